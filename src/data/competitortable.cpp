@@ -1,0 +1,223 @@
+#include "competitortable.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+const QString TCompetitorTable::Blank = QStringLiteral(" ");
+
+namespace {
+
+const QStringList &fixedKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("NUMBER"),   QStringLiteral("CLASS"),   QStringLiteral("SURNAME"),
+        QStringLiteral("NAME"),     QStringLiteral("TEAM"),    QStringLiteral("REGION"),
+        QStringLiteral("BORNYEAR"), QStringLiteral("COUNTRY"), QStringLiteral("COMMENT"),
+        QStringLiteral("MONEY"),    QStringLiteral("PAYMENT"), QStringLiteral("PHONE")};
+    return keys;
+}
+
+QString qualificationOrder(const QString &text)
+{
+    static const QHash<QString, QString> order = {
+        {QStringLiteral("змс"), QStringLiteral("0")}, {QStringLiteral("мсмк"), QStringLiteral("1")},
+        {QStringLiteral("мс"), QStringLiteral("2")},  {QStringLiteral("кмс"), QStringLiteral("3")},
+        {QStringLiteral("1р"), QStringLiteral("4")},  {QStringLiteral("2р"), QStringLiteral("5")},
+        {QStringLiteral("3р"), QStringLiteral("6")},  {QStringLiteral("1ю"), QStringLiteral("7")},
+        {QStringLiteral("2ю"), QStringLiteral("8")},  {QStringLiteral("3ю"), QStringLiteral("9")}};
+    return order.value(text, text);
+}
+
+QString stripControlAndSpace(const QString &value)
+{
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && value.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && value.at(end - 1).unicode() <= 0x20)
+        --end;
+    return value.mid(begin, end - begin);
+}
+
+} // namespace
+
+std::vector<TCompetitorTable::Entry>::const_iterator
+TCompetitorTable::lowerBound(const QString &key) const
+{
+    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                            [](const Entry &e, const QString &k) { return e.key < k; });
+}
+
+QString TCompetitorTable::KeyAt(int row) const
+{
+    return validRow(row) ? m_entries[size_t(row)].key : QString();
+}
+
+int TCompetitorTable::IndexOfKey(const QString &key) const
+{
+    const auto it = lowerBound(key);
+    if (it == m_entries.end() || it->key != key)
+        return -1;
+    return int(it - m_entries.begin());
+}
+
+int TCompetitorTable::ColumnOf(const QString &key) const
+{
+    const qsizetype fixed = fixedKeys().indexOf(key);
+    if (fixed >= 0)
+        return int(fixed);
+    const int base = 5 * m_currentDay + 10;
+    if (key == QLatin1String("ISSTART"))
+        return base;
+    if (key == QLatin1String("START"))
+        return base + 1;
+    if (key == QLatin1String("ZABEG"))
+        return base + 2;
+    return -1;
+}
+
+QString TCompetitorTable::FieldAt(int row, int column) const
+{
+    if (!validRow(row))
+        return QString();
+    return m_entries[size_t(row)].fields.value(column);
+}
+
+QString TCompetitorTable::FieldValue(int row, const QString &key) const
+{
+    QString result;
+    if (key == QLatin1String("RESULT")) {
+        if (!FieldAt(row, ColumnOf(QStringLiteral("ISSTART"))).isEmpty())
+            result = QStringLiteral("X&9");
+    } else {
+        result = FieldAt(row, ColumnOf(key));
+    }
+    return result.isEmpty() ? Blank : result;
+}
+
+void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString &value)
+{
+    const int column = ColumnOf(key);
+    if (column < 0)
+        return;
+    if (!validRow(row) || column >= m_entries[size_t(row)].fields.size())
+        throw CompetitorIndexError("column " + std::to_string(column) + " of row " +
+                                   std::to_string(row) + " does not exist");
+    QString stored = stripControlAndSpace(value);
+    if (stored.isEmpty())
+        stored = Blank;
+    m_entries[size_t(row)].fields[column] = stored;
+    changed();
+}
+
+int TCompetitorTable::paddedLength(int column) const
+{
+    for (const auto &[col, width] : m_widthCache)
+        if (col == column)
+            return width;
+    int width = 1;
+    for (const Entry &e : m_entries)
+        width = std::max(width, int(e.fields.value(column).size()));
+    m_widthCache.emplace_back(column, width);
+    return width;
+}
+
+QString TCompetitorTable::SortValue(int row, const QString &key) const
+{
+    if (key == QLatin1String("PHONE") || key == QLatin1String("ISSTART"))
+        return Blank;
+    if (key == QLatin1String("NUMBER") || key == QLatin1String("ZABEG")) {
+        const int column = ColumnOf(key);
+        const QString raw = FieldAt(row, column);
+        return raw.rightJustified(paddedLength(column), QLatin1Char(' '));
+    }
+    if (key == QLatin1String("COUNTRY")) {
+        const QString order = qualificationOrder(FieldAt(row, ColumnOf(key)));
+        return order.isEmpty() ? Blank : order;
+    }
+    return FieldValue(row, key);
+}
+
+QStringList TCompetitorTable::Fields(int row) const
+{
+    return validRow(row) ? m_entries[size_t(row)].fields : QStringList();
+}
+
+void TCompetitorTable::SetFields(int row, const QStringList &texts)
+{
+    if (!validRow(row))
+        throw CompetitorIndexError("row " + std::to_string(row) + " does not exist");
+    m_entries[size_t(row)].fields = texts;
+    changed();
+}
+
+qint64 TCompetitorTable::KeyNumber(const QString &key)
+{
+    bool ok = false;
+    const qint64 n = key.mid(1).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+QString TCompetitorTable::KeyForNumber(qint64 number)
+{
+    return QLatin1Char('c') + QString::number(number).rightJustified(6, QLatin1Char('0'));
+}
+
+QString TCompetitorTable::NewCompetitorKey() const
+{
+    qint64 highest = -1;
+    for (const Entry &e : m_entries)
+        highest = std::max(highest, KeyNumber(e.key));
+    return KeyForNumber(highest + 1);
+}
+
+int TCompetitorTable::AddBlankRecord(const QString &key)
+{
+    const auto it = lowerBound(key);
+    if (it != m_entries.end() && it->key == key)
+        throw DuplicateKeyError("competitor key " + key.toStdString() + " exists");
+    QStringList fields(ColumnCount(m_dayCount), Blank);
+    fields.last() = QString();
+    const auto pos = m_entries.insert(m_entries.begin() + (it - m_entries.begin()),
+                                      Entry{key, std::move(fields)});
+    changed();
+    return int(pos - m_entries.begin());
+}
+
+int TCompetitorTable::StoreRecord(const QString &key, const QStringList &texts)
+{
+    const auto it = lowerBound(key);
+    const auto index = it - m_entries.begin();
+    if (it != m_entries.end() && it->key == key)
+        m_entries[size_t(index)].fields = texts;
+    else
+        m_entries.insert(m_entries.begin() + index, Entry{key, texts});
+    changed();
+    return int(index);
+}
+
+void TCompetitorTable::DeleteRow(int row)
+{
+    if (!validRow(row))
+        return;
+    m_entries.erase(m_entries.begin() + row);
+    changed();
+}
+
+void TCompetitorTable::Clear()
+{
+    m_entries.clear();
+    changed();
+}
+
+void TCompetitorTable::SetDayCount(int days)
+{
+    m_dayCount = std::max(1, days);
+}
+
+void TCompetitorTable::SetCurrentDay(int day)
+{
+    m_currentDay = std::max(1, day);
+    changed();
+}

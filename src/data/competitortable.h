@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// A write to a column that the competitor's record does not have (or to a row that does not
+// exist). The operation that called it stops; nothing was stored.
+class CompetitorIndexError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// Adding a competitor under a key that is already taken.
+class DuplicateKeyError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Every competitor of the open event, in memory, sorted by key ("c" + at least six digits).
+// Rows are positions in key order; they shift on insertion and deletion, so callers keep keys.
+// A blank field holds a single space; FieldValue never returns the empty text.
+class TCompetitorTable {
+public:
+    static const QString Blank; // " "
+
+    int Count() const { return int(m_entries.size()); }
+    QString KeyAt(int row) const;
+    int IndexOfKey(const QString &key) const;
+
+    QString FieldValue(int row, const QString &key) const;
+    // Throws CompetitorIndexError when the record has no such column.
+    void SetFieldValue(int row, const QString &key, const QString &value);
+    QString SortValue(int row, const QString &key) const;
+
+    QString FieldAt(int row, int column) const;
+    QStringList Fields(int row) const;
+    void SetFields(int row, const QStringList &texts);
+
+    QString NewCompetitorKey() const;
+    // Throws DuplicateKeyError when the key exists; the table is then unchanged.
+    int AddBlankRecord(const QString &key);
+    int StoreRecord(const QString &key, const QStringList &texts);
+    void DeleteRow(int row);
+    void Clear();
+
+    void SetDayCount(int days);
+    void SetCurrentDay(int day);
+    int DayCount() const { return m_dayCount; }
+    int CurrentDay() const { return m_currentDay; }
+
+    // The column a field key addresses for the current day, or -1 for keys outside the layout
+    // (RESULT included).
+    int ColumnOf(const QString &key) const;
+    // Columns of a record made for an event of `days` days.
+    static int ColumnCount(int days) { return 5 * days + 15; }
+    // The number a key carries ("c000123" -> 123), or -1 when its rest is not a number.
+    static qint64 KeyNumber(const QString &key);
+    static QString KeyForNumber(qint64 number);
+
+private:
+    struct Entry {
+        QString key;
+        QStringList fields;
+    };
+    std::vector<Entry>::const_iterator lowerBound(const QString &key) const;
+    bool validRow(int row) const { return row >= 0 && row < Count(); }
+    int paddedLength(int column) const;
+    void changed() { m_widthCache.clear(); }
+
+    std::vector<Entry> m_entries;
+    int m_dayCount = 1;
+    int m_currentDay = 1;
+    // Longest raw text per column, kept while the table is unchanged (SortValue pads to it).
+    mutable std::vector<std::pair<int, int>> m_widthCache;
+};

@@ -1,0 +1,196 @@
+#include "data/competitortable.h"
+
+#include <QTest>
+
+class TestCompetitorTable : public QObject {
+    Q_OBJECT
+
+private:
+    static int addWithNumber(TCompetitorTable &table, const QString &key, const QString &number)
+    {
+        const int row = table.AddBlankRecord(key);
+        table.SetFieldValue(row, QStringLiteral("NUMBER"), number);
+        return row;
+    }
+
+private Q_SLOTS:
+    void blankRecordLayout()
+    {
+        TCompetitorTable table;
+        const int row = table.AddBlankRecord(QStringLiteral("c000000"));
+        const QStringList fields = table.Fields(row);
+        QCOMPARE(fields.size(), 20);
+        QCOMPARE(fields.count(QStringLiteral(" ")), 19);
+        QCOMPARE(fields.last(), QString());
+        QCOMPARE(table.FieldValue(row, QStringLiteral("SURNAME")), QStringLiteral(" "));
+
+        table.SetDayCount(3);
+        QCOMPARE(table.Fields(table.AddBlankRecord(QStringLiteral("c000001"))).size(), 30);
+    }
+
+    void setFieldValueStrips_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << QString() << QStringLiteral(" ");
+        QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral(" ");
+        QTest::newRow("padded name") << QStringLiteral("  Anna ") << QStringLiteral("Anna");
+        QTest::newRow("control chars") << QStringLiteral("\t\r\nIvan\x01") << QStringLiteral("Ivan");
+        QTest::newRow("inner space kept") << QStringLiteral(" a b ") << QStringLiteral("a b");
+    }
+    void setFieldValueStrips()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        TCompetitorTable table;
+        const int row = table.AddBlankRecord(QStringLiteral("c000000"));
+        table.SetFieldValue(row, QStringLiteral("NAME"), value);
+        QCOMPARE(table.FieldAt(row, 3), stored);
+    }
+
+    void missingColumnIsIndexErrorAndChangesNothing()
+    {
+        TCompetitorTable table;
+        const int row = table.StoreRecord(QStringLiteral("c000005"),
+                                          QStringList(12, QStringLiteral("x")));
+        QCOMPARE(table.FieldValue(row, QStringLiteral("PHONE")), QStringLiteral("x"));
+        QCOMPARE(table.FieldValue(row, QStringLiteral("START")), QStringLiteral(" "));
+        QCOMPARE(table.FieldValue(row, QStringLiteral("NOSUCHKEY")), QStringLiteral(" "));
+        QCOMPARE(table.FieldValue(7, QStringLiteral("NUMBER")), QStringLiteral(" "));
+        const QStringList before = table.Fields(row);
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError,
+                                 table.SetFieldValue(row, QStringLiteral("START"), "10:00:00"));
+        QCOMPARE(table.Fields(row), before);
+        // Keys outside the layout and RESULT are ignored, not errors.
+        table.SetFieldValue(row, QStringLiteral("RESULT"), QStringLiteral("1"));
+        table.SetFieldValue(row, QStringLiteral("NOSUCHKEY"), QStringLiteral("1"));
+        QCOMPARE(table.Fields(row), before);
+    }
+
+    void dayKeysFollowCurrentDay()
+    {
+        TCompetitorTable table;
+        table.SetDayCount(2);
+        QStringList fields;
+        for (int i = 0; i < 25; ++i)
+            fields << QString::number(i);
+        const int row = table.StoreRecord(QStringLiteral("c000000"), fields);
+        QCOMPARE(table.FieldValue(row, QStringLiteral("START")), QStringLiteral("16"));
+        table.SetCurrentDay(2);
+        QCOMPARE(table.FieldValue(row, QStringLiteral("START")), QStringLiteral("21"));
+        QCOMPARE(table.FieldValue(row, QStringLiteral("ISSTART")), QStringLiteral("20"));
+        QCOMPARE(table.FieldValue(row, QStringLiteral("ZABEG")), QStringLiteral("22"));
+    }
+
+    void result()
+    {
+        TCompetitorTable table;
+        const int blank = table.AddBlankRecord(QStringLiteral("c000000"));
+        QCOMPARE(table.FieldValue(blank, QStringLiteral("RESULT")), QStringLiteral("X&9"));
+        const int shortRow = table.StoreRecord(QStringLiteral("c000001"), QStringList(12, " "));
+        QCOMPARE(table.FieldValue(shortRow, QStringLiteral("RESULT")), QStringLiteral(" "));
+        QStringList emptyStart(20, QStringLiteral(" "));
+        emptyStart[15] = QString();
+        const int emptyRow = table.StoreRecord(QStringLiteral("c000002"), emptyStart);
+        QCOMPARE(table.FieldValue(emptyRow, QStringLiteral("RESULT")), QStringLiteral(" "));
+    }
+
+    void newCompetitorKey_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty table") << QStringList() << QStringLiteral("c000000");
+        QTest::newRow("0 and 7") << QStringList{"c000000", "c000007"} << QStringLiteral("c000008");
+        QTest::newRow("non-number ignored")
+            << QStringList{"c000003", "cabc", "c"} << QStringLiteral("c000004");
+        QTest::newRow("grows past six digits") << QStringList{"c999999"} << QStringLiteral("c1000000");
+    }
+    void newCompetitorKey()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, next);
+        TCompetitorTable table;
+        for (const QString &key : keys)
+            table.AddBlankRecord(key);
+        QCOMPARE(table.NewCompetitorKey(), next);
+    }
+
+    void keyOrderAndDuplicates()
+    {
+        TCompetitorTable table;
+        table.AddBlankRecord(QStringLiteral("c000002"));
+        table.AddBlankRecord(QStringLiteral("c000000"));
+        table.AddBlankRecord(QStringLiteral("c000001"));
+        QCOMPARE(table.KeyAt(0), QStringLiteral("c000000"));
+        QCOMPARE(table.IndexOfKey(QStringLiteral("c000002")), 2);
+        QCOMPARE(table.IndexOfKey(QStringLiteral("c000009")), -1);
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, table.AddBlankRecord(QStringLiteral("c000001")));
+        QCOMPARE(table.Count(), 3);
+        // StoreRecord replaces an existing key's texts instead of adding a second entry.
+        table.StoreRecord(QStringLiteral("c000001"), QStringList{"9"});
+        QCOMPARE(table.Count(), 3);
+        QCOMPARE(table.Fields(1), QStringList{"9"});
+        table.DeleteRow(0);
+        QCOMPARE(table.KeyAt(0), QStringLiteral("c000001"));
+        table.Clear();
+        QCOMPARE(table.Count(), 0);
+    }
+
+    void sortValuePadsNumbersAndTracksChanges()
+    {
+        TCompetitorTable table;
+        addWithNumber(table, QStringLiteral("c000000"), QStringLiteral("7"));
+        addWithNumber(table, QStringLiteral("c000001"), QStringLiteral("12"));
+        addWithNumber(table, QStringLiteral("c000002"), QString());
+        QCOMPARE(table.SortValue(0, QStringLiteral("NUMBER")), QStringLiteral(" 7"));
+        QCOMPARE(table.SortValue(1, QStringLiteral("NUMBER")), QStringLiteral("12"));
+        QCOMPARE(table.SortValue(2, QStringLiteral("NUMBER")), QStringLiteral("  "));
+        // The remembered width must follow every kind of change.
+        table.SetFieldValue(2, QStringLiteral("NUMBER"), QStringLiteral("1000"));
+        QCOMPARE(table.SortValue(0, QStringLiteral("NUMBER")), QStringLiteral("   7"));
+        table.DeleteRow(2);
+        QCOMPARE(table.SortValue(0, QStringLiteral("NUMBER")), QStringLiteral(" 7"));
+        table.StoreRecord(QStringLiteral("c000009"), QStringList{"123"});
+        QCOMPARE(table.SortValue(0, QStringLiteral("NUMBER")), QStringLiteral("  7"));
+        table.SetFields(0, QStringList{"12345"});
+        QCOMPARE(table.SortValue(1, QStringLiteral("NUMBER")), QStringLiteral("   12"));
+        QCOMPARE(table.SortValue(1, QStringLiteral("ZABEG")), QStringLiteral(" "));
+    }
+
+    void sortValueQualification_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("sortValue");
+        QTest::newRow("змс") << QStringLiteral("змс") << QStringLiteral("0");
+        QTest::newRow("кмс") << QStringLiteral("кмс") << QStringLiteral("3");
+        QTest::newRow("3ю") << QStringLiteral("3ю") << QStringLiteral("9");
+        QTest::newRow("upper case unchanged") << QStringLiteral("КМС") << QStringLiteral("КМС");
+        QTest::newRow("country") << QStringLiteral("Norway") << QStringLiteral("Norway");
+        QTest::newRow("blank") << QString() << QStringLiteral(" ");
+    }
+    void sortValueQualification()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, sortValue);
+        TCompetitorTable table;
+        const int row = table.AddBlankRecord(QStringLiteral("c000000"));
+        table.SetFieldValue(row, QStringLiteral("COUNTRY"), country);
+        QCOMPARE(table.SortValue(row, QStringLiteral("COUNTRY")), sortValue);
+    }
+
+    void nonSortKeys()
+    {
+        TCompetitorTable table;
+        const int row = table.AddBlankRecord(QStringLiteral("c000000"));
+        table.SetFieldValue(row, QStringLiteral("PHONE"), QStringLiteral("555"));
+        table.SetFieldValue(row, QStringLiteral("ISSTART"), QStringLiteral("Not started"));
+        table.SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Ivanov"));
+        QCOMPARE(table.SortValue(row, QStringLiteral("PHONE")), QStringLiteral(" "));
+        QCOMPARE(table.SortValue(row, QStringLiteral("ISSTART")), QStringLiteral(" "));
+        QCOMPARE(table.SortValue(row, QStringLiteral("SURNAME")), QStringLiteral("Ivanov"));
+        QCOMPARE(table.SortValue(row, QStringLiteral("RESULT")), QStringLiteral("X&9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompetitorTable)
+#include "test_competitortable.moc"
