@@ -1,9 +1,32 @@
+#include "commands.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
+           QLatin1Char('\n') + stationCommandsUsage();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "usage: orvanta-cli COMMAND ...\n";
-    return 0;
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h")) {
+        QTextStream(stdout) << usage();
+        return args.isEmpty() ? CliBadArguments : CliOk;
+    }
+    if (const auto code = runDataCommand(args))
+        return *code;
+    if (const auto code = runStationCommand(args))
+        return *code;
+    QTextStream(stderr) << "orvanta-cli: unknown command '" << args.first()
+                        << "' (see orvanta-cli --help)\n";
+    return CliBadArguments;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+// Exit codes of orvanta-cli: 0 success, 1 other failures, 2 bad arguments, a missing file or an
+// unknown key (with a one-line message on standard error).
+enum CliExit { CliOk = 0, CliFailed = 1, CliBadArguments = 2 };
+
+// Each group of commands returns nothing when the command is not one of its own.
+std::optional<int> runDataCommand(const QStringList &args);
+std::optional<int> runStationCommand(const QStringList &args);
+
+QString dataCommandsUsage();
+QString stationCommandsUsage();

@@ -1,0 +1,11 @@
+#include "commands.h"
+
+std::optional<int> runDataCommand(const QStringList &)
+{
+    return std::nullopt;
+}
+
+QString dataCommandsUsage()
+{
+    return QString();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Times of day are milliseconds since local midnight, shown and stored as "HH:MM:SS".
+// They live at the bottom of the tree because cards, the start desk and the journal all use them.
+
+// "End" stands for a time later than any time of day (250 hours).
+inline constexpr int EndOfDayTime = 900000000;
+
+// Reads the digits at positions 1, 2, 4, 5, 7 and 8; separators and anything after the eighth
+// character are ignored, a non-digit counts as 0, a text shorter than 8 characters reads as 0.
+int TextToTime(const QString &text);
+// Writes HH:MM:SS; negative times wrap into the day, 24 hours and more are not wrapped.
+QString TimeToText(int msecs);

@@ -1,0 +1,56 @@
+#include "data/timeofday.h"
+
+#include <QTest>
+
+class TestTimeOfDay : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textToTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("msecs");
+        QTest::newRow("End") << QStringLiteral("End") << 900000000;
+        QTest::newRow("end lower case") << QStringLiteral("end") << 0;
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("seven characters") << QStringLiteral("9:05:00") << 0;
+        QTest::newRow("plain") << QStringLiteral("12:34:56") << 45296000;
+        QTest::newRow("other separators") << QStringLiteral("12-34-56") << 45296000;
+        QTest::newRow("trailing millis") << QStringLiteral("12:34:56.789") << 45296000;
+        QTest::newRow("letter counts 0") << QStringLiteral("1a:00:00") << 36000000;
+        QTest::newRow("no range check") << QStringLiteral("99:99:99") << 362439000;
+    }
+    void textToTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, msecs);
+        QCOMPARE(TextToTime(text), msecs);
+    }
+
+    void timeToText_data()
+    {
+        QTest::addColumn<int>("msecs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("midnight") << 0 << QStringLiteral("00:00:00");
+        QTest::newRow("millis truncated") << 45296999 << QStringLiteral("12:34:56");
+        QTest::newRow("one second before") << -1000 << QStringLiteral("23:59:59");
+        QTest::newRow("more than a day before") << -86401000 << QStringLiteral("23:59:59");
+        QTest::newRow("24 hours not wrapped") << 86400000 << QStringLiteral("24:00:00");
+        QTest::newRow("End") << 900000000 << QStringLiteral("250:00:00");
+    }
+    void timeToText()
+    {
+        QFETCH(int, msecs);
+        QFETCH(QString, text);
+        QCOMPARE(TimeToText(msecs), text);
+    }
+
+    void roundTripBelowHundredHours()
+    {
+        for (int t = 0; t < 100 * 3600000; t += 997 * 61)
+            QCOMPARE(TextToTime(TimeToText(t)), t - t % 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeOfDay)
+#include "test_timeofday.moc"
