@@ -1,0 +1,72 @@
+#pragma once
+
+#include "station/stationtransport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+
+// A master station with a card on it, in memory. It answers cell reads and writes as the real
+// station does, counts beeps, and can misbehave on demand. Used by the tests and by the
+// product's --virtual-station mode (training and demonstrations without hardware).
+class SimulatedStation : public StationTransport {
+public:
+    static constexpr int CellCount = 128;
+
+    SimulatedStation();
+
+    // StationTransport
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    int write(const QByteArray &report) override;
+    int read(QByteArray &buffer, int timeoutMs) override;
+
+    // The card. A cell is 4 bytes, byte 0 first.
+    void layCard();
+    void takeCardAway();
+    bool cardPresent() const { return m_cardPresent; }
+    QByteArray cell(int index) const;
+    void setCell(int index, const QByteArray &fourBytes);
+    void clearCard(); // all cells zero
+
+    // What the terminal did.
+    int beepCount() const { return m_beeps; }
+    int exchangeCount() const { return m_exchanges; } // command reports received
+    QList<QByteArray> writtenReports() const { return m_written; }
+    void clearLog();
+
+    // Faults on demand.
+    void setConnected(bool connected);            // false: open() finds no station
+    void takeCardAwayAfter(int exchanges);        // card vanishes after k more exchanges (-1: never)
+    void setReplyCode(quint8 code);               // reply frame byte 1 for cell reads (0x01 is right)
+    void setShortReads(bool on);                  // reads return only 4 bytes
+    void setEmptyReads(bool on);                  // reads time out
+    void setReadOnlyCell(int index, bool on);     // writes to it are acknowledged but not kept
+    void setSecondDevice(bool on);                // a second matching device is enumerated
+
+    // The card kept in a text file between runs: 128 lines "II<TAB>XXXXXXXX" (two-digit decimal
+    // index, 8 hex digits). A missing file is a card of zero cells. False with `error` set when
+    // the file cannot be read or written.
+    bool loadCardFile(const QString &path, QString *error = nullptr);
+    bool saveCardFile(const QString &path, QString *error = nullptr) const;
+
+private:
+    std::array<QByteArray, CellCount> m_cells;
+    QSet<int> m_readOnly;
+    QByteArray m_pendingReply;
+    QList<QByteArray> m_written;
+    bool m_open = false;
+    bool m_connected = true;
+    bool m_cardPresent = true;
+    bool m_shortReads = false;
+    bool m_emptyReads = false;
+    bool m_secondDevice = false;
+    quint8 m_replyCode = 0x01;
+    int m_takeAwayAfter = -1;
+    int m_beeps = 0;
+    int m_exchanges = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "station/stationtransport.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The link to the master station. Every card and station operation opens it, exchanges one
+// frame per command and closes it again; at most one device handle exists at a time.
+class TStationLink {
+public:
+    explicit TStationLink(StationTransport &transport) : m_transport(transport) {}
+
+    // Closes any open handle first; true when a master station was found and opened.
+    bool OpenStation();
+    void CloseStation();
+    bool isOpen() const { return m_transport.isOpen(); }
+
+    // One exchange on the open handle: sends the frame of `count` command bytes (code first)
+    // and returns the response text ("XX " per reply byte from report byte 2), or the empty
+    // text when nothing came back within `timeoutMs`. Never opens or closes the link.
+    QString StationTransact(const quint8 *command, int count, int timeoutMs);
+    QString StationTransact(const QByteArray &command, int timeoutMs)
+    {
+        return StationTransact(reinterpret_cast<const quint8 *>(command.constData()),
+                               int(command.size()), timeoutMs);
+    }
+
+    // Reopens the link, sends the beep report and closes the link; reads no reply.
+    void StationBeep();
+
+private:
+    StationTransport &m_transport;
+};
