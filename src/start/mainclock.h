@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class Clock;
+class EventPump;
+class Tone;
+
+// What the main clock needs of the station set-up count-down window: it counts down to the
+// set time shown in that window. The window implements this; tests use a fake.
+class SetUnitCountdown {
+public:
+    virtual ~SetUnitCountdown() = default;
+    virtual bool isVisible() const = 0;
+    // The set time as clock text (the window's `UnitTime` caption).
+    virtual QString targetText() const = 0;
+    // Shows the whole seconds left in the large `CountDown` caption.
+    virtual void showSeconds(int seconds) = 0;
+    // The set time is reached: the caption turns lime (#00FF00).
+    virtual void showZeroReached() = 0;
+    // The set time has passed.
+    virtual void hideCountdown() = 0;
+};
+
+// The main window's clock (`MainTimer` and its handler `MainTimerTimer`). It ticks about 50 ms
+// after every whole second, shows the time of day, feeds the big start clock, shows the Ctrl
+// indicator, counts down the set-up window and sounds the start signal.
+//
+// The window connects the signals to its controls and hands in the Ctrl query, the count-down
+// window and the station beep. Tests call MainTimerTimer() directly with a ManualClock, a
+// RecordingTone and a pump of their own.
+class MainClock : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int InitialInterval = 1000;
+    static constexpr int ShortToneHz = 1200, ShortToneMs = 250;
+    static constexpr int LongToneHz = 1500, LongToneMs = 900;
+
+    // The clock, tone and pump must outlive this object.
+    MainClock(const Clock &clock, Tone &tone, EventPump &pump, QObject *parent = nullptr);
+
+    // Starts the timer with the initial interval; it then re-arms itself at every tick.
+    void start();
+    const QTimer &timer() const { return m_timer; }
+
+    // The clock panel caption ("HH:MM:SS", empty before the first tick) and its time of day:
+    // the current time of the start desk.
+    QString currentTimeText() const { return m_timeText; }
+    int currentTime() const;
+
+    // The next start time as clock text (`StartLineTime`); "No data" until the start desk sets
+    // it, which reads as 0.
+    void setStartLineTime(const QString &text) { m_startLineTime = text; }
+    QString startLineTime() const { return m_startLineTime; }
+
+    // The "Signal" check box (`StartSignCB`), off at start.
+    void setSignalEnabled(bool on) { m_signalEnabled = on; }
+    bool signalEnabled() const { return m_signalEnabled; }
+
+    // Whether Ctrl is held; the window passes QGuiApplication::queryKeyboardModifiers.
+    // Without one Ctrl counts as released.
+    void setCtrlQuery(std::function<bool()> query) { m_ctrlDown = std::move(query); }
+    // The set-up count-down window (null: none).
+    void setCountdown(SetUnitCountdown *countdown) { m_countdown = countdown; }
+    // The master station's beep, sent when the count-down reaches 0.
+    void setStationBeep(std::function<void()> beep) { m_stationBeep = std::move(beep); }
+
+public Q_SLOTS:
+    // One tick; see the steps in mainclock.cpp.
+    void MainTimerTimer();
+
+Q_SIGNALS:
+    // Emitted at every tick with the clock panel caption.
+    void clockTextChanged(const QString &text);
+    // Emitted at every tick with the time caption of the big start clock window.
+    void startClockTimeChanged(const QString &text);
+    // Emitted at every tick with the caption of the copy and paste buttons: "CSV" while
+    // Ctrl is held, empty otherwise.
+    void ctrlIndicatorChanged(const QString &text);
+
+private:
+    void countDown(int now);
+    void startSignal();
+
+    const Clock &m_clock;
+    Tone &m_tone;
+    EventPump &m_pump;
+    QTimer m_timer;
+    QString m_timeText;
+    QString m_startLineTime = QStringLiteral("No data");
+    bool m_signalEnabled = false;
+    std::function<bool()> m_ctrlDown;
+    std::function<void()> m_stationBeep;
+    SetUnitCountdown *m_countdown = nullptr;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+// Target: orvanta_station_ui (src/station/ui.cmake).
+
+#include <QTimer>
+#include <QWidget>
+
+class SimulatedStation;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimeEdit;
+
+// The small window of --virtual-station: the card on the simulated master station. The user
+// lays the card on the station or takes it away, sees and edits its 128 cells, adds punches as
+// a control station would, clears the card and sees how often the terminal beeped the station.
+// The window follows the terminal's changes by polling the station every 200 ms.
+class VirtualStationWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PollInterval = 200;
+    static constexpr int FirstPunchCell = 6;
+
+    // The station must outlive the window.
+    explicit VirtualStationWindow(SimulatedStation &station, QWidget *parent = nullptr);
+
+    // Adds a punch of `stationCode` at `time` behind the last punch on the card, as a station
+    // does: the punch cell after the one cell 4 names, and cell 4 then names it. False when
+    // the card has no free punch cell.
+    bool addPunch(int stationCode, const QTime &time);
+
+public Q_SLOTS:
+    // Shows the station's card, presence and beep count as they are now.
+    void refresh();
+
+private:
+    void pollStation();
+    void cellEdited(QTableWidgetItem *item);
+    void toggleCard();
+    void addPunchClicked();
+    void clearCardClicked();
+    void updateCardButton();
+
+    SimulatedStation &m_station;
+    QTimer m_poll;
+    QPushButton *m_cardButton = nullptr;
+    QTableWidget *m_cells = nullptr;
+    QSpinBox *m_punchCode = nullptr;
+    QTimeEdit *m_punchTime = nullptr;
+    QLabel *m_beeps = nullptr;
+    QLabel *m_status = nullptr;
+    int m_seenExchanges = -1;
+    bool m_filling = false;
+};
