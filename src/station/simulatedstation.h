@@ -40,13 +40,16 @@ public:
     void clearLog();
 
     // Faults on demand.
-    void setConnected(bool connected);            // false: open() finds no station
-    void takeCardAwayAfter(int exchanges);        // card vanishes after k more exchanges (-1: never)
-    void setReplyCode(quint8 code);               // reply frame byte 1 for cell reads (0x01 is right)
-    void setShortReads(bool on);                  // reads return only 4 bytes
-    void setEmptyReads(bool on);                  // reads time out
-    void setReadOnlyCell(int index, bool on);     // writes to it are acknowledged but not kept
-    void setSecondDevice(bool on);                // a second matching device is enumerated
+    void setConnected(bool connected);        // false: open() finds no station
+    void takeCardAwayAfter(int exchanges);    // card vanishes after k more exchanges (-1: never)
+    void setReplyCode(quint8 code);           // reply frame byte 1 for cell reads (0x01 is right)
+    void setShortReads(bool on);              // reads return only 4 bytes
+    void setEmptyReads(bool on);              // reads time out
+    void setReadOnlyCell(int index, bool on); // writes to it are acknowledged but not kept
+    void setSecondDevice(bool on);            // a second matching device is enumerated
+    void setLateReplies(bool on);             // a reply arrives only after its read timed out
+    void setReadErrors(bool on);              // reads fail (-1), as on a broken connection
+    int matchingDevices() const;              // matching devices enumerated (first is used)
 
     // The card kept in a text file between runs: 128 lines "II<TAB>XXXXXXXX" (two-digit decimal
     // index, 8 hex digits). A missing file is a card of zero cells. False with `error` set when
@@ -55,9 +58,14 @@ public:
     bool saveCardFile(const QString &path, QString *error = nullptr) const;
 
 private:
+    void answer(const QByteArray &frame);
+    void queueReply(const QByteArray &replyCommand);
+
     std::array<QByteArray, CellCount> m_cells;
     QSet<int> m_readOnly;
-    QByteArray m_pendingReply;
+    // Input reports waiting to be read, oldest first (a real device queues them per handle).
+    QList<QByteArray> m_replies;
+    bool m_holdBack = false; // the newest reply has not arrived yet (late reply mode)
     QList<QByteArray> m_written;
     bool m_open = false;
     bool m_connected = true;
@@ -65,6 +73,8 @@ private:
     bool m_shortReads = false;
     bool m_emptyReads = false;
     bool m_secondDevice = false;
+    bool m_lateReplies = false;
+    bool m_readErrors = false;
     quint8 m_replyCode = 0x01;
     int m_takeAwayAfter = -1;
     int m_beeps = 0;

@@ -9,7 +9,8 @@
 // frame per command and closes it again; at most one device handle exists at a time.
 class TStationLink {
 public:
-    explicit TStationLink(StationTransport &transport) : m_transport(transport) {}
+    explicit TStationLink(StationTransport &transport)
+        : m_transport(transport) {}
 
     // Closes any open handle first; true when a master station was found and opened.
     bool OpenStation();
@@ -20,8 +21,7 @@ public:
     // and returns the response text ("XX " per reply byte from report byte 2), or the empty
     // text when nothing came back within `timeoutMs`. Never opens or closes the link.
     QString StationTransact(const quint8 *command, int count, int timeoutMs);
-    QString StationTransact(const QByteArray &command, int timeoutMs)
-    {
+    QString StationTransact(const QByteArray &command, int timeoutMs) {
         return StationTransact(reinterpret_cast<const quint8 *>(command.constData()),
                                int(command.size()), timeoutMs);
     }
@@ -30,5 +30,8 @@ public:
     void StationBeep();
 
 private:
+    // Reads with time-out 0 until no input report is waiting; returns how many were dropped.
+    int dropStaleReports();
+
     StationTransport &m_transport;
 };

@@ -1,1 +1,0 @@
-// Removed once the station sources exist.

@@ -1,0 +1,82 @@
+#include "station/stationframe.h"
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcStation, "orvanta.station", QtWarningMsg)
+
+namespace StationFrame {
+
+quint8 checksum(const quint8 *data, int count) {
+    quint8 sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint16 w = qint16(qint8(sum)) + qint16(qint8(data[i]));
+        // w / 256 (toward zero) is -1 only for w = -256; elsewhere the low byte is the sum.
+        sum = quint8((w & 0xFF) + w / 256);
+    }
+    return sum;
+}
+
+QByteArray serialise(const quint8 *command, int count) {
+    return TUniCommand(command, count).serialise();
+}
+
+QByteArray outputReport(const QByteArray &frame) {
+    QByteArray report(ReportSize, '\0');
+    report[0] = char(ReportId);
+    if (frame.isEmpty())
+        return report;
+    // The length counts the frame without its terminator; it is not reduced by the cut.
+    const int length = int(frame.size()) - 1;
+    report[1] = char(quint8(length));
+    const int copied = std::min(length, MaxFrameInReport);
+    std::copy_n(frame.constData(), copied, report.data() + 2);
+    return report;
+}
+
+QByteArray commandReport(const QByteArray &command) {
+    return outputReport(
+        serialise(reinterpret_cast<const quint8 *>(command.constData()), int(command.size())));
+}
+
+QString responseText(const QByteArray &buffer, int bytesRead) {
+    const int end = std::min<int>(bytesRead, int(buffer.size()));
+    QString text;
+    if (end <= 2)
+        return text;
+    text.reserve((end - 2) * 3);
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 2; i < end; ++i) {
+        const quint8 b = quint8(buffer[i]);
+        text += QLatin1Char(digits[b >> 4]);
+        text += QLatin1Char(digits[b & 0x0F]);
+        text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+QByteArray dump(const QByteArray &report) {
+    qsizetype used = report.size();
+    while (used > 0 && report[used - 1] == '\0')
+        --used;
+    return report.left(used).toHex(' ').toUpper();
+}
+
+} // namespace StationFrame
+
+TUniCommand::TUniCommand(const quint8 *command, int count)
+    : data(command)
+    , dataCount(std::max(count, 0))
+    , checksum(StationFrame::checksum(command, dataCount))
+    , length(dataCount + 4) {}
+
+QByteArray TUniCommand::serialise() const {
+    QByteArray frame;
+    frame.reserve(length);
+    frame.append(char(start));
+    if (dataCount > 0)
+        frame.append(reinterpret_cast<const char *>(data), dataCount);
+    frame.append(char(checksum));
+    frame.append(char(end));
+    frame.append(char(terminator));
+    return frame;
+}
