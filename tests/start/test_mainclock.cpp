@@ -1,0 +1,262 @@
+#include "data/clock.h"
+#include "data/eventpump.h"
+#include "start/mainclock.h"
+#include "start/tone.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A pump that counts its calls and can run a handler, as a pending event would.
+class FakePump final : public EventPump {
+public:
+    void processEvents() override {
+        ++calls;
+        if (onEvents)
+            onEvents();
+    }
+    void wait(int) override {}
+    int calls = 0;
+    std::function<void()> onEvents;
+};
+
+// The set-up count-down window as the clock sees it, recording what it was told.
+class FakeCountdown final : public SetUnitCountdown {
+public:
+    bool isVisible() const override { return visible; }
+    QString targetText() const override { return target; }
+    void showSeconds(int seconds) override { shown.append(seconds); }
+    void showZeroReached() override { lime = true; }
+    void hideCountdown() override { visible = false; }
+
+    bool visible = true;
+    bool lime = false;
+    QString target;
+    QList<int> shown;
+};
+
+using Tones = QList<QPair<int, int>>;
+
+QDateTime at(int h, int m, int s, int ms = 0) {
+    return QDateTime(QDate(2026, 5, 17), QTime(h, m, s, ms));
+}
+
+} // namespace
+
+class TestMainClock : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void panelTextIsWholeSeconds();
+    void reArmInterval_data();
+    void reArmInterval();
+    void realTimerTicksAndReArms();
+    void startSignal();
+    void startSignalOffIsSilent();
+    void noSignalAtOtherDistances_data();
+    void noSignalAtOtherDistances();
+    void ctrlIndicator();
+    void countdownToZeroThenHidden();
+    void countdownIgnoredWhileHidden();
+    void pumpRunsOnceBeforeTheSignal();
+
+private:
+    ManualClock m_clock;
+    RecordingTone m_tone;
+    FakePump m_pump;
+};
+
+void TestMainClock::panelTextIsWholeSeconds() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    QSignalSpy panel(&clock, &MainClock::clockTextChanged);
+    QSignalSpy big(&clock, &MainClock::startClockTimeChanged);
+    QCOMPARE(clock.startLineTime(), QStringLiteral("No data"));
+
+    m_clock.set(at(9, 5, 3, 987));
+    clock.MainTimerTimer();
+    QCOMPARE(clock.currentTimeText(), QStringLiteral("09:05:03"));
+    QCOMPARE(clock.currentTime(), 32703000);
+    QCOMPARE(panel.count(), 1);
+    QCOMPARE(panel.at(0).at(0).toString(), QStringLiteral("09:05:03"));
+    QCOMPARE(big.count(), 1);
+    QCOMPARE(big.at(0).at(0).toString(), QStringLiteral("09:05:03"));
+}
+
+void TestMainClock::reArmInterval_data() {
+    QTest::addColumn<int>("msec");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("on the second") << 0 << 1050;
+    QTest::newRow("usual 50 ms late") << 50 << 1000;
+    QTest::newRow("half") << 500 << 550;
+    QTest::newRow("last millisecond") << 999 << 51;
+}
+
+// The interval comes from the clock as read after the tones, not from the tick's start.
+void TestMainClock::reArmInterval() {
+    QFETCH(int, msec);
+    QFETCH(int, interval);
+    MainClock clock(m_clock, m_tone, m_pump);
+    m_clock.set(at(10, 0, 0, 700));
+    m_pump.onEvents = [&] { m_clock.set(at(10, 0, 0, msec)); };
+    clock.MainTimerTimer();
+    m_pump.onEvents = nullptr;
+    QVERIFY(clock.timer().isActive());
+    QVERIFY(clock.timer().isSingleShot());
+    QCOMPARE(clock.timer().interval(), interval);
+}
+
+// The product path: start() arms the timer, its expiry runs a tick, which re-arms it. The
+// expiry is delivered as the timer event the event loop would send, without waiting for it.
+void TestMainClock::realTimerTicksAndReArms() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    QSignalSpy panel(&clock, &MainClock::clockTextChanged);
+    clock.start();
+    QVERIFY(clock.timer().isActive());
+    QCOMPARE(clock.timer().interval(), MainClock::InitialInterval);
+    m_clock.set(at(11, 59, 59, 990));
+    auto *timer = const_cast<QTimer *>(&clock.timer());
+    QTimerEvent expiry(timer->timerId());
+    QCoreApplication::sendEvent(timer, &expiry);
+    QCOMPARE(panel.count(), 1);
+    QCOMPARE(panel.at(0).at(0).toString(), QStringLiteral("11:59:59"));
+    QVERIFY(clock.timer().isActive());
+    QCOMPARE(clock.timer().interval(), 60);
+}
+
+void TestMainClock::startSignal() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    clock.setSignalEnabled(true);
+    clock.setStartLineTime(QStringLiteral("10:00:00"));
+    m_tone.clear();
+    m_clock.set(at(9, 59, 54, 50));
+    for (int tick = 0; tick < 8; ++tick) { // 09:59:54 .. 10:00:01
+        clock.MainTimerTimer();
+        m_clock.advance(1000);
+    }
+    const Tones expected = {{1200, 250}, {1200, 250}, {1200, 250}, {1200, 250}, {1500, 900}};
+    QCOMPARE(m_tone.played(), expected);
+}
+
+void TestMainClock::startSignalOffIsSilent() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    QVERIFY(!clock.signalEnabled());
+    clock.setStartLineTime(QStringLiteral("10:00:00"));
+    m_tone.clear();
+    m_clock.set(at(9, 59, 55, 50));
+    for (int tick = 0; tick < 6; ++tick) {
+        clock.MainTimerTimer();
+        m_clock.advance(1000);
+    }
+    QVERIFY(m_tone.played().isEmpty());
+}
+
+void TestMainClock::noSignalAtOtherDistances_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("5 s ahead") << QStringLiteral("10:00:00") << at(9, 59, 55);
+    QTest::newRow("1 s past") << QStringLiteral("10:00:00") << at(10, 0, 1);
+    // "No data" reads as midnight; the signal is computed from that, not skipped.
+    QTest::newRow("no data, mid-morning") << QStringLiteral("No data") << at(10, 0, 0);
+}
+
+void TestMainClock::noSignalAtOtherDistances() {
+    QFETCH(QString, line);
+    QFETCH(QDateTime, now);
+    MainClock clock(m_clock, m_tone, m_pump);
+    clock.setSignalEnabled(true);
+    clock.setStartLineTime(line);
+    m_tone.clear();
+    m_clock.set(now);
+    clock.MainTimerTimer();
+    QVERIFY(m_tone.played().isEmpty());
+}
+
+void TestMainClock::ctrlIndicator() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    QSignalSpy indicator(&clock, &MainClock::ctrlIndicatorChanged);
+    clock.MainTimerTimer(); // no query handed in: Ctrl counts as released
+    bool ctrl = true;
+    clock.setCtrlQuery([&] { return ctrl; });
+    clock.MainTimerTimer();
+    ctrl = false;
+    clock.MainTimerTimer();
+    QCOMPARE(indicator.count(), 3);
+    QCOMPARE(indicator.at(0).at(0).toString(), QString());
+    QCOMPARE(indicator.at(1).at(0).toString(), QStringLiteral("CSV"));
+    QCOMPARE(indicator.at(2).at(0).toString(), QString());
+}
+
+void TestMainClock::countdownToZeroThenHidden() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.target = QStringLiteral("12:35:00");
+    int beeps = 0;
+    clock.setCountdown(&countdown);
+    clock.setStationBeep([&] { ++beeps; });
+    m_clock.set(at(12, 34, 57, 50));
+
+    const QList<int> expected = {3, 2, 1, 0};
+    for (int tick = 0; tick < 4; ++tick) {
+        clock.MainTimerTimer();
+        m_clock.advance(1000);
+        QCOMPARE(countdown.shown, expected.mid(0, tick + 1));
+        QCOMPARE(countdown.lime, tick == 3);
+        QCOMPARE(beeps, tick == 3 ? 1 : 0);
+        QVERIFY(countdown.visible);
+    }
+    clock.MainTimerTimer();
+    QVERIFY(!countdown.visible);
+    QCOMPARE(countdown.shown, expected);
+    QCOMPARE(beeps, 1);
+}
+
+void TestMainClock::countdownIgnoredWhileHidden() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.visible = false;
+    countdown.target = QStringLiteral("10:00:00");
+    int beeps = 0;
+    clock.setCountdown(&countdown);
+    clock.setStationBeep([&] { ++beeps; });
+    m_clock.set(at(10, 0, 0));
+    clock.MainTimerTimer();
+    QVERIFY(countdown.shown.isEmpty());
+    QVERIFY(!countdown.lime);
+    QCOMPARE(beeps, 0);
+}
+
+// The pump runs once per tick, after the count-down and before the start signal: a handler
+// that moves the next start time during the pump decides the tone of this very tick.
+void TestMainClock::pumpRunsOnceBeforeTheSignal() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.target = QStringLiteral("10:00:05");
+    clock.setCountdown(&countdown);
+    clock.setSignalEnabled(true);
+    clock.setStartLineTime(QStringLiteral("11:00:00"));
+    m_tone.clear();
+    m_pump.calls = 0;
+    bool countdownBeforePump = false;
+    bool timerStoppedInPump = false;
+    m_pump.onEvents = [&] {
+        countdownBeforePump = !countdown.shown.isEmpty();
+        timerStoppedInPump = !clock.timer().isActive();
+        clock.setStartLineTime(QStringLiteral("10:00:03"));
+    };
+    clock.start();
+    m_clock.set(at(10, 0, 0, 50));
+    clock.MainTimerTimer();
+    m_pump.onEvents = nullptr;
+
+    QCOMPARE(m_pump.calls, 1);
+    QVERIFY(countdownBeforePump);
+    QVERIFY(timerStoppedInPump);
+    QCOMPARE(m_tone.played(), (Tones{{1200, 250}}));
+}
+
+QTEST_GUILESS_MAIN(TestMainClock)
+#include "test_mainclock.moc"
