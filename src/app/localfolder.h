@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The Local folder of texts that translate the terminal and fill its choice lists
+// (Strings.txt, Regions.txt, C_Q.txt). A file is looked for in each folder in turn: on Linux
+// the Local folder beside the program first, then the installed data folder.
+class LocalFolder {
+public:
+    explicit LocalFolder(QStringList folders)
+        : m_folders(std::move(folders)) {}
+
+    // Beside the program, then <data dir>/orvanta-terminal/Local for every system data dir.
+    static LocalFolder forProgram();
+
+    const QStringList &folders() const { return m_folders; }
+    // The path of the first readable file of that name, or empty.
+    QString locate(const QString &fileName) const;
+    // The file's lines, or nothing when no folder holds a readable one. Files are platform
+    // text files: a byte-order mark selects UTF-8 or UTF-16, otherwise the system's 8-bit
+    // encoding; lines end at CR LF, LF or CR.
+    std::optional<QStringList> readLines(const QString &fileName) const;
+
+    static std::optional<QStringList> readTextLines(const QString &path);
+    static QStringList splitLines(const QString &text);
+
+private:
+    QStringList m_folders;
+};

@@ -1,0 +1,56 @@
+#include "app/storedsettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const QString PageKey = QStringLiteral("Page");
+const QString FileNameKey = QStringLiteral("FileName");
+
+std::unique_ptr<QSettings> openSettings() {
+#if defined(Q_OS_WIN)
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Orvanta"),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Orvanta"));
+#endif
+}
+} // namespace
+
+StoredSettings::StoredSettings()
+    : m_settings(openSettings()) {}
+
+StoredSettings::~StoredSettings() = default;
+
+int StoredSettings::page() const {
+    bool ok = false;
+    const int page = m_settings->value(PageKey).toString().trimmed().toInt(&ok, 10);
+    return ok ? page : DefaultPage;
+}
+
+QString StoredSettings::fileName() const {
+    return m_settings->value(FileNameKey).toString();
+}
+
+QString StoredSettings::existingFileName() const {
+    const QString path = fileName();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    return path;
+}
+
+void StoredSettings::setFileName(const QString &path) {
+    m_settings->setValue(FileNameKey, path);
+    m_settings->sync();
+}
+
+void StoredSettings::store(int page, const QString &fileName) {
+    m_settings->setValue(PageKey, QString::number(page));
+    m_settings->setValue(FileNameKey, fileName);
+    m_settings->sync();
+}
+
+void StoredSettings::sync() {
+    m_settings->sync();
+}
