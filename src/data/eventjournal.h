@@ -1,0 +1,148 @@
+#pragma once
+
+#include "data/eventsettings.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TCompetitorTable;
+class EventPump;
+class QFile;
+class DatabaseLock;
+
+// What an operation of the journal came to. `error` is a text to show the user when `ok` is
+// false; nothing of this terminal's state is lost in that case.
+struct JournalResult {
+    bool ok = true;
+    bool cancelled = false; // the user declined to give a path
+    QString error;
+    int appliedLines = 0;  // lines read and applied
+    int skippedLines = 0;  // malformed or unknown lines passed over
+    bool reloaded = false; // another terminal had rewritten the file: state rebuilt from it
+};
+
+// What the windows want to hear about. Every member may be left empty.
+struct JournalNotifications {
+    std::function<void(int day)> currentDayChanged; // a header moved the current day
+    std::function<void()> competitorsChanged;       // rebuild the competitor views
+    std::function<void()> settingsChanged;          // settings were read from the file
+    std::function<void(const QString &oldKey, const QString &newKey)> keyMoved; // key clash
+    std::function<void(const QString &path)> databasePathChanged;
+};
+
+// The database file of the event: a journal of text lines, each carrying the whole state of one
+// competitor or of one piece of the settings; later lines supersede earlier ones. Terminals
+// append their changes and from time to time rewrite the file from memory (compaction).
+//
+// Every operation that touches the file holds the database exclusively (DatabaseLock), waiting
+// for it in 300 ms steps with the event pump running. Each compaction writes a generation mark
+// as the first line ("g000000", TAB, a random text; readers skip the line), by which the other
+// terminals recognise the rewrite and rebuild their state from the new file, keeping what they
+// have not written yet.
+class TEventJournal {
+public:
+    static constexpr int RetryMs = 300;
+    // Passes of a failure that is not a lock held elsewhere before an operation gives up.
+    static constexpr int PersistentFailurePasses = 4;
+
+    TEventJournal(TCompetitorTable &table, TEventSettings &settings, EventPump &pump);
+    ~TEventJournal();
+    TEventJournal(const TEventJournal &) = delete;
+    TEventJournal &operator=(const TEventJournal &) = delete;
+
+    JournalNotifications notify;
+
+    // Empty when no database is open. Setting a path forgets the read position and what was
+    // known of the old file; the caller then loads it (LoadAllClick).
+    QString DatabasePath() const { return m_path; }
+    void SetDatabasePath(const QString &path);
+    bool IsOpen() const { return !m_path.isEmpty(); }
+    // The backup beside the database: the path up to its last "." and "bak".
+    static QString BackupPathFor(const QString &databasePath);
+
+    // Legacy code page of files without byte-order mark that are not UTF-8 ("windows-1251"
+    // by default; other names go to Qt's decoders).
+    void SetLegacyCodePage(const QByteArray &name) { m_legacyCodePage = name; }
+
+    // Records that the competitor in `row` changed (its line joins PendingChanges). Nothing
+    // happens with no database open.
+    void QueueChange(int row);
+    // Flush: reads and applies the other terminals' new lines, then appends PendingChanges.
+    JournalResult SaveChangesClick();
+    // Applies and empties ReadBuffer.
+    JournalResult LoadChangesClick();
+    // Loads the whole database anew (backup beside it), then compacts it. A missing file
+    // clears the competitor table and reports it.
+    JournalResult LoadAllClick();
+    // Compaction: rewrites the file from memory after reading the others' new lines. With no
+    // database open it asks `askPath` for one first ("" cancels).
+    JournalResult OptimizationClick(const std::function<QString()> &askPath = {});
+    // One attempt to read and apply the other terminals' new lines.
+    JournalResult ClockPanelClick();
+    // The data steps of the new-database command: empty table and settings of a new event, no
+    // database open, nothing pending.
+    void FileNew();
+
+    // The lines a compaction writes after its generation line, from memory: header, title,
+    // organizers, schedule, competitors in key order (no BOM, no line ends).
+    QStringList CompactedLines() const;
+    // The generation mark of the file as this terminal last read or wrote it ("" for a file
+    // without one); a compacted file begins with "g000000", TAB and this text.
+    QString Generation() const { return m_generation; }
+
+    const QStringList &PendingChanges() const { return m_pending; }
+    const QStringList &ReadBuffer() const { return m_readBuffer; }
+    // Byte offset up to which this terminal has read the file (always at a line end).
+    qint32 ReadPosition() const { return m_readPosition; }
+    // The offsets of the last flush: where its read started and where its write ended.
+    qint32 OffsetBeforeFlush() const { return m_offsetBefore; }
+    qint32 OffsetAfterFlush() const { return m_offsetAfter; }
+
+private:
+    struct Hold;
+    enum class ApplyMode { Load, CatchUp };
+
+    JournalResult acquire(DatabaseLock &lock, bool wait);
+    bool openDatabase(QFile &file, JournalResult &result);
+    bool catchUp(QFile &file, JournalResult &result, bool truncateTail);
+    bool readPrefixIdentity(QFile &file, QByteArray &identity, JournalResult &result);
+    bool rebuildFromFile(QFile &file, JournalResult &result);
+    void applyBytes(QByteArrayView bytes, bool legacy, JournalResult &result, QByteArray *backup);
+    void applyLine(QStringView line, ApplyMode mode, JournalResult &result);
+    void applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode);
+    void applyHeader(const QStringList &fields, JournalResult &result);
+    void moveOwnCompetitor(const QString &key);
+    qint64 highestKnownKeyNumber() const;
+    void rememberWritten(const QStringList &lines);
+    void rememberTableAsWritten();
+    QString competitorLine(int row) const;
+    bool writeCompacted(JournalResult &result);
+    void setPath(const QString &path);
+    void competitorsChanged();
+
+    TCompetitorTable &m_table;
+    TEventSettings &m_settings;
+    EventPump &m_pump;
+    QString m_path;
+    QByteArray m_legacyCodePage = QByteArrayLiteral("windows-1251");
+
+    QStringList m_pending;
+    QStringList m_readBuffer;
+    qint32 m_readPosition = 0;
+    qint32 m_offsetBefore = 0;
+    qint32 m_offsetAfter = 0;
+
+    // What this terminal knows of the file: its first line (the generation mark of a compacted
+    // file) and, per competitor key, a hash of the record's texts as last read or written.
+    // A table record whose key is missing here was made here and not yet written; a key here
+    // that the table lacks was deleted here; a differing hash is a change not yet written.
+    QByteArray m_identity;
+    QString m_generation;
+    QHash<QString, size_t> m_synced;
+    TEventSettings m_syncedSettings;
+    bool m_competitorsChanged = false;
+};

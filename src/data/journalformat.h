@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The line codec of the database file. A line is a key, one TAB and a payload; a competitor
+// payload is the record's texts joined by TAB, quoted where needed. Lines end with CR LF when
+// written; readers split at CR LF, LF or CR.
+namespace JournalFormat {
+
+inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+inline constexpr char LineEnd[] = "\r\n";
+
+// Kinds of lines, by the first character of the key.
+enum class LineKind { Header, Title, Organizers, Schedule, Competitor, Skipped };
+LineKind KindOfKey(QStringView key);
+
+// The key of a header, title, organizer or schedule line: the letter and the number padded to
+// six digits ("t000003", "u000001").
+QString NumberedKey(QChar letter, qint64 number);
+
+// A text as it is written into a payload: enclosed in double quotes with inner quotes doubled
+// when it holds a TAB or a quote; line breaks (CR LF, CR, LF) become single spaces.
+QString QuoteField(const QString &text);
+// The record's texts joined by the writing rule; one empty text is written as "".
+QString JoinFields(const QStringList &texts);
+// The texts of a payload by the reading rule. An empty payload gives no texts.
+QStringList ReadFields(QStringView payload);
+// Header and schedule payloads: plain TABs, no quoting, line breaks made spaces.
+QString JoinPlain(const QStringList &texts);
+// A text that must stay one line (title and organizer lines): line breaks made spaces.
+QString OneLine(const QString &text);
+
+// key TAB payload.
+QString BuildLine(const QString &key, const QString &payload);
+// Splits at the first TAB. False for a line without TAB or with an empty key.
+bool SplitLine(QStringView line, QStringView &key, QStringView &payload);
+
+// The complete lines of a block of bytes and what follows the last line end. A CR LF pair is
+// one line end; a CR at the very end of the block is a complete line end too.
+struct SplitBytes {
+    std::vector<QByteArrayView> lines; // without their line ends
+    qsizetype completeLength = 0;      // bytes up to and including the last line end
+    QByteArrayView tail;               // bytes after the last line end (a line being written)
+};
+SplitBytes SplitLines(QByteArrayView bytes);
+
+bool StartsWithBom(QByteArrayView bytes);
+bool IsValidUtf8(QByteArrayView bytes);
+// UTF-8 with replacement characters for bytes that are not UTF-8.
+QString DecodeUtf8(QByteArrayView bytes);
+
+} // namespace JournalFormat
