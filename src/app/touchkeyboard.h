@@ -32,7 +32,8 @@ private:
         QString latin, latinShifted, cyrillic, cyrillicShifted;
     };
 
-    QToolButton *addKey(QGridLayout *grid, int row, int column, int span, const QString &text);
+    QToolButton *addKey(QGridLayout *grid, int row, int column, int span, const QString &text,
+                        int rowSpan = 1);
     void typeCharacter(const CharKey &key);
     void sendKey(int key, const QString &text = QString());
     void updateCaptions();
