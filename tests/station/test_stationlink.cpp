@@ -1,0 +1,181 @@
+// TStationLink on a transport: call order, the stale-report drain, failures, the beep.
+#include "station/simulatedstation.h"
+#include "station/stationframe.h"
+#include "station/stationlink.h"
+
+#include <QTest>
+
+namespace {
+
+// Records every call and answers reads from a queue of (result, report) pairs.
+class RecordingTransport : public StationTransport {
+public:
+    struct Read {
+        int result;
+        QByteArray report;
+    };
+
+    bool open() override {
+        calls << QStringLiteral("open");
+        m_open = openSucceeds;
+        return m_open;
+    }
+    void close() override {
+        calls << QStringLiteral("close");
+        m_open = false;
+    }
+    bool isOpen() const override { return m_open; }
+    int write(const QByteArray &report) override {
+        calls << QStringLiteral("write ") + QString::fromLatin1(StationFrame::dump(report));
+        return writeResult;
+    }
+    int read(QByteArray &buffer, int timeoutMs) override {
+        calls << QStringLiteral("read %1").arg(timeoutMs);
+        buffer.fill('\0', StationFrame::ReportSize);
+        if (endlessStale && timeoutMs == 0) {
+            buffer[0] = char(StationFrame::ReportId);
+            return 64;
+        }
+        if (reads.isEmpty())
+            return 0;
+        const Read next = reads.takeFirst();
+        std::copy_n(next.report.constData(), std::min<qsizetype>(next.report.size(), 64),
+                    buffer.data());
+        return next.result;
+    }
+
+    QStringList calls;
+    QList<Read> reads;
+    bool openSucceeds = true;
+    bool endlessStale = false;
+    int writeResult = 64;
+
+private:
+    bool m_open = false;
+};
+
+const QByteArray ReadCell4 = QByteArray::fromHex("0104");
+const QString ReadCell4Write = QStringLiteral("write 3F 05 FD 01 04 05 FE");
+
+QByteArray replyReport(const char *hex) {
+    return QByteArray::fromHex(hex).leftJustified(64, '\0');
+}
+
+} // namespace
+
+class TestStationLink : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openClosesFirst();
+    void transactDrainsThenWritesThenReads();
+    void transactFailures_data();
+    void transactFailures();
+    void drainEndsOnAStationThatNeverStops();
+    void noStationSendsNothing();
+    void beepSendsTheFixedReportAndEndsAHold();
+    void lateReplyIsNotTakenForTheNextOne();
+};
+
+void TestStationLink::openClosesFirst() {
+    RecordingTransport transport;
+    TStationLink link(transport);
+    QVERIFY(link.OpenStation());
+    QVERIFY(link.OpenStation());
+    link.CloseStation();
+    link.CloseStation(); // harmless when closed
+    QCOMPARE(transport.calls, (QStringList{QStringLiteral("open"), QStringLiteral("close"),
+                                           QStringLiteral("open"), QStringLiteral("close")}));
+}
+
+void TestStationLink::transactDrainsThenWritesThenReads() {
+    RecordingTransport transport;
+    transport.reads = {{64, replyReport("3F0AFD0104AABBCCDD00FE")}, // stale, dropped
+                       {0, {}},                                     // queue empty
+                       {64, replyReport("3F0AFD0104112233440AFE")}};
+    TStationLink link(transport);
+    QVERIFY(link.OpenStation());
+    transport.calls.clear();
+
+    const QString text = link.StationTransact(ReadCell4, StationFrame::ReadCellTimeoutMs);
+    QCOMPARE(transport.calls, (QStringList{QStringLiteral("read 0"), QStringLiteral("read 0"),
+                                           ReadCell4Write, QStringLiteral("read 50")}));
+    QCOMPARE(text.size(), 186);
+    QVERIFY(text.startsWith(QStringLiteral("FD 01 04 11 22 33 44 0A FE 00 ")));
+    QVERIFY(link.isOpen()); // a transaction never closes the link
+}
+
+void TestStationLink::transactFailures_data() {
+    QTest::addColumn<int>("writeResult");
+    QTest::addColumn<int>("readResult");
+    QTest::addColumn<QString>("expected");
+    // A failed write is not fatal: whatever the read then gets is the answer.
+    QTest::newRow("write fails, reply comes")
+        << -1 << 11 << QStringLiteral("FD 01 04 11 22 33 44 0A FE ");
+    QTest::newRow("time-out") << 64 << 0 << QString();
+    QTest::newRow("read error") << 64 << -1 << QString();
+}
+
+void TestStationLink::transactFailures() {
+    QFETCH(int, writeResult);
+    QFETCH(int, readResult);
+    QFETCH(QString, expected);
+    RecordingTransport transport;
+    transport.writeResult = writeResult;
+    TStationLink link(transport);
+    QVERIFY(link.OpenStation());
+    transport.reads = {{0, {}}, {readResult, replyReport("3F0AFD0104112233440AFE")}};
+    QCOMPARE(link.StationTransact(ReadCell4, 50), expected);
+}
+
+void TestStationLink::drainEndsOnAStationThatNeverStops() {
+    RecordingTransport transport;
+    transport.endlessStale = true;
+    TStationLink link(transport);
+    QVERIFY(link.OpenStation());
+    QCOMPARE(link.StationTransact(ReadCell4, 50), QString());
+    QVERIFY(transport.calls.contains(ReadCell4Write));
+}
+
+void TestStationLink::noStationSendsNothing() {
+    SimulatedStation station;
+    station.setConnected(false);
+    TStationLink link(station);
+    QVERIFY(!link.OpenStation());
+    QVERIFY(!link.isOpen());
+    QCOMPARE(link.StationTransact(ReadCell4, 50), QString());
+    link.StationBeep();
+    QCOMPARE(station.writtenReports().size(), 0);
+    QCOMPARE(station.beepCount(), 0);
+}
+
+void TestStationLink::beepSendsTheFixedReportAndEndsAHold() {
+    SimulatedStation station;
+    TStationLink link(station);
+    QVERIFY(link.OpenStation());
+    link.StationBeep();
+    QVERIFY(!link.isOpen());
+    QCOMPARE(station.beepCount(), 1);
+    QCOMPARE(station.writtenReports(),
+             QList<QByteArray>{QByteArray::fromHex("3F05FD030104FE").leftJustified(64, '\0')});
+    // The operation that held the link now gets nothing.
+    QCOMPARE(link.StationTransact(ReadCell4, 50), QString());
+    QCOMPARE(station.writtenReports().size(), 1);
+}
+
+void TestStationLink::lateReplyIsNotTakenForTheNextOne() {
+    SimulatedStation station;
+    station.setCell(4, QByteArray::fromHex("44444444"));
+    station.setCell(5, QByteArray::fromHex("55555555"));
+    TStationLink link(station);
+    QVERIFY(link.OpenStation());
+
+    station.setLateReplies(true);
+    QCOMPARE(link.StationTransact(ReadCell4, 50), QString());
+    station.setLateReplies(false);
+    const QString text = link.StationTransact(QByteArray::fromHex("0105"), 50);
+    QVERIFY2(text.startsWith(QStringLiteral("FD 01 05 55 55 55 55 ")), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestStationLink)
+#include "test_stationlink.moc"
