@@ -1,0 +1,148 @@
+#pragma once
+
+#include "station/stationlink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class Clock;
+class EventPump;
+
+// Card cell texts: a cell index is two upper-case hexadecimal digits ("00" to "7F"), a cell
+// value eight, byte 0 first. The empty value means that nothing was obtained.
+namespace CardText {
+
+constexpr int CellCount = 128;
+constexpr int FirstPunchCell = 6;
+constexpr int LastCell = CellCount - 1;
+
+// "0"-"9" and "A"-"F" give their value; every other character (lower case too) gives 0.
+int hexDigitValue(QChar c);
+// Byte k of a cell value text (characters 2k and 2k+1); missing characters count as 0.
+int byteAt(const QString &cellText, int k);
+// Upper-case hexadecimal, at least two digits: values above 255 give more.
+QString hex2(qint64 value);
+// Index text of cell `i`.
+inline QString indexText(int i) {
+    return hex2(i);
+}
+// A text of decimal digits only, within int; otherwise `fallback`.
+qint64 parseDecimal(const QString &text, qint64 fallback);
+// The two number bytes: n mod 200, then (n mod 40000) div 200.
+QString numberBytes(qint64 n);
+// Number stored in the first two bytes of a cell: byte 0 + 200 * byte 1.
+int cellNumber(const QString &cellText);
+// "00" and the digits of an HH:MM:SS clock text (characters 1-2, 4-5, 7-8).
+QString timeCellText(const QString &clockText);
+// HH:MM:SS from bytes 1 to 3 of a punch cell, each byte's two digits as they stand.
+QString punchTime(const QString &cellText);
+// The cell value of a reply to a cell read: frame byte 1 must be 01 and the four cell bytes
+// (frame bytes 3 to 6) must all be there; otherwise the empty text.
+QString parseCellReply(const QString &response);
+// The last cell a punch reader visits: byte 0 of cell 4, kept inside the card.
+int lastUsedCell(const QString &cell4);
+
+} // namespace CardText
+
+// The cell-4 values of the service cards.
+namespace ServiceCardValue {
+// Speeds of active mode in the order of the speed list; -1 or another index: none.
+QString activeMode(int speedIndex);
+inline QString activeModeOff() {
+    return QStringLiteral("03030303");
+}
+inline QString batteryCheck() {
+    return QStringLiteral("05050505");
+}
+inline QString competitorCard() {
+    return QStringLiteral("05000000");
+}
+inline QString emptyCell() {
+    return QStringLiteral("00000000");
+}
+// Untranslated items of the speed list, split at ";".
+inline QString activeSpeeds() {
+    return QStringLiteral("Fast;Normal;Slow;Economy");
+}
+} // namespace ServiceCardValue
+
+// What the four cell boxes of the hardware page show after the last cell operation.
+struct CellBoxes {
+    QString cellToRead;
+    QString valueRead;
+    QString cellToWrite;
+    QString valueToWrite;
+};
+
+// The card cell grid: column 0 is the index text, columns 1 to 4 the byte texts.
+struct CardGrid {
+    static constexpr int Rows = CardText::CellCount;
+    std::array<std::array<QString, 4>, Rows> bytes;
+
+    QString cellValue(int row) const;
+    void setCellValue(int row, const QString &value);
+};
+
+// Stand-alone: the operation opens the link for its one exchange and closes it after.
+// Held: the link is used as the caller left it.
+enum class CellForm { StandAlone, Held };
+
+struct FormatResult {
+    bool ok = false;       // all 128 cells verified (and the station beeped)
+    int verifiedCells = 0; // cells 0 .. verifiedCells-1 were written and read back
+    QString numberText;    // the number box afterwards: n + 1 after a verified format with
+                           // the increment flag, otherwise as given
+};
+
+// The card operations of the hardware page and the start desk, on the link. After every
+// accepted read and every write the event pump runs once, so a timer can run in between; a
+// timer that closes the link makes the rest of a held operation read nothing, so it fails.
+class CardOperations {
+public:
+    CardOperations(TStationLink &link, const Clock &clock, EventPump &pump);
+
+    TStationLink &link() { return m_link; }
+    const CellBoxes &boxes() const { return m_boxes; }
+    // The terminal clock as HH:MM:SS.
+    QString clockText() const;
+
+    QString ReadCell(const QString &indexText, CellForm form = CellForm::StandAlone);
+    // Returns the value as written: filled with "0" at its end to 8 characters.
+    QString WriteCell(const QString &indexText, const QString &valueText,
+                      CellForm form = CellForm::StandAlone);
+    // Held write and read-back; true when the cell reads back as written.
+    bool writeVerified(int cell, const QString &valueText);
+
+    // Writes cell 4 and reads it back; beeps and returns true when it reads back exactly as
+    // passed in (so a value shorter than 8 characters is never confirmed).
+    bool WriteServiceCard(const QString &valueText);
+    // Active mode with the speed list's index; with none chosen, the write box's value is
+    // written and never confirmed.
+    bool ActiveOn(int speedIndex);
+    bool ActiveOff() { return WriteServiceCard(ServiceCardValue::activeModeOff()); }
+    bool BatCheck() { return WriteServiceCard(ServiceCardValue::batteryCheck()); }
+
+    FormatResult FormatCard(const QString &numberText, bool increment);
+    // Cells 1 to 5 with the time and the number ("123" or "123.5" with a suffix), then with
+    // `clearPunches` the used punch cells, whether or not the first part succeeded. No beep.
+    bool WriteStartCard(const QString &numberText, const QString &clockText, bool clearPunches);
+
+    // Whole-card grid: true (and a beep) after all 128 cells; a read stops at the first empty
+    // result and leaves the later rows as they were.
+    bool ReadCard(CardGrid &grid, int *rowsRead = nullptr);
+    bool WriteCard(const CardGrid &grid, int *rowsVerified = nullptr);
+    static void InsertInCard(CardGrid &grid, int row);
+    static void DeleteInCard(CardGrid &grid, int row);
+    // 128 lines "index TAB b0 TAB b1 TAB b2 TAB b3", separated by CR LF.
+    static QString CopyCard(const CardGrid &grid);
+
+private:
+    bool clearPunchCells();
+
+    TStationLink &m_link;
+    const Clock &m_clock;
+    EventPump &m_pump;
+    CellBoxes m_boxes;
+};

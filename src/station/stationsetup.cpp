@@ -1,0 +1,126 @@
+#include "station/stationsetup.h"
+
+#include "data/timeofday.h"
+
+namespace {
+
+constexpr int SetUpLeadMs = 4000;
+
+QString withoutColons(QString text) {
+    return text.remove(QLatin1Char(':'));
+}
+
+} // namespace
+
+QString roleCaption(StationRole role) {
+    switch (role) {
+    case StationRole::Control:
+        return QStringLiteral("Control");
+    case StationRole::Clearing:
+        return QStringLiteral("Clearing");
+    case StationRole::Start:
+        return QStringLiteral("Start");
+    case StationRole::Finish:
+        return QStringLiteral("Finish");
+    }
+    return QString();
+}
+
+int controlNumber(const QString &text) {
+    return int(CardText::parseDecimal(text, 1));
+}
+
+QString stationCodeText(StationRole role, int number) {
+    switch (role) {
+    case StationRole::Control:
+        return CardText::hex2(number);
+    case StationRole::Clearing:
+        return CardText::hex2(StationCode::Clearing);
+    case StationRole::Start:
+        return CardText::hex2(StationCode::Start);
+    case StationRole::Finish:
+        return CardText::hex2(StationCode::Finish);
+    }
+    return QString();
+}
+
+QString punchStationName(int code) {
+    if (code == StationCode::Finish)
+        return QStringLiteral("Finish");
+    if (code == StationCode::Start)
+        return QStringLiteral("Start");
+    return QString::number(code);
+}
+
+namespace ServiceCardValue {
+
+QString repeatDelay(const QString &repeatDelayText) {
+    return QLatin1String("0309") + withoutColons(repeatDelayText);
+}
+
+QString setPin(const QString &pin) {
+    return QLatin1String("0109") + pin;
+}
+
+QString clearPin(const QString &pin) {
+    return QLatin1String("0209") + pin;
+}
+
+} // namespace ServiceCardValue
+
+SetupResult StationSetup::SetAsControlClick(StationRole role, const QString &cNumberText,
+                                            bool increment, const QString &caption) {
+    // The set time comes from the clock text, so it is a whole second like the clock panel.
+    const QString setTime = TimeToText(TextToTime(m_cards.clockText()) + SetUpLeadMs);
+    const int number = controlNumber(cNumberText);
+    const QString cells[] = {ServiceCardValue::setUpCard(),
+                             stationCodeText(role, number) + withoutColons(setTime),
+                             ServiceCardValue::setUpCell6()};
+
+    SetupResult result;
+    result.controlNumberText = cNumberText;
+    TStationLink &link = m_cards.link();
+    link.OpenStation();
+    for (int i = 0; i < 3; ++i) {
+        if (!m_cards.writeVerified(4 + i, cells[i])) {
+            result.failedCell = 4 + i;
+            break;
+        }
+    }
+    link.CloseStation();
+    if (result.failedCell >= 0)
+        return result;
+
+    result.ok = true;
+    result.setTime = setTime;
+    const QString name = caption.isEmpty() ? roleCaption(role) : caption;
+    result.unitName = role == StationRole::Control ? name + QLatin1Char(' ') + cNumberText : name;
+    if (role == StationRole::Control && increment)
+        result.controlNumberText = QString::number(number + 1);
+    return result;
+}
+
+CardListResult StationSetup::CheckControlsClick() {
+    CardListResult result;
+    TStationLink &link = m_cards.link();
+    link.OpenStation();
+    const QString cell4 = m_cards.ReadCell(QStringLiteral("04"), CellForm::Held);
+    bool failed = cell4.isEmpty();
+    const int last = failed ? 0 : CardText::lastUsedCell(cell4);
+    for (int i = 5; !failed && i <= last; ++i) {
+        const QString value = m_cards.ReadCell(CardText::indexText(i), CellForm::Held);
+        if (value.isEmpty()) {
+            failed = true;
+            break;
+        }
+        const int code = CardText::byteAt(value, 0);
+        if (code != 0)
+            result.items.append(punchStationName(code) + QLatin1Char('\t') +
+                                CardText::punchTime(value));
+    }
+    result.ok = !failed;
+    if (result.ok)
+        link.StationBeep();
+    link.CloseStation();
+    return result;
+}
