@@ -2,7 +2,6 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
-#include <QTimer>
 #include <QWidget>
 
 class SimulatedStation;
@@ -12,6 +11,7 @@ class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimeEdit;
+class QTimer;
 
 // The small window of --virtual-station: the card on the simulated master station. The user
 // lays the card on the station or takes it away, sees and edits its 128 cells, adds punches as
@@ -25,6 +25,7 @@ public:
 
     // The station must outlive the window.
     explicit VirtualStationWindow(SimulatedStation &station, QWidget *parent = nullptr);
+    ~VirtualStationWindow() override;
 
     // Adds a punch of `stationCode` at `time` behind the last punch on the card, as a station
     // does: the punch cell after the one cell 4 names, and cell 4 then names it. False when
@@ -42,9 +43,10 @@ private:
     void addPunchClicked();
     void clearCardClicked();
     void updateCardButton();
+    void showRow(int index);
 
     SimulatedStation &m_station;
-    QTimer m_poll;
+    QTimer *m_poll = nullptr;
     QPushButton *m_cardButton = nullptr;
     QTableWidget *m_cells = nullptr;
     QSpinBox *m_punchCode = nullptr;
@@ -52,5 +54,6 @@ private:
     QLabel *m_beeps = nullptr;
     QLabel *m_status = nullptr;
     int m_seenExchanges = -1;
+    int m_seenBeeps = -1;
     bool m_filling = false;
 };

@@ -1,0 +1,7 @@
+# Station windows (Qt Widgets), included at the end of src/station/CMakeLists.txt.
+if(NOT ORVANTA_BUILD_UI)
+  return()
+endif()
+add_library(orvanta_station_ui STATIC)
+target_sources(orvanta_station_ui PRIVATE virtualstationwindow.h virtualstationwindow.cpp)
+target_link_libraries(orvanta_station_ui PUBLIC orvanta_station Qt6::Widgets orvanta_options)

@@ -1,0 +1,207 @@
+#include "virtualstationwindow.h"
+
+#include "station/simulatedstation.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IndexColumn = 0;
+constexpr int ValueColumn = 1;
+constexpr int LastPunchCell = 4; // byte 0 of cell 4 is the index of the last punch cell
+const QColor RefusedColour(0xFF, 0x80, 0x80);
+
+// A time digit pair is stored as the byte whose hex digits are the two decimal digits.
+char clockByte(int value) {
+    return char((value / 10) * 16 + value % 10);
+}
+
+QString cellText(const QByteArray &cell) {
+    return QString::fromLatin1(cell.toHex().toUpper());
+}
+
+} // namespace
+
+VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, QWidget *parent)
+    : QWidget(parent)
+    , m_station(station) {
+    setWindowTitle(QStringLiteral("Virtual station"));
+
+    m_cardButton = new QPushButton(this);
+    m_cardButton->setObjectName(QStringLiteral("cardButton"));
+    m_cardButton->setCheckable(true);
+    connect(m_cardButton, &QPushButton::clicked, this, &VirtualStationWindow::toggleCard);
+    m_beeps = new QLabel(this);
+    m_beeps->setObjectName(QStringLiteral("beeps"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_cardButton, 1);
+    top->addWidget(m_beeps);
+
+    m_cells = new QTableWidget(SimulatedStation::CellCount, 2, this);
+    m_cells->setObjectName(QStringLiteral("cells"));
+    m_cells->setHorizontalHeaderLabels({QStringLiteral("Cell"), QStringLiteral("Value")});
+    m_cells->verticalHeader()->hide();
+    m_cells->horizontalHeader()->setStretchLastSection(true);
+    m_cells->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_cells->setFont(QFont(QStringLiteral("monospace")));
+    for (int i = 0; i < SimulatedStation::CellCount; ++i) {
+        auto *index =
+            new QTableWidgetItem(QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).toUpper());
+        index->setFlags(Qt::ItemIsEnabled);
+        m_cells->setItem(i, IndexColumn, index);
+        m_cells->setItem(i, ValueColumn, new QTableWidgetItem);
+    }
+    connect(m_cells, &QTableWidget::itemChanged, this, &VirtualStationWindow::cellEdited);
+
+    m_punchCode = new QSpinBox(this);
+    m_punchCode->setObjectName(QStringLiteral("punchCode"));
+    m_punchCode->setRange(1, 255);
+    m_punchCode->setValue(31);
+    m_punchCode->setToolTip(QStringLiteral("Station code: 1 to 239 a control, 240 finish, "
+                                           "241 start, 243 clearing"));
+    m_punchTime = new QTimeEdit(QTime::currentTime(), this);
+    m_punchTime->setObjectName(QStringLiteral("punchTime"));
+    m_punchTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    auto *addPunchButton = new QPushButton(QStringLiteral("Add punch"), this);
+    addPunchButton->setObjectName(QStringLiteral("addPunch"));
+    connect(addPunchButton, &QPushButton::clicked, this, &VirtualStationWindow::addPunchClicked);
+    auto *punchRow = new QHBoxLayout;
+    punchRow->addWidget(new QLabel(QStringLiteral("Station"), this));
+    punchRow->addWidget(m_punchCode);
+    punchRow->addWidget(m_punchTime);
+    punchRow->addWidget(addPunchButton, 1);
+
+    auto *clearButton = new QPushButton(QStringLiteral("Clear card"), this);
+    clearButton->setObjectName(QStringLiteral("clearCard"));
+    connect(clearButton, &QPushButton::clicked, this, &VirtualStationWindow::clearCardClicked);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_cells, 1);
+    layout->addLayout(punchRow);
+    layout->addWidget(clearButton);
+    layout->addWidget(m_status);
+    resize(360, 560);
+
+    // The terminal reaches the station only through its exchanges; new ones mean a changed card.
+    m_poll = new QTimer(this);
+    m_poll->setObjectName(QStringLiteral("stationPoll"));
+    connect(m_poll, &QTimer::timeout, this, &VirtualStationWindow::pollStation);
+    m_poll->start(PollInterval);
+
+    refresh();
+}
+
+VirtualStationWindow::~VirtualStationWindow() {
+    // An editor still open commits its text while the table is destroyed; this object is gone
+    // by then.
+    disconnect(m_cells, nullptr, this, nullptr);
+}
+
+void VirtualStationWindow::refresh() {
+    m_seenExchanges = m_station.exchangeCount();
+    m_seenBeeps = m_station.beepCount();
+    for (int i = 0; i < SimulatedStation::CellCount; ++i)
+        showRow(i);
+    m_beeps->setText(QStringLiteral("Beeps: %1").arg(m_seenBeeps));
+    updateCardButton();
+}
+
+void VirtualStationWindow::showRow(int index) {
+    QTableWidgetItem *item = m_cells->item(index, ValueColumn);
+    const QString text = cellText(m_station.cell(index));
+    if (item->text() == text)
+        return;
+    m_filling = true;
+    item->setText(text);
+    item->setData(Qt::BackgroundRole, QVariant());
+    item->setToolTip(QString());
+    m_filling = false;
+}
+
+void VirtualStationWindow::pollStation() {
+    if (m_station.exchangeCount() != m_seenExchanges || m_station.beepCount() != m_seenBeeps ||
+        m_station.cardPresent() != m_cardButton->isChecked())
+        refresh();
+}
+
+void VirtualStationWindow::cellEdited(QTableWidgetItem *item) {
+    if (m_filling || item->column() != ValueColumn)
+        return;
+    static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    QString text = item->text();
+    text.remove(QLatin1Char(' '));
+    m_filling = true;
+    if (eightHexDigits.match(text).hasMatch()) {
+        m_station.setCell(item->row(), QByteArray::fromHex(text.toLatin1()));
+        item->setText(cellText(m_station.cell(item->row())));
+        item->setData(Qt::BackgroundRole, QVariant());
+        item->setToolTip(QString());
+        m_status->clear();
+    } else {
+        // Kept on screen so the user sees what was refused; the card keeps its value.
+        item->setBackground(RefusedColour);
+        item->setToolTip(QStringLiteral("Not stored: a cell holds 8 hexadecimal digits"));
+        m_status->setText(QStringLiteral("Cell %1 not stored: a cell holds 8 hexadecimal digits")
+                              .arg(m_cells->item(item->row(), IndexColumn)->text()));
+    }
+    m_filling = false;
+}
+
+bool VirtualStationWindow::addPunch(int stationCode, const QTime &time) {
+    QByteArray counter = m_station.cell(LastPunchCell);
+    // A blank card names no punch cell yet; the first punch goes into cell 6 all the same.
+    const int next = qMax(int(quint8(counter.at(0))), FirstPunchCell - 1) + 1;
+    if (next >= SimulatedStation::CellCount)
+        return false;
+    QByteArray punch;
+    punch.append(char(stationCode))
+        .append(clockByte(time.hour()))
+        .append(clockByte(time.minute()))
+        .append(clockByte(time.second()));
+    m_station.setCell(next, punch);
+    counter[0] = char(next);
+    m_station.setCell(LastPunchCell, counter);
+    refresh();
+    return true;
+}
+
+void VirtualStationWindow::addPunchClicked() {
+    if (addPunch(m_punchCode->value(), m_punchTime->time()))
+        m_status->clear();
+    else
+        m_status->setText(QStringLiteral("The card is full: no free punch cell"));
+}
+
+void VirtualStationWindow::toggleCard() {
+    if (m_station.cardPresent())
+        m_station.takeCardAway();
+    else
+        m_station.layCard();
+    updateCardButton();
+}
+
+void VirtualStationWindow::clearCardClicked() {
+    m_station.clearCard();
+    m_status->clear();
+    refresh();
+}
+
+void VirtualStationWindow::updateCardButton() {
+    const bool present = m_station.cardPresent();
+    m_cardButton->setChecked(present);
+    m_cardButton->setText(present ? QStringLiteral("Card on the station: take it away")
+                                  : QStringLiteral("No card on the station: lay it on"));
+}
