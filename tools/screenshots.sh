@@ -1,0 +1,58 @@
+#!/bin/sh
+# Screenshots of every page of the terminal, to review the windows without a screen at hand.
+#   tools/screenshots.sh [DIR]        PNG files into DIR (default: screenshots/)
+# Builds the terminal (preset dev, or the build folder in ORVANTA_BUILD_DIR), generates a small
+# event with orvanta-cli, and starts the terminal under Xvfb on the virtual station with the
+# hidden option --screenshots DIR: it opens the event, grabs each page at 1366x768 and at
+# 1080x1920 and exits. The user's own settings are not touched (a temporary home is used).
+set -e
+cd "$(dirname "$0")/.."
+OUT=${1:-screenshots}
+tools/deps.sh
+
+if [ -n "${ORVANTA_BUILD_DIR:-}" ]; then
+    BUILD=$ORVANTA_BUILD_DIR
+else
+    BUILD=build/dev
+    cmake --preset dev >/dev/null
+fi
+cmake --build "$BUILD" --target orvanta-terminal orvanta-cli
+BIN=$BUILD/bin
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT INT TERM
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# The event: a dozen competitors in three classes, starting a minute apart from 10:00.
+DB="$WORK/Demo.riridur"
+: >"$DB"
+while IFS=';' read -r number class surname name team region born start; do
+    "$BIN/orvanta-cli" add "$DB" NUMBER="$number" CLASS="$class" SURNAME="$surname" \
+        NAME="$name" TEAM="$team" REGION="$region" BORNYEAR="$born" START="$start" >/dev/null
+done <<'EVENT'
+101;М21;Иванов;Пётр;Азимут;Москва;1990;10:00:00
+102;М21;Смирнов;Алексей;Кварц;Тверь;1988;10:01:00
+103;М21;Кузнецов;Илья;Азимут;Москва;1995;10:02:00
+104;М21;Попов;Дмитрий;Лесная тропа;Казань;1992;10:03:00
+201;Ж21;Соколова;Анна;Кварц;Тверь;1994;10:00:00
+202;Ж21;Лебедева;Мария;Азимут;Москва;1991;10:01:00
+203;Ж21;Новикова;Ольга;Лесная тропа;Казань;1997;10:02:00
+301;M35;Morozov;Sergei;North Trail;Pskov;1984;10:04:00
+302;M35;Volkov;Andrei;Kvarts;Tver;1986;10:05:00
+303;M35;Fedorov;Nikolai;Azimut;Moskva;1983;10:06:00
+304;M35;Egorov;Pavel;North Trail;Pskov;1985;10:07:00
+305;M35;Orlov;Ivan;Kvarts;Tver;1982;10:08:00
+EVENT
+
+# The terminal opens the last database on the last page, as after an ordinary restart.
+printf '[General]\nFileName=%s\nPage=4\n' "$DB" >"$XDG_CONFIG_HOME/Orvanta.conf"
+
+mkdir -p "$OUT"
+OUT_ABS=$(cd "$OUT" && pwd)
+xvfb-run -a -s "-screen 0 1920x1920x24" \
+    "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS"
+count=$(find "$OUT_ABS" -maxdepth 1 -name '*.png' | wc -l)
+echo "$count screenshots in $OUT"
+[ "$count" -gt 0 ]
