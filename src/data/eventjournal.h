@@ -97,32 +97,46 @@ public:
     const QStringList &PendingChanges() const { return m_pending; }
     const QStringList &ReadBuffer() const { return m_readBuffer; }
     // Byte offset up to which this terminal has read the file (always at a line end).
-    qint32 ReadPosition() const { return m_readPosition; }
+    qint32 ReadPosition() const { return clamp32(m_readPosition); }
     // The offsets of the last flush: where its read started and where its write ended.
-    qint32 OffsetBeforeFlush() const { return m_offsetBefore; }
-    qint32 OffsetAfterFlush() const { return m_offsetAfter; }
+    qint32 OffsetBeforeFlush() const { return clamp32(m_offsetBefore); }
+    qint32 OffsetAfterFlush() const { return clamp32(m_offsetAfter); }
 
 private:
-    struct Hold;
+    static qint32 clamp32(qint64 v) { return qint32(qMin<qint64>(v, 0x7FFFFFFF)); }
     enum class ApplyMode { Load, CatchUp };
+    struct WholeFile;
+    struct OwnChanges;
 
-    JournalResult acquire(DatabaseLock &lock, bool wait);
-    bool openDatabase(QFile &file, JournalResult &result);
+    bool acquire(DatabaseLock &lock, bool wait, JournalResult &result);
+    JournalResult runPasses(const std::function<bool(JournalResult &)> &pass);
+    bool openDatabase(QFile &file, bool write, JournalResult &result);
+    bool flushPass(JournalResult &result);
     bool catchUp(QFile &file, JournalResult &result, bool truncateTail);
-    bool readPrefixIdentity(QFile &file, QByteArray &identity, JournalResult &result);
-    bool rebuildFromFile(QFile &file, JournalResult &result);
-    void applyBytes(QByteArrayView bytes, bool legacy, JournalResult &result, QByteArray *backup);
-    void applyLine(QStringView line, ApplyMode mode, JournalResult &result);
+    bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
+    bool writeBackup(const WholeFile &file, JournalResult &result);
+    bool writeCompacted(JournalResult &result);
+
+    QString decodeLine(QByteArrayView line, bool legacy) const;
+    void applyWholeFile(const WholeFile &file, TEventSettings &target, JournalResult &result);
+    void applyReadBuffer(JournalResult &result);
+    void applyLine(QStringView line, ApplyMode mode, TEventSettings &target, JournalResult &result);
     void applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode);
-    void applyHeader(const QStringList &fields, JournalResult &result);
-    void moveOwnCompetitor(const QString &key);
+    void applyHeader(const QStringList &fields, TEventSettings &target);
+
+    OwnChanges ownChangesOfTable() const;
+    OwnChanges ownChangesOfPending() const;
+    void restoreOwnChanges(const OwnChanges &own);
+    QString moveOwnCompetitor(const QString &key);
+    void renamePending(const QString &oldKey, const QString &newKey);
+    bool pendingHasKey(const QString &key) const;
     qint64 highestKnownKeyNumber() const;
     void rememberWritten(const QStringList &lines);
-    void rememberTableAsWritten();
+    void rememberIdentity(QByteArrayView identity);
     QString competitorLine(int row) const;
-    bool writeCompacted(JournalResult &result);
+    QStringList settingsLines() const;
     void setPath(const QString &path);
-    void competitorsChanged();
+    void emitChanges();
 
     TCompetitorTable &m_table;
     TEventSettings &m_settings;
@@ -132,17 +146,22 @@ private:
 
     QStringList m_pending;
     QStringList m_readBuffer;
-    qint32 m_readPosition = 0;
-    qint32 m_offsetBefore = 0;
-    qint32 m_offsetAfter = 0;
+    qint64 m_readPosition = 0;
+    qint64 m_offsetBefore = 0;
+    qint64 m_offsetAfter = 0;
 
-    // What this terminal knows of the file: its first line (the generation mark of a compacted
-    // file) and, per competitor key, a hash of the record's texts as last read or written.
-    // A table record whose key is missing here was made here and not yet written; a key here
-    // that the table lacks was deleted here; a differing hash is a change not yet written.
+    // What this terminal knows of the file (m_known once it has read or written it): its first
+    // line (the generation mark of a compacted file) and, per competitor key, a hash of the
+    // record's texts as last read or written. A table record whose key is missing here was
+    // made here and not yet written; a key here that the table lacks was deleted here; a
+    // differing hash is a change not yet written.
+    bool m_known = false;
     QByteArray m_identity;
     QString m_generation;
     QHash<QString, size_t> m_synced;
     TEventSettings m_syncedSettings;
+    qint64 m_batchHighest = -1; // highest key number among the lines being applied
+
     bool m_competitorsChanged = false;
+    bool m_settingsChanged = false;
 };

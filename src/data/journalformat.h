@@ -29,10 +29,10 @@ QString NumberedKey(QChar letter, qint64 number);
 QString QuoteField(const QString &text);
 // The record's texts joined by the writing rule; one empty text is written as "".
 QString JoinFields(const QStringList &texts);
+// The same, appended to `out` (for building many lines without a new string each).
+void AppendFields(QString &out, const QStringList &texts);
 // The texts of a payload by the reading rule. An empty payload gives no texts.
 QStringList ReadFields(QStringView payload);
-// Header and schedule payloads: plain TABs, no quoting, line breaks made spaces.
-QString JoinPlain(const QStringList &texts);
 // A text that must stay one line (title and organizer lines): line breaks made spaces.
 QString OneLine(const QString &text);
 

@@ -1,0 +1,831 @@
+#include "eventjournal.h"
+
+#include "data/codepage1251.h"
+#include "data/competitortable.h"
+#include "data/eventpump.h"
+#include "data/filelock.h"
+#include "data/journalformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QUuid>
+
+#include <algorithm>
+#include <memory>
+
+using namespace JournalFormat;
+
+namespace {
+
+const QString HeaderKey = QStringLiteral("h000000");
+const QString Version = QStringLiteral("v5.01");
+constexpr char GenerationPrefix[] = "g000000\t";
+// The generation line of a compacted file is short; reading this much finds it.
+constexpr qint64 IdentityPrefix = 512;
+
+size_t recordHash(const QStringList &fields) {
+    return qHashRange(fields.cbegin(), fields.cend(), size_t(0x9E3779B97F4A7C15ull));
+}
+
+JournalResult failure(const QString &text) {
+    JournalResult r;
+    r.ok = false;
+    r.error = text;
+    return r;
+}
+
+QString fileMessage(const char *what, const QString &path, const QString &why) {
+    return QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), path, why);
+}
+
+// The first line of a file (its line end included), which a compaction makes unique; without a
+// line end in the prefix, the prefix itself.
+QByteArray identityOf(QByteArrayView bytes) {
+    const QByteArrayView prefix = bytes.first(qMin<qsizetype>(bytes.size(), IdentityPrefix));
+    const qsizetype lf = prefix.indexOf('\n');
+    return (lf >= 0 ? prefix.first(lf + 1) : prefix).toByteArray();
+}
+
+QString generationOf(QByteArrayView identity) {
+    if (StartsWithBom(identity))
+        identity = identity.sliced(3);
+    if (!identity.startsWith(GenerationPrefix))
+        return QString();
+    identity = identity.sliced(sizeof(GenerationPrefix) - 1);
+    while (!identity.isEmpty() && (identity.back() == '\n' || identity.back() == '\r'))
+        identity.chop(1);
+    return QString::fromLatin1(identity);
+}
+
+void appendUtf8Line(QByteArray &out, QStringEncoder &encoder, QStringView line) {
+    const qsizetype at = out.size();
+    out.resize(at + encoder.requiredSpace(line.size()));
+    char *const end = encoder.appendToBuffer(out.data() + at, line);
+    out.resize(end - out.constData());
+    out.append(LineEnd, 2);
+}
+
+} // namespace
+
+// A whole file read into memory, split into complete lines.
+struct TEventJournal::WholeFile {
+    explicit WholeFile(const QByteArray &data)
+        : bytes(data) {
+        const bool bom = StartsWithBom(bytes);
+        bodyOffset = bom ? 3 : 0;
+        split = SplitLines(QByteArrayView(bytes).sliced(bodyOffset));
+        valid = IsValidUtf8(QByteArrayView(bytes).sliced(bodyOffset, split.completeLength));
+        legacy = !bom && !valid;
+    }
+    qint64 completeEnd() const { return bodyOffset + split.completeLength; }
+
+    const QByteArray &bytes;
+    qsizetype bodyOffset = 0;
+    SplitBytes split;
+    bool valid = true;
+    bool legacy = false;
+};
+
+// This terminal's changes that the file does not hold yet, kept across a rebuild of the state.
+struct TEventJournal::OwnChanges {
+    struct Record {
+        QString key;
+        QStringList fields;
+        bool isNew; // made here: its key may clash with one the file holds
+    };
+    std::vector<Record> records;
+    QStringList deleted;
+};
+
+TEventJournal::TEventJournal(TCompetitorTable &table, TEventSettings &settings, EventPump &pump)
+    : m_table(table)
+    , m_settings(settings)
+    , m_pump(pump) {}
+
+TEventJournal::~TEventJournal() = default;
+
+// ---- paths and state ----
+
+QString TEventJournal::BackupPathFor(const QString &databasePath) {
+    // The extension of the file name only: a dot in a folder name is not an extension.
+    const qsizetype slash = std::max(databasePath.lastIndexOf(QLatin1Char('/')),
+                                     databasePath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = databasePath.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return databasePath + QLatin1String(".bak");
+    return databasePath.left(dot + 1) + QLatin1String("bak");
+}
+
+void TEventJournal::SetDatabasePath(const QString &path) {
+    setPath(path);
+}
+
+void TEventJournal::setPath(const QString &path) {
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_readPosition = m_offsetBefore = m_offsetAfter = 0;
+    m_known = false;
+    m_identity.clear();
+    m_generation.clear();
+    m_synced.clear();
+    // Lines queued for another file must not reach this one.
+    m_pending.clear();
+    m_readBuffer.clear();
+    if (notify.databasePathChanged)
+        notify.databasePathChanged(m_path);
+}
+
+void TEventJournal::FileNew() {
+    m_table.Clear();
+    setPath(QString());
+    m_pending.clear();
+    m_settings.ResetForNewDatabase();
+    m_syncedSettings = m_settings;
+    m_table.SetDayCount(1);
+    const int before = m_table.CurrentDay();
+    m_table.SetCurrentDay(1);
+    if (before != 1 && notify.currentDayChanged)
+        notify.currentDayChanged(1);
+    m_competitorsChanged = m_settingsChanged = true;
+    emitChanges();
+}
+
+void TEventJournal::emitChanges() {
+    if (m_settingsChanged && notify.settingsChanged)
+        notify.settingsChanged();
+    if (m_competitorsChanged && notify.competitorsChanged)
+        notify.competitorsChanged();
+    m_settingsChanged = m_competitorsChanged = false;
+}
+
+void TEventJournal::rememberIdentity(QByteArrayView identity) {
+    m_identity = identity.toByteArray();
+    m_generation = generationOf(identity);
+    m_known = true;
+}
+
+// ---- lines ----
+
+QString TEventJournal::competitorLine(int row) const {
+    QString line = m_table.KeyAt(row);
+    line += QLatin1Char('\t');
+    AppendFields(line, m_table.Fields(row));
+    return line;
+}
+
+QStringList TEventJournal::settingsLines() const {
+    const TEventSettings &s = m_settings;
+    QStringList lines;
+    // Header and schedule texts go through the quoting rule, so that a TAB or a leading quote
+    // in them reads back as written.
+    lines << BuildLine(HeaderKey,
+                       JoinFields({Version, s.numberOfDaysText, s.currentDayText,
+                                   QString::number(s.eventType), s.director, s.secretary}));
+    for (qsizetype i = 0; i < s.eventTitle.size(); ++i)
+        lines << BuildLine(NumberedKey(QLatin1Char('t'), i), OneLine(s.eventTitle[i]));
+    for (qsizetype i = 0; i < s.organizers.size(); ++i)
+        lines << BuildLine(NumberedKey(QLatin1Char('o'), i), OneLine(s.organizers[i]));
+    for (size_t k = 0; k < s.schedule.size(); ++k) {
+        const TScheduleRow &day = s.schedule[k];
+        lines << BuildLine(NumberedKey(QLatin1Char('u'), qint64(k) + 1),
+                           JoinFields({day.title, day.date, day.place, day.url}));
+    }
+    return lines;
+}
+
+QStringList TEventJournal::CompactedLines() const {
+    QStringList lines = settingsLines();
+    lines.reserve(lines.size() + m_table.Count());
+    for (int row = 0; row < m_table.Count(); ++row)
+        lines << competitorLine(row);
+    return lines;
+}
+
+void TEventJournal::QueueChange(int row) {
+    if (!IsOpen() || row < 0 || row >= m_table.Count())
+        return;
+    m_pending << competitorLine(row);
+}
+
+// ---- applying lines ----
+
+QString TEventJournal::decodeLine(QByteArrayView line, bool legacy) const {
+    if (!legacy)
+        return DecodeUtf8(line);
+    if (m_legacyCodePage.compare("windows-1251", Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(m_legacyCodePage.constData());
+        if (decoder.isValid())
+            return decoder.decode(line);
+    }
+    return CodePage1251::Decode(line);
+}
+
+void TEventJournal::applyHeader(const QStringList &fields, TEventSettings &target) {
+    target.SetNumberOfDaysText(fields[1]);
+    target.numberOfDaysLocked = true;
+    target.upDownLimit = TEventSettings::TextValue(fields[1]);
+    target.currentDayText = fields[2];
+    bool ok = false;
+    const int type = fields[3].toInt(&ok);
+    target.eventType = ok ? type : 1;
+    target.director = fields[4];
+    target.secretary = fields[5];
+    if (&target != &m_settings)
+        return;
+    m_settingsChanged = true;
+    m_table.SetDayCount(target.dayCount());
+    const int before = m_table.CurrentDay();
+    m_table.SetCurrentDay(target.currentDay());
+    if (m_table.CurrentDay() != before && notify.currentDayChanged)
+        notify.currentDayChanged(m_table.CurrentDay());
+}
+
+void TEventJournal::applyLine(QStringView line, ApplyMode mode, TEventSettings &target,
+                              JournalResult &result) {
+    QStringView key;
+    QStringView payload;
+    if (!SplitLine(line, key, payload)) {
+        ++result.skippedLines;
+        return;
+    }
+    switch (KindOfKey(key)) {
+    case LineKind::Title:
+        target.eventTitle << payload.toString();
+        break;
+    case LineKind::Organizers:
+        target.organizers << payload.toString();
+        break;
+    case LineKind::Header: {
+        const QStringList fields = ReadFields(payload);
+        if (fields.size() < 6) {
+            ++result.skippedLines;
+            return;
+        }
+        applyHeader(fields, target);
+        break;
+    }
+    case LineKind::Schedule: {
+        bool ok = false;
+        const int day = key.sliced(1).toInt(&ok);
+        if (!ok || day < 1 || size_t(day) > target.schedule.size()) {
+            ++result.skippedLines;
+            return;
+        }
+        const QStringList texts = ReadFields(payload);
+        target.schedule[size_t(day) - 1] = {texts.value(0), texts.value(1), texts.value(2),
+                                            texts.value(3)};
+        break;
+    }
+    case LineKind::Competitor:
+        applyCompetitor(key.toString(), ReadFields(payload), mode);
+        break;
+    case LineKind::Skipped:
+        // Generation marks are ours and expected; anything else is foreign or damaged.
+        if (key[0] != QLatin1Char('g'))
+            ++result.skippedLines;
+        return;
+    }
+    if (&target == &m_settings && KindOfKey(key) != LineKind::Competitor)
+        m_settingsChanged = true;
+    ++result.appliedLines;
+}
+
+void TEventJournal::applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode) {
+    const size_t hash = recordHash(fields);
+    m_competitorsChanged = true;
+    if (mode == ApplyMode::Load) {
+        m_table.StoreRecord(key, fields);
+        m_synced.insert(key, hash);
+        return;
+    }
+    const auto known = m_synced.find(key);
+    if (known == m_synced.end()) {
+        // A key the file did not have: if this terminal made the same key, its competitor moves
+        // aside rather than being overwritten.
+        if (m_table.IndexOfKey(key) >= 0 || pendingHasKey(key))
+            moveOwnCompetitor(key);
+        m_table.StoreRecord(key, fields);
+        m_synced.insert(key, hash);
+        return;
+    }
+    const int row = m_table.IndexOfKey(key);
+    const bool deletedHere = row < 0;
+    const bool changedHere = !deletedHere && recordHash(m_table.Fields(row)) != *known;
+    *known = hash;
+    // This terminal's deletion or unwritten change is newer than the line read; it is written
+    // after it (by the pending lines or the next compaction), so memory keeps it.
+    if (!deletedHere && !changedHere)
+        m_table.StoreRecord(key, fields);
+}
+
+void TEventJournal::applyReadBuffer(JournalResult &result) {
+    const ApplyMode mode = m_known ? ApplyMode::CatchUp : ApplyMode::Load;
+    m_batchHighest = -1;
+    for (const QString &line : std::as_const(m_readBuffer))
+        if (line.startsWith(QLatin1Char('c'))) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            if (tab > 0)
+                m_batchHighest =
+                    std::max(m_batchHighest, TCompetitorTable::KeyNumber(line.left(tab)));
+        }
+    for (const QString &line : std::as_const(m_readBuffer))
+        applyLine(line, mode, m_settings, result);
+    m_readBuffer.clear();
+    m_batchHighest = -1;
+}
+
+JournalResult TEventJournal::LoadChangesClick() {
+    JournalResult result;
+    applyReadBuffer(result);
+    emitChanges();
+    return result;
+}
+
+void TEventJournal::applyWholeFile(const WholeFile &file, TEventSettings &target,
+                                   JournalResult &result) {
+    QString text;
+    for (const QByteArrayView line : file.split.lines) {
+        text = decodeLine(line, file.legacy);
+        applyLine(text, ApplyMode::Load, target, result);
+    }
+}
+
+// ---- own changes across a rebuild ----
+
+bool TEventJournal::pendingHasKey(const QString &key) const {
+    for (const QString &line : m_pending)
+        if (line.size() > key.size() && line.startsWith(key) && line[key.size()] == u'\t')
+            return true;
+    return false;
+}
+
+void TEventJournal::renamePending(const QString &oldKey, const QString &newKey) {
+    for (QString &line : m_pending)
+        if (line.size() > oldKey.size() && line.startsWith(oldKey) && line[oldKey.size()] == u'\t')
+            line.replace(0, oldKey.size(), newKey);
+}
+
+qint64 TEventJournal::highestKnownKeyNumber() const {
+    qint64 highest = m_batchHighest;
+    for (int row = 0; row < m_table.Count(); ++row)
+        highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.KeyAt(row)));
+    for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
+        highest = std::max(highest, TCompetitorTable::KeyNumber(it.key()));
+    for (const QString &line : m_pending)
+        highest = std::max(highest,
+                           TCompetitorTable::KeyNumber(line.left(line.indexOf(QLatin1Char('\t')))));
+    return highest;
+}
+
+QString TEventJournal::moveOwnCompetitor(const QString &key) {
+    const QString fresh = TCompetitorTable::KeyForNumber(highestKnownKeyNumber() + 1);
+    const int row = m_table.IndexOfKey(key);
+    if (row >= 0) {
+        const QStringList fields = m_table.Fields(row);
+        m_table.DeleteRow(row);
+        m_table.StoreRecord(fresh, fields);
+    }
+    renamePending(key, fresh);
+    m_competitorsChanged = true;
+    if (notify.keyMoved)
+        notify.keyMoved(key, fresh);
+    return fresh;
+}
+
+TEventJournal::OwnChanges TEventJournal::ownChangesOfTable() const {
+    OwnChanges own;
+    if (!m_known)
+        return own;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        const QString key = m_table.KeyAt(row);
+        const QStringList fields = m_table.Fields(row);
+        const auto known = m_synced.constFind(key);
+        if (known == m_synced.cend())
+            own.records.push_back({key, fields, true});
+        else if (*known != recordHash(fields))
+            own.records.push_back({key, fields, false});
+    }
+    for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
+        if (m_table.IndexOfKey(it.key()) < 0)
+            own.deleted << it.key();
+    return own;
+}
+
+TEventJournal::OwnChanges TEventJournal::ownChangesOfPending() const {
+    OwnChanges own;
+    QHash<QString, size_t> at;
+    for (const QString &line : m_pending) {
+        QStringView key;
+        QStringView payload;
+        if (!SplitLine(line, key, payload))
+            continue;
+        const QString k = key.toString();
+        OwnChanges::Record record{k, ReadFields(payload), m_known && !m_synced.contains(k)};
+        const auto seen = at.constFind(k);
+        if (seen != at.cend()) {
+            own.records[*seen] = std::move(record); // the later line is the newer state
+        } else {
+            at.insert(k, own.records.size());
+            own.records.push_back(std::move(record));
+        }
+    }
+    return own;
+}
+
+void TEventJournal::restoreOwnChanges(const OwnChanges &own) {
+    for (const QString &key : own.deleted) {
+        const int row = m_table.IndexOfKey(key);
+        if (row >= 0)
+            m_table.DeleteRow(row);
+    }
+    for (const OwnChanges::Record &record : own.records) {
+        QString key = record.key;
+        if (record.isNew && m_table.IndexOfKey(key) >= 0) {
+            key = TCompetitorTable::KeyForNumber(highestKnownKeyNumber() + 1);
+            renamePending(record.key, key);
+            if (notify.keyMoved)
+                notify.keyMoved(record.key, key);
+        }
+        m_table.StoreRecord(key, record.fields);
+    }
+    if (!own.deleted.isEmpty() || !own.records.empty())
+        m_competitorsChanged = true;
+}
+
+void TEventJournal::rememberWritten(const QStringList &lines) {
+    for (const QString &line : lines) {
+        QStringView key;
+        QStringView payload;
+        if (SplitLine(line, key, payload) && KindOfKey(key) == LineKind::Competitor)
+            m_synced.insert(key.toString(), recordHash(ReadFields(payload)));
+    }
+}
+
+// ---- exclusive access ----
+
+bool TEventJournal::acquire(DatabaseLock &lock, bool wait, JournalResult &result) {
+    const QString path = m_path;
+    int failures = 0;
+    for (;;) {
+        const DatabaseLock::Outcome outcome = lock.tryAcquire(path);
+        if (outcome == DatabaseLock::Outcome::Acquired && m_path == path)
+            return true;
+        if (outcome == DatabaseLock::Outcome::Acquired || m_path != path) {
+            // Another operation, run by the event pump meanwhile, closed or changed the
+            // database.
+            lock.release();
+            result = failure(QStringLiteral("The database \"%1\" was closed meanwhile.").arg(path));
+            return false;
+        }
+        const bool failed = outcome == DatabaseLock::Outcome::Failed;
+        if (!wait || (failed && ++failures >= PersistentFailurePasses)) {
+            if (!wait)
+                m_pump.wait(RetryMs);
+            result = failure(failed ? lock.error()
+                                    : QStringLiteral("The database \"%1\" is in use by another "
+                                                     "terminal.")
+                                          .arg(path));
+            return false;
+        }
+        m_pump.wait(RetryMs);
+    }
+}
+
+JournalResult TEventJournal::runPasses(const std::function<bool(JournalResult &)> &pass) {
+    for (int failures = 0;;) {
+        JournalResult result;
+        DatabaseLock lock;
+        if (!acquire(lock, true, result))
+            return result;
+        if (pass(result))
+            return result;
+        lock.release();
+        if (++failures >= PersistentFailurePasses)
+            return result;
+        m_pump.wait(RetryMs);
+        if (!IsOpen())
+            return failure(QStringLiteral("The database was closed meanwhile."));
+    }
+}
+
+bool TEventJournal::openDatabase(QFile &file, bool write, JournalResult &result) {
+    file.setFileName(m_path);
+    const QIODevice::OpenMode mode =
+        (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly;
+    if (file.open(mode))
+        return true;
+    result = failure(QFileInfo::exists(m_path)
+                         ? fileMessage("Cannot open the database file", m_path, file.errorString())
+                         : QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
+    return false;
+}
+
+// ---- reading the others' lines ----
+
+bool TEventJournal::catchUp(QFile &file, JournalResult &result, bool truncateTail) {
+    const qint64 size = file.size();
+    if (!file.seek(0)) {
+        result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+        return false;
+    }
+    const QByteArray identity = identityOf(file.read(IdentityPrefix));
+    bool rewritten = m_known && (size < m_readPosition || identity != m_identity);
+    if (m_known && !rewritten && m_readPosition > 0) {
+        // The byte before the read position ends a line unless the file is another one now.
+        char last = 0;
+        if (!file.seek(m_readPosition - 1) || !file.getChar(&last)) {
+            result =
+                failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+            return false;
+        }
+        rewritten = last != '\n' && last != '\r';
+    }
+    if (rewritten)
+        return rebuildFromFile(file, result, truncateTail);
+
+    m_offsetBefore = m_readPosition;
+    QByteArray bytes;
+    if (size > m_readPosition) {
+        if (!file.seek(m_readPosition) ||
+            (bytes = file.read(size - m_readPosition)).size() != size - m_readPosition) {
+            result =
+                failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+            return false;
+        }
+    }
+    QByteArrayView view(bytes);
+    const qsizetype skip = (m_readPosition == 0 && StartsWithBom(view)) ? 3 : 0;
+    const SplitBytes split = SplitLines(view.sliced(skip));
+    m_readBuffer.clear();
+    m_readBuffer.reserve(qsizetype(split.lines.size()));
+    for (const QByteArrayView line : split.lines)
+        m_readBuffer << DecodeUtf8(line);
+    m_readPosition += skip + split.completeLength;
+    applyReadBuffer(result);
+    rememberIdentity(identity);
+    // A line without its line end was left by a terminal that died while appending; nobody is
+    // writing it now (the lock is ours), so a writer cuts it off before appending.
+    if (truncateTail && !split.tail.isEmpty() && !file.resize(m_readPosition)) {
+        result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail) {
+    if (!file.seek(0)) {
+        result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+        return false;
+    }
+    const WholeFile whole(bytes);
+    const OwnChanges own = ownChangesOfTable();
+    // Settings edited here and not yet compacted are kept; otherwise the file's settings rule.
+    const bool keepSettings = m_known && !m_settings.SameStoredData(m_syncedSettings);
+    TEventSettings fileSettings = m_syncedSettings;
+    TEventSettings &target = keepSettings ? fileSettings : m_settings;
+    target.eventTitle.clear();
+    target.organizers.clear();
+    m_table.Clear();
+    m_synced.clear();
+    m_readBuffer.clear();
+    applyWholeFile(whole, target, result);
+    m_syncedSettings = target;
+    restoreOwnChanges(own);
+    m_offsetBefore = 0;
+    m_readPosition = whole.completeEnd();
+    rememberIdentity(identityOf(bytes));
+    m_competitorsChanged = true;
+    result.reloaded = true;
+    if (truncateTail && whole.completeEnd() < bytes.size() && !file.resize(m_readPosition)) {
+        result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+JournalResult TEventJournal::ClockPanelClick() {
+    if (!IsOpen())
+        return {};
+    JournalResult result;
+    DatabaseLock lock;
+    if (!acquire(lock, false, result))
+        return result;
+    QFile file;
+    if (!openDatabase(file, true, result) || !catchUp(file, result, false)) {
+        file.close();
+        lock.release();
+        m_pump.wait(RetryMs);
+        emitChanges();
+        return result;
+    }
+    file.close();
+    lock.release();
+    emitChanges();
+    return result;
+}
+
+// ---- flush ----
+
+bool TEventJournal::flushPass(JournalResult &result) {
+    QFile file;
+    if (!openDatabase(file, true, result) || !catchUp(file, result, true))
+        return false;
+    if (m_pending.isEmpty()) {
+        m_offsetAfter = m_readPosition;
+        return true;
+    }
+    QByteArray out;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (const QString &line : std::as_const(m_pending))
+        appendUtf8Line(out, encoder, line);
+    QString why;
+    if (!file.seek(m_readPosition) || file.write(out) != out.size() ||
+        !SyncFileToDisk(file, &why)) {
+        if (why.isEmpty())
+            why = file.errorString();
+        file.resize(m_readPosition); // leave no half-written lines behind
+        result = failure(fileMessage("Cannot write the database file", m_path, why));
+        return false;
+    }
+    file.close();
+    rememberWritten(m_pending);
+    m_readPosition += out.size();
+    m_offsetAfter = m_readPosition;
+    m_pending.clear();
+    return true;
+}
+
+JournalResult TEventJournal::SaveChangesClick() {
+    if (!IsOpen())
+        return {};
+    JournalResult result = runPasses([this](JournalResult &r) { return flushPass(r); });
+    emitChanges();
+    return result;
+}
+
+// ---- whole-file load ----
+
+bool TEventJournal::writeBackup(const WholeFile &file, JournalResult &result) {
+    const QString path = BackupPathFor(m_path);
+    QSaveFile backup(path);
+    bool ok = backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray encoded;
+    for (auto it = file.split.lines.cbegin(); ok && it != file.split.lines.cend(); ++it) {
+        if (file.valid) {
+            ok =
+                backup.write(it->data(), it->size()) == it->size() && backup.write(LineEnd, 2) == 2;
+        } else {
+            encoded.clear();
+            appendUtf8Line(encoded, encoder, decodeLine(*it, file.legacy));
+            ok = backup.write(encoded) == encoded.size();
+        }
+    }
+    if (ok && backup.commit())
+        return true;
+    result = failure(fileMessage("Cannot write the backup file", path, backup.errorString()));
+    backup.cancelWriting();
+    return false;
+}
+
+JournalResult TEventJournal::LoadAllClick() {
+    if (!IsOpen())
+        return {};
+    if (!QFileInfo::exists(m_path)) {
+        m_table.Clear();
+        m_synced.clear();
+        m_competitorsChanged = true;
+        emitChanges();
+        return failure(QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
+    }
+    QByteArray bytes;
+    std::unique_ptr<WholeFile> whole;
+    JournalResult result = runPasses([&](JournalResult &r) {
+        QFile file;
+        if (!openDatabase(file, false, r))
+            return false;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            r = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+            return false;
+        }
+        whole = std::make_unique<WholeFile>(bytes);
+        return writeBackup(*whole, r);
+    });
+    if (!result.ok) {
+        emitChanges();
+        return result;
+    }
+    // This terminal's lines that could not be written yet survive the reload.
+    const OwnChanges own = ownChangesOfPending();
+    m_table.Clear();
+    m_synced.clear();
+    m_readBuffer.clear();
+    m_settings.eventTitle.clear();
+    m_settings.organizers.clear();
+    applyWholeFile(*whole, m_settings, result);
+    m_readPosition = whole->completeEnd();
+    rememberIdentity(identityOf(bytes));
+    m_syncedSettings = m_settings;
+    restoreOwnChanges(own);
+    m_competitorsChanged = m_settingsChanged = true;
+    whole.reset();
+    bytes = QByteArray();
+    emitChanges();
+
+    const JournalResult compaction = OptimizationClick();
+    if (!compaction.ok) {
+        result.ok = false;
+        result.error = compaction.error;
+    }
+    result.appliedLines += compaction.appliedLines;
+    result.skippedLines += compaction.skippedLines;
+    return result;
+}
+
+// ---- compaction ----
+
+bool TEventJournal::writeCompacted(JournalResult &result) {
+    const QString generation = QUuid::createUuid().toString(QUuid::Id128);
+    QByteArray out;
+    out.reserve(qsizetype(std::max<qint64>(m_readPosition, qint64(m_table.Count()) * 160)) + 4096);
+    out.append(Utf8Bom, 3);
+    out.append(GenerationPrefix);
+    out.append(generation.toLatin1());
+    out.append(LineEnd, 2);
+    const qsizetype identityEnd = out.size();
+
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (const QString &line : settingsLines())
+        appendUtf8Line(out, encoder, line);
+    QHash<QString, size_t> synced;
+    synced.reserve(m_table.Count());
+    QString line;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        const QString key = m_table.KeyAt(row);
+        const QStringList fields = m_table.Fields(row);
+        line.clear();
+        line += key;
+        line += QLatin1Char('\t');
+        AppendFields(line, fields);
+        appendUtf8Line(out, encoder, line);
+        synced.insert(key, recordHash(fields));
+    }
+
+    // The new file is written beside the old one, pushed to disk and then put in its place in
+    // one step, so the database is always either the old or the new complete file.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    m_readPosition = out.size();
+    rememberIdentity(QByteArrayView(out).first(identityEnd));
+    m_synced = std::move(synced);
+    m_syncedSettings = m_settings;
+    // Every competitor's current texts are in the file now; queued lines appended later would
+    // put older texts after them or bring back competitors deleted here.
+    m_pending.clear();
+    m_competitorsChanged = true;
+    return true;
+}
+
+JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &askPath) {
+    bool newFile = false;
+    if (!IsOpen()) {
+        const QString path = askPath ? askPath() : QString();
+        if (path.isEmpty()) {
+            JournalResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        setPath(path);
+        m_settings.numberOfDaysLocked = true;
+        m_settingsChanged = true;
+        newFile = true; // the user chose this file to be written from memory
+    }
+    JournalResult result;
+    DatabaseLock lock;
+    if (acquire(lock, true, result)) {
+        // The others' lines since the last read go into the new file too.
+        bool ready = true;
+        if (!newFile && QFileInfo::exists(m_path)) {
+            QFile file;
+            ready = openDatabase(file, false, result) && catchUp(file, result, false);
+        }
+        if (ready)
+            writeCompacted(result);
+    }
+    emitChanges();
+    return result;
+}
