@@ -1,11 +1,333 @@
 #include "commands.h"
 
-std::optional<int> runStationCommand(const QStringList &)
-{
-    return std::nullopt;
+#include "data/clock.h"
+#include "data/eventpump.h"
+#include "station/cardoperations.h"
+#include "station/hidapitransport.h"
+#include "station/permanentreader.h"
+#include "station/simulatedstation.h"
+#include "station/stationlink.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ReaderTickMs = 500;
+
+struct StationArgs {
+    QStringList words; // the command and its arguments
+    bool virtualStation = false;
+    QString cardFile; // --virtual-station=FILE
+    QString out;      // reader --out FILE
+    QString error;
+};
+
+StationArgs parseArgs(const QStringList &args) {
+    StationArgs a;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--virtual-station")) {
+            a.virtualStation = true;
+        } else if (arg.startsWith(QLatin1String("--virtual-station="))) {
+            a.virtualStation = true;
+            a.cardFile = arg.mid(qsizetype(sizeof("--virtual-station=")) - 1);
+            if (a.cardFile.isEmpty())
+                a.error = QStringLiteral("--virtual-station= needs a file name");
+        } else if (arg == QLatin1String("--out")) {
+            if (i + 1 >= args.size())
+                a.error = QStringLiteral("--out needs a file name");
+            else
+                a.out = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--out="))) {
+            a.out = arg.mid(6);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            a.words.append(arg);
+        }
+    }
+    return a;
 }
 
-QString stationCommandsUsage()
-{
-    return QString();
+bool isStationCommand(const QStringList &words) {
+    if (words.isEmpty())
+        return false;
+    const QString &w = words.first();
+    return w == QLatin1String("card") || w == QLatin1String("beep") || w == QLatin1String("reader");
+}
+
+void printError(const QString &text) {
+    QTextStream(stderr) << "orvanta-cli: " << text << '\n';
+}
+
+void printLine(const QString &text) {
+    QTextStream out(stdout);
+    out << text << '\n';
+    out.flush();
+}
+
+// The master station the commands work on: the simulated one (its card kept in a file when one
+// is named) or the real one on USB.
+class Station {
+public:
+    explicit Station(const StationArgs &args)
+        : m_cardFile(args.cardFile) {
+        if (args.virtualStation) {
+            m_simulated = std::make_unique<SimulatedStation>();
+            m_transport = m_simulated.get();
+        } else {
+            m_hidapi = std::make_unique<HidapiTransport>();
+            m_transport = m_hidapi.get();
+        }
+        m_link = std::make_unique<TStationLink>(*m_transport);
+        m_cards = std::make_unique<CardOperations>(*m_link, m_clock, m_pump);
+    }
+
+    // Loads the card file and checks that a master station answers; false after a message.
+    bool prepare() {
+        if (m_simulated && !m_cardFile.isEmpty()) {
+            QString error;
+            if (!m_simulated->loadCardFile(m_cardFile, &error)) {
+                printError(error);
+                return false;
+            }
+            m_cardFileContent = readCardFile();
+        }
+        const bool found = m_link->OpenStation();
+        m_link->CloseStation();
+        if (!found) {
+            QString text = QStringLiteral(
+                "no master station found (USB HID device 2047:0301). Check the cable; right after "
+                "plugging in, udev may not have granted access yet (see the udev rule "
+                "70-orvanta-master-station.rules). Use --virtual-station to work without one.");
+            if (m_hidapi && !m_hidapi->lastError().isEmpty())
+                text += QStringLiteral(" Details: %1").arg(m_hidapi->lastError());
+            printError(text);
+        }
+        return found;
+    }
+
+    // Writes the simulated card back to its file after a command that may have changed it.
+    bool saveCard() {
+        if (!m_simulated || m_cardFile.isEmpty())
+            return true;
+        QString error;
+        if (!m_simulated->saveCardFile(m_cardFile, &error)) {
+            printError(error);
+            return false;
+        }
+        return true;
+    }
+
+    // A changed card file counts as the card taken away and the new one laid. The reader gets
+    // a tick in between so that it sees the card gone.
+    void followCardFile(const std::function<void()> &tick) {
+        if (!m_simulated || m_cardFile.isEmpty())
+            return;
+        const QByteArray content = readCardFile();
+        if (content == m_cardFileContent)
+            return;
+        m_cardFileContent = content;
+        m_simulated->takeCardAway();
+        tick();
+        QString error;
+        if (m_simulated->loadCardFile(m_cardFile, &error))
+            m_simulated->layCard();
+        else
+            printError(error); // half-written perhaps: no card until the file changes again
+    }
+
+    TStationLink &link() { return *m_link; }
+    CardOperations &cards() { return *m_cards; }
+    const Clock &clock() const { return m_clock; }
+
+private:
+    QByteArray readCardFile() const {
+        QFile file(m_cardFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString m_cardFile;
+    QByteArray m_cardFileContent;
+    SystemClock m_clock;
+    SleepingPump m_pump;
+    std::unique_ptr<SimulatedStation> m_simulated;
+    std::unique_ptr<HidapiTransport> m_hidapi;
+    StationTransport *m_transport = nullptr;
+    std::unique_ptr<TStationLink> m_link;
+    std::unique_ptr<CardOperations> m_cards;
+};
+
+int cardRead(Station &station) {
+    CardGrid grid;
+    int rows = 0;
+    const bool ok = station.cards().ReadCard(grid, &rows);
+    for (int r = 0; r < CardGrid::Rows; ++r)
+        printLine(CardText::indexText(r) + QLatin1Char('\t') +
+                  (r < rows ? grid.cellValue(r) : QString()));
+    if (!ok)
+        printError(QStringLiteral("cell %1 could not be read (no card on the station?); the "
+                                  "cells from there on were not read")
+                       .arg(CardText::indexText(rows)));
+    return ok ? CliOk : CliFailed;
+}
+
+int cardFormat(Station &station, const QString &number) {
+    const FormatResult result = station.cards().FormatCard(number, false);
+    if (!result.ok) {
+        printError(QStringLiteral("card format stopped at cell %1: it did not read back as "
+                                  "written (no card on the station?)")
+                       .arg(CardText::indexText(result.verifiedCells)));
+        return CliFailed;
+    }
+    printLine(QStringLiteral("card formatted with number %1").arg(number));
+    return CliOk;
+}
+
+// SIGINT and SIGTERM reach the event loop through a pipe.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+bool installSignalPipe() {
+    if (::pipe(g_signalPipe) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
+           ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+int reader(Station &station, const QString &out) {
+    if (!installSignalPipe()) {
+        printError(QStringLiteral("cannot watch for SIGINT and SIGTERM"));
+        return CliFailed;
+    }
+    PermanentReader permanentReader(station.cards(), station.clock());
+    permanentReader.setOutputFileName(out);
+    permanentReader.start();
+    const auto tick = [&] {
+        const QStringList written = permanentReader.PermReaderTimer();
+        for (const QString &line : written)
+            printLine(line);
+    };
+
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        station.followCardFile(tick);
+        tick();
+        if (permanentReader.isRunning())
+            timer.start(ReaderTickMs);
+    });
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        permanentReader.stop();
+        timer.stop();
+        QCoreApplication::quit();
+    });
+    timer.start(0);
+    QCoreApplication::exec();
+
+    for (const QString &line : permanentReader.writePending())
+        printLine(line);
+    const qsizetype left = permanentReader.pendingLines().size();
+    if (left > 0) {
+        printError(QStringLiteral("%1 line(s) could not be written to %2").arg(left).arg(out));
+        return CliFailed;
+    }
+    return CliOk;
+}
+
+bool isDigits(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<int> runStationCommand(const QStringList &args) {
+    const StationArgs a = parseArgs(args);
+    if (!isStationCommand(a.words))
+        return std::nullopt;
+    if (!a.error.isEmpty()) {
+        printError(a.error);
+        return CliBadArguments;
+    }
+    const QString command = a.words.join(QLatin1Char(' '));
+    const bool read = a.words == QStringList{QStringLiteral("card"), QStringLiteral("read")};
+    const bool format = a.words.size() == 3 && a.words[0] == QLatin1String("card") &&
+                        a.words[1] == QLatin1String("format");
+    const bool beep = a.words == QStringList{QStringLiteral("beep")};
+    const bool runReader = a.words == QStringList{QStringLiteral("reader")};
+    if (!read && !format && !beep && !runReader) {
+        printError(
+            QStringLiteral("unknown station command '%1' (see orvanta-cli --help)").arg(command));
+        return CliBadArguments;
+    }
+    if (format && !isDigits(a.words[2])) {
+        printError(
+            QStringLiteral("the card number must be decimal digits, not '%1'").arg(a.words[2]));
+        return CliBadArguments;
+    }
+    if (runReader && a.out.isEmpty()) {
+        printError(QStringLiteral("reader needs --out FILE"));
+        return CliBadArguments;
+    }
+
+    Station station(a);
+    if (!station.prepare())
+        return CliFailed;
+    int code = CliOk;
+    if (read) {
+        code = cardRead(station);
+    } else if (format) {
+        code = cardFormat(station, a.words[2]);
+    } else if (beep) {
+        station.link().StationBeep();
+    } else {
+        // The reader never changes the card, and another program may rewrite its file while
+        // the reader runs: it leaves the file alone.
+        return reader(station, a.out);
+    }
+    if (!station.saveCard())
+        return CliFailed;
+    return code;
+}
+
+QString stationCommandsUsage() {
+    return QStringLiteral(
+        "Station commands (the master station on USB, or with --virtual-station[=FILE] a "
+        "simulated one whose card is kept in FILE between runs):\n"
+        "  card read [--virtual-station[=FILE]]\n"
+        "      the 128 card cells, one line each: index, TAB, 8 hexadecimal digits (empty\n"
+        "      from the first cell that could not be read); exit 1 when one could not be read\n"
+        "  card format NUMBER [--virtual-station[=FILE]]\n"
+        "      formats the card with NUMBER; exit 0 only when all 128 cells were verified\n"
+        "  beep [--virtual-station[=FILE]]\n"
+        "      the master station beeps\n"
+        "  reader --out FILE [--virtual-station[=CARDFILE]]\n"
+        "      the permanent reader: one line per card laid on the station, appended to FILE\n"
+        "      and printed; a change of CARDFILE counts as a new card; SIGINT or SIGTERM\n"
+        "      writes what is pending and ends it\n"
+        "  No master station found: a message and exit 1.\n");
 }
