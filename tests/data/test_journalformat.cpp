@@ -1,0 +1,112 @@
+#include "data/journalformat.h"
+
+#include <QTest>
+
+using namespace JournalFormat;
+
+class TestJournalFormat : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writeThenRead_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("plain") << QStringList{"Ivanov", " ", "M21"} << "Ivanov\t \tM21";
+        QTest::newRow("quote inside") << QStringList{"O\"Neil", "x"} << "\"O\"\"Neil\"\tx";
+        QTest::newRow("tab inside") << QStringList{"a\tb"} << "\"a\tb\"";
+        QTest::newRow("leading quote") << QStringList{"\"Spring\" cup"} << "\"\"\"Spring\"\" cup\"";
+        QTest::newRow("trailing empty") << QStringList{" ", ""} << " \t";
+        QTest::newRow("empties") << QStringList{"", "", ""} << "\t\t";
+        QTest::newRow("one empty text") << QStringList{""} << "\"\"";
+        QTest::newRow("no texts") << QStringList{} << "";
+    }
+    void writeThenRead() {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, payload);
+        QCOMPARE(JoinFields(texts), payload);
+        QCOMPARE(ReadFields(payload), texts);
+    }
+
+    // Payloads no writer makes; the reader must still give sensible texts.
+    void readOddPayloads_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("unclosed quote") << "\"abc\td" << QStringList{"abc\td"};
+        QTest::newRow("text after closing quote") << "\"ab\"c\td" << QStringList{"abc", "d"};
+        QTest::newRow("lone quote") << "\"" << QStringList{""};
+        QTest::newRow("quote not first") << "a\"b\tc" << QStringList{"a\"b", "c"};
+    }
+    void readOddPayloads() {
+        QFETCH(QString, payload);
+        QFETCH(QStringList, texts);
+        QCOMPARE(ReadFields(payload), texts);
+    }
+
+    void lineBreaksBecomeSpaces() {
+        QCOMPARE(JoinFields({"a\r\nb", "c\nd\re"}), QStringLiteral("a b\tc d e"));
+        QCOMPARE(JoinFields({"x\"\r\ny"}), QStringLiteral("\"x\"\" y\""));
+        QCOMPARE(OneLine("t1\r\nt2"), QStringLiteral("t1 t2"));
+    }
+
+    void splitLine() {
+        QStringView key;
+        QStringView payload;
+        QVERIFY(SplitLine(u"c000001\ta\tb", key, payload));
+        QCOMPARE(key, u"c000001");
+        QCOMPARE(payload, u"a\tb");
+        QVERIFY(SplitLine(u"c000001\t", key, payload));
+        QVERIFY(payload.isEmpty());
+        QVERIFY(!SplitLine(u"no tab here", key, payload));
+        QVERIFY(!SplitLine(u"\tempty key", key, payload));
+        QVERIFY(!SplitLine(u"", key, payload));
+    }
+
+    void splitLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QByteArray>("tail");
+        using L = QList<QByteArray>;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << L{"a", "b"} << QByteArray();
+        QTest::newRow("mixed") << QByteArray("a\nb\rc\r\nd") << L{"a", "b", "c"} << QByteArray("d");
+        QTest::newRow("empty lines") << QByteArray("\r\n\n") << L{"", ""} << QByteArray();
+        QTest::newRow("cr at end") << QByteArray("a\r") << L{"a"} << QByteArray();
+        QTest::newRow("no line end") << QByteArray("partial") << L{} << QByteArray("partial");
+        QTest::newRow("nothing") << QByteArray() << L{} << QByteArray();
+    }
+    void splitLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QByteArray, tail);
+        const SplitBytes split = SplitLines(bytes);
+        QList<QByteArray> got;
+        for (const QByteArrayView line : split.lines)
+            got << line.toByteArray();
+        QCOMPARE(got, lines);
+        QCOMPARE(split.tail.toByteArray(), tail);
+        QCOMPARE(split.completeLength, bytes.size() - tail.size());
+    }
+
+    void utf8Validity_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("ascii") << QByteArray("abc\t ") << true;
+        QTest::newRow("cyrillic") << QString("Иванов ё").toUtf8() << true;
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << true;
+        QTest::newRow("1251 text") << QByteArray("\xC8\xE2\xE0\xED\xEE\xE2") << false;
+        QTest::newRow("overlong") << QByteArray("\xC0\x80") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("cut short") << QByteArray("ab\xD0") << false;
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
+    }
+    void utf8Validity() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidUtf8(bytes), valid);
+        // Agree with Qt's decoder: valid bytes survive a decode and encode unchanged.
+        QCOMPARE(QString::fromUtf8(bytes).toUtf8() == bytes, valid);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalFormat)
+#include "test_journalformat.moc"
