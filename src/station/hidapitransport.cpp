@@ -89,16 +89,18 @@ bool HidapiTransport::open() {
     errno = 0;
     hid_device *device = hid_open_path(path.constData());
     if (!device) {
-        const int savedErrno = errno;
+        const int openErrno = errno;
         QString text =
             QStringLiteral("cannot open the master station at ") + QString::fromLocal8Bit(path);
         const QString error = hidError(nullptr);
         if (!error.isEmpty())
             text += QStringLiteral(": ") + error;
-        if (savedErrno == EACCES || savedErrno == EPERM || savedErrno == 0)
-            text += QStringLiteral(" (access denied? right after plugging in, udev may not have "
-                                   "granted access yet: try again in a moment, and check that the "
-                                   "udev rule for the master station is installed)");
+        else if (openErrno != 0)
+            text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(openErrno));
+        // The usual cause: the device node is still root's for a moment after plugging in.
+        text += QStringLiteral(". Right after plugging in, udev may not have granted access yet "
+                               "(EACCES): try again in a moment, and check that the udev rule "
+                               "70-orvanta-master-station.rules is installed.");
         fail(text);
         return false;
     }

@@ -8,7 +8,7 @@
 // Nothing here touches a device.
 
 // "orvanta.station": failures at info level, every report at debug level; silent by default
-// (enable with QT_LOGGING_RULES="orvanta.station.debug=true").
+// (QT_LOGGING_RULES="orvanta.station=true" shows both).
 Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace StationFrame {

@@ -6,6 +6,7 @@
 #include "station/stationframe.h"
 #include "station/stationlink.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void exchange();
     void beep();
     void lateReplyIsATimeOut();
+    void openFailureSaysWhy();
     // Under umockdev with no device.
     void noStation();
 };
@@ -115,6 +117,23 @@ void TestHidapiTransport::lateReplyIsATimeOut() {
     QVERIFY2(link.OpenStation(), qPrintable(transport.lastError()));
     QCOMPARE(link.StationTransact(ReadCell4, ReplyTimeoutMs), QString());
     QVERIFY(transport.lastError().isEmpty()); // a time-out, not a failure
+}
+
+void TestHidapiTransport::openFailureSaysWhy() {
+    // The station is enumerated but its node cannot be opened (as when udev has not yet given
+    // the user access).
+    const QString node = qEnvironmentVariable("UMOCKDEV_DIR") + QStringLiteral("/dev/hidraw0");
+    QVERIFY(QFile::remove(node));
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/hidraw0"), node));
+
+    HidapiTransport transport;
+    TStationLink link(transport);
+    QVERIFY(!link.OpenStation());
+    QVERIFY(!link.isOpen());
+    QVERIFY2(transport.lastError().contains(QStringLiteral("/dev/hidraw0")),
+             qPrintable(transport.lastError()));
+    QVERIFY(transport.lastError().contains(QStringLiteral("udev may not have granted access")));
+    QCOMPARE(link.StationTransact(ReadCell4, 0), QString());
 }
 
 void TestHidapiTransport::noStation() {
