@@ -52,7 +52,7 @@ printf '[General]\nFileName=%s\nPage=4\n' "$DB" >"$XDG_CONFIG_HOME/Orvanta.conf"
 mkdir -p "$OUT"
 OUT_ABS=$(cd "$OUT" && pwd)
 xvfb-run -a -s "-screen 0 1920x1920x24" \
-    "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS"
+    "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS" "$DB"
 count=$(find "$OUT_ABS" -maxdepth 1 -name '*.png' | wc -l)
 echo "$count screenshots in $OUT"
 [ "$count" -gt 0 ]
