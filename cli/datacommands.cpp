@@ -1,11 +1,188 @@
 #include "commands.h"
+#include "datacommandargs.h"
 
-std::optional<int> runDataCommand(const QStringList &)
-{
-    return std::nullopt;
+#include "data/competitortable.h"
+#include "data/eventjournal.h"
+#include "data/eventpump.h"
+#include "data/eventsettings.h"
+#include "data/filelock.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void printError(const QString &message) {
+    std::fprintf(stderr, "orvanta-cli: %s\n", message.toUtf8().constData());
 }
 
-QString dataCommandsUsage()
-{
-    return QString();
+void printOut(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// One open database for the length of a command.
+class Session {
+public:
+    explicit Session(const QString &path)
+        : m_journal(m_table, m_settings, m_pump) {
+        m_journal.SetDatabasePath(path);
+        m_journal.notify.keyMoved = [this](const QString &oldKey, const QString &newKey) {
+            if (oldKey == m_watchedKey)
+                m_watchedKey = newKey;
+        };
+    }
+
+    // Reads the file and applies it under the lock, writing nothing (no backup, no
+    // compaction): the journal's read of the other terminals' lines from offset 0, waiting
+    // while another terminal holds the file and giving up on a failure that stays.
+    JournalResult readWithoutChanging() {
+        JournalResult last;
+        int failures = 0;
+        for (;;) {
+            DatabaseLock probe;
+            switch (probe.tryAcquire(m_journal.DatabasePath())) {
+            case DatabaseLock::Outcome::HeldElsewhere:
+                m_pump.wait(TEventJournal::RetryMs);
+                continue;
+            case DatabaseLock::Outcome::Failed:
+                last.ok = false;
+                last.error = probe.error();
+                return last;
+            case DatabaseLock::Outcome::Acquired:
+                probe.release();
+                break;
+            }
+            last = m_journal.ClockPanelClick();
+            if (last.ok || ++failures >= TEventJournal::PersistentFailurePasses)
+                return last;
+        }
+    }
+
+    TCompetitorTable &table() { return m_table; }
+    TEventJournal &journal() { return m_journal; }
+    // A key that follows the competitor when the journal moves it to a fresh key.
+    void watch(const QString &key) { m_watchedKey = key; }
+    QString watchedKey() const { return m_watchedKey; }
+
+private:
+    TCompetitorTable m_table;
+    TEventSettings m_settings;
+    SleepingPump m_pump;
+    TEventJournal m_journal;
+    QString m_watchedKey;
+};
+
+int failed(const JournalResult &r) {
+    printError(r.error.isEmpty() ? QStringLiteral("the database could not be written") : r.error);
+    return CliFailed;
+}
+
+// Stores the fields; a column the record lacks stops the command before anything is queued.
+void setFields(TCompetitorTable &table, int row, const std::vector<FieldAssignment> &fields) {
+    for (const FieldAssignment &f : fields)
+        table.SetFieldValue(row, f.field, f.value);
+}
+
+bool hasField(const std::vector<FieldAssignment> &fields, const QString &key) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const FieldAssignment &f) { return f.field == key; });
+}
+
+int dump(Session &s) {
+    QString out;
+    for (const QString &line : s.journal().CompactedLines())
+        out += line + QLatin1Char('\n');
+    printOut(out);
+    return CliOk;
+}
+
+int add(Session &s, const DataCommand &c) {
+    TCompetitorTable &table = s.table();
+    const QString key = table.NewCompetitorKey();
+    const int row = table.AddBlankRecord(key);
+    setFields(table, row, c.fields);
+    if (!hasField(c.fields, QStringLiteral("ISSTART")))
+        table.SetFieldValue(row, QStringLiteral("ISSTART"), TCompetitorTable::Blank);
+    s.watch(key);
+    s.journal().QueueChange(row);
+    const JournalResult r = s.journal().SaveChangesClick();
+    if (!r.ok)
+        return failed(r);
+    printOut(s.watchedKey() + QLatin1Char('\n'));
+    return CliOk;
+}
+
+int rowOfKey(Session &s, const QString &key) {
+    const int row = s.table().IndexOfKey(key);
+    if (row < 0)
+        printError(QLatin1String("no competitor with key '") + key + QLatin1Char('\''));
+    return row;
+}
+
+int set(Session &s, const DataCommand &c) {
+    const int row = rowOfKey(s, c.key);
+    if (row < 0)
+        return CliBadArguments;
+    setFields(s.table(), row, c.fields);
+    s.journal().QueueChange(row);
+    const JournalResult r = s.journal().SaveChangesClick();
+    return r.ok ? CliOk : failed(r);
+}
+
+int remove(Session &s, const DataCommand &c) {
+    const int row = rowOfKey(s, c.key);
+    if (row < 0)
+        return CliBadArguments;
+    s.table().DeleteRow(row);
+    const JournalResult r = s.journal().OptimizationClick();
+    return r.ok ? CliOk : failed(r);
+}
+
+int run(const DataCommand &c) {
+    if (!QFileInfo(c.database).isFile()) {
+        printError(QLatin1String("no database file '") + c.database + QLatin1Char('\''));
+        return CliBadArguments;
+    }
+    Session s(c.database);
+    const JournalResult loaded =
+        c.kind == DataCommand::Compact ? s.journal().LoadAllClick() : s.readWithoutChanging();
+    if (!loaded.ok)
+        return failed(loaded);
+    switch (c.kind) {
+    case DataCommand::Dump:
+        return dump(s);
+    case DataCommand::Add:
+        return add(s, c);
+    case DataCommand::Set:
+        return set(s, c);
+    case DataCommand::Delete:
+        return remove(s, c);
+    case DataCommand::Compact:
+        return CliOk;
+    }
+    return CliFailed;
+}
+
+} // namespace
+
+std::optional<int> runDataCommand(const QStringList &args) {
+    const DataCommandParse parsed = parseDataCommand(args);
+    if (!parsed.isDataCommand)
+        return std::nullopt;
+    if (!parsed.command) {
+        printError(parsed.error);
+        return CliBadArguments;
+    }
+    try {
+        return run(*parsed.command);
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return CliFailed;
+    }
+}
+
+QString dataCommandsUsage() {
+    return dataCommandUsageLines();
 }

@@ -1,0 +1,192 @@
+// orvanta-cli's data commands, run as the real program on files in a temporary folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A one-day event: the header, a title line and two competitors, the second one edited once
+// since the last compaction (its later line must win).
+const QByteArray kEvent = QByteArrayLiteral(
+    "\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\tDirector\tSecretary\r\n"
+    "t000000\tCup\r\n"
+    "c000000\t101\tМ21\tИванов\tИван\tАзимут\t \t1990\tкмс\t \t500\t \t \t \t \t \t \t10:00:00\t1"
+    "\t \t\r\n"
+    "c000003\t102\tЖ21\tПетрова\tАнна\t \t \t1992\t \t \t500\t \t \t \t \t \t \t10:01:00\t2\t \t"
+    "\r\n"
+    "c000003\t102\tЖ21\tПетрова\tАнна\t \t \t1992\t \t \t500\t500\t \t \t \t \t \t10:02:00\t2"
+    "\t \t\r\n");
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+
+    Run cli(const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(ORVANTA_CLI), args);
+        if (!p.waitForFinished(60000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    static QByteArray contents(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void write(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+    QString backup() const { return m_dir.filePath(QStringLiteral("event.bak")); }
+
+    // The lines of the file as a compaction wrote them: without the byte-order mark, the
+    // generation line (which readers skip) and the CR of each line end.
+    static QByteArray compactedAsDumped(QByteArray file) {
+        if (file.startsWith("\xEF\xBB\xBF"))
+            file.remove(0, 3);
+        if (file.startsWith("g"))
+            file.remove(0, file.indexOf('\n') + 1);
+        return file.replace("\r\n", "\n");
+    }
+
+    QByteArray dump() {
+        const Run r = cli({QStringLiteral("dump"), m_db});
+        [&] { QCOMPARE(r.exitCode, 0); }();
+        return r.out;
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("event.riridur"));
+        QFile::remove(backup());
+        write(m_db, kEvent);
+    }
+
+    void dumpWritesTheCompactionsLinesAndChangesNothing() {
+        const Run r = cli({QStringLiteral("dump"), m_db});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(contents(m_db), kEvent);
+        QVERIFY(!QFile::exists(backup()));
+        QVERIFY(!r.out.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!r.out.contains('\r'));
+        QVERIFY(r.out.contains("10:02:00"));
+        QVERIFY(!r.out.contains("10:01:00"));
+
+        QCOMPARE(cli({QStringLiteral("compact"), m_db}).exitCode, 0);
+        QCOMPARE(r.out, compactedAsDumped(contents(m_db)));
+        QCOMPARE(contents(backup()).left(3), QByteArray("\xEF\xBB\xBF"));
+    }
+
+    void addAppendsANewCompetitorAndPrintsItsKey() {
+        const Run r = cli({QStringLiteral("add"), m_db, QStringLiteral("NUMBER=103"),
+                           QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05:00")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("c000004\n"));
+        const QByteArray file = contents(m_db);
+        QVERIFY(file.startsWith(kEvent));            // appended, not rewritten
+        QStringList record(20, QStringLiteral(" ")); // a new one-day record ends with ""
+        record[0] = QStringLiteral("103");
+        record[2] = QStringLiteral("Сидоров");
+        record[16] = QStringLiteral("10:05:00");
+        record[19] = QString();
+        QCOMPARE(file.mid(kEvent.size()),
+                 "c000004\t" + record.join(QLatin1Char('\t')).toUtf8() + "\r\n");
+        QVERIFY(!QFile::exists(backup()));
+    }
+
+    void setChangesFieldsOfOneCompetitor() {
+        const Run r = cli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
+                           QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG=")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.isEmpty());
+        const QByteArray appended = contents(m_db).mid(kEvent.size());
+        QVERIFY2(appended.startsWith("c000000\t101\t"), appended.constData());
+        QVERIFY(appended.contains("\t\"клуб \"\"Север\"\"\"\t"));
+        QVERIFY(appended.endsWith("\t10:00:00\t \t \t\r\n")); // the group is blank now
+        QVERIFY(dump().contains("\"клуб \"\"Север\"\"\""));
+    }
+
+    void deleteRemovesTheCompetitorByCompaction() {
+        QCOMPARE(cli({QStringLiteral("delete"), m_db, QStringLiteral("c000003")}).exitCode, 0);
+        const QByteArray file = contents(m_db);
+        QVERIFY(file.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!file.contains("c000003"));
+        QVERIFY(file.contains("c000000\t101\t"));
+        QCOMPARE(compactedAsDumped(file), dump());
+    }
+
+    void badArgumentsWriteNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        const QString db = QStringLiteral("DB");
+        QTest::newRow("unknown field") << QStringList{"add", db, "NUMBER=1", "RESULT=x"};
+        QTest::newRow("no '='") << QStringList{"add", db, "NUMBER"};
+        QTest::newRow("lower-case field") << QStringList{"set", db, "c000000", "name=x"};
+        QTest::newRow("unknown key, set") << QStringList{"set", db, "c000001", "NAME=x"};
+        QTest::newRow("unknown key, delete") << QStringList{"delete", db, "c000001"};
+        QTest::newRow("missing file") << QStringList{"dump", "missing.riridur"};
+        QTest::newRow("missing file, add") << QStringList{"add", "missing.riridur", "NAME=x"};
+        QTest::newRow("dump, extra argument") << QStringList{"dump", db, db};
+        QTest::newRow("compact, no file given") << QStringList{"compact"};
+        QTest::newRow("add, no field") << QStringList{"add", db};
+        QTest::newRow("set, no field") << QStringList{"set", db, "c000000"};
+        QTest::newRow("delete, no key") << QStringList{"delete", db};
+    }
+
+    void badArgumentsWriteNothing() {
+        QFETCH(QStringList, args);
+        for (QString &a : args) {
+            if (a == QLatin1String("DB"))
+                a = m_db;
+            else if (a.endsWith(QLatin1String(".riridur")))
+                a = m_dir.filePath(a);
+        }
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(r.err.startsWith("orvanta-cli: "));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(contents(m_db), kEvent);
+        QVERIFY(!QFile::exists(backup()));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing.riridur"))));
+    }
+
+    // A current day beyond the number of days addresses columns the records do not have.
+    void missingColumnFailsWithoutWriting_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("add") << QStringList{"add", "NAME=x"};
+        QTest::newRow("set") << QStringList{"set", "c000000", "START=10:00:00"};
+    }
+
+    void missingColumnFailsWithoutWriting() {
+        QFETCH(QStringList, args);
+        QByteArray event = kEvent;
+        event.replace("\tv5.01\t1\t1\t", "\tv5.01\t1\t2\t");
+        write(m_db, event);
+        args.insert(1, m_db);
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count('\n'), 1);
+        QCOMPARE(contents(m_db), event);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
