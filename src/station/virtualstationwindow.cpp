@@ -51,6 +51,7 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, QWidget *p
     m_cells->setHorizontalHeaderLabels({QStringLiteral("Cell"), QStringLiteral("Value")});
     m_cells->verticalHeader()->hide();
     m_cells->horizontalHeader()->setStretchLastSection(true);
+    m_cells->horizontalHeader()->setSectionResizeMode(IndexColumn, QHeaderView::ResizeToContents);
     m_cells->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cells->setFont(QFont(QStringLiteral("monospace")));
     for (int i = 0; i < SimulatedStation::CellCount; ++i) {
