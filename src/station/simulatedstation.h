@@ -36,6 +36,7 @@ public:
     // What the terminal did.
     int beepCount() const { return m_beeps; }
     int exchangeCount() const { return m_exchanges; } // command reports received
+    // Every report the terminal wrote, also those written while closed (which were refused).
     QList<QByteArray> writtenReports() const { return m_written; }
     void clearLog();
 
