@@ -1,0 +1,571 @@
+#include "data/competitortable.h"
+#include "data/eventjournal.h"
+#include "data/eventpump.h"
+#include "data/eventsettings.h"
+#include "data/filelock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Surname = QStringLiteral("SURNAME");
+
+// Counts the waits of an operation and lets a test act during one (another terminal flushing,
+// a lock being released), as a timer would fire while the real pump runs.
+class TestPump final : public EventPump {
+public:
+    int waits = 0;
+    std::function<void(int)> onWait;
+    void processEvents() override {}
+    void wait(int ms) override {
+        QCOMPARE(ms, TEventJournal::RetryMs);
+        ++waits;
+        if (onWait)
+            onWait(waits);
+    }
+};
+
+// One terminal: its own table, settings, pump and journal.
+struct Terminal {
+    TCompetitorTable table;
+    TEventSettings settings;
+    TestPump pump;
+    TEventJournal journal{table, settings, pump};
+    QList<QPair<QString, QString>> moves;
+
+    explicit Terminal(const QString &path = QString()) {
+        journal.notify.keyMoved = [this](const QString &a, const QString &b) {
+            moves << qMakePair(a, b);
+        };
+        if (!path.isEmpty()) {
+            journal.SetDatabasePath(path);
+            const JournalResult r = journal.LoadAllClick();
+            if (!r.ok)
+                qWarning("load failed: %s", qPrintable(r.error));
+        }
+    }
+    int add(const QString &surname) {
+        const int row = table.AddBlankRecord(table.NewCompetitorKey());
+        table.SetFieldValue(row, Surname, surname);
+        return row;
+    }
+    QString addAndFlush(const QString &surname) {
+        const int row = add(surname);
+        const QString key = table.KeyAt(row);
+        journal.QueueChange(row);
+        const JournalResult r = journal.SaveChangesClick();
+        if (!r.ok)
+            qWarning("flush failed: %s", qPrintable(r.error));
+        return key;
+    }
+    void edit(const QString &key, const QString &surname, bool flush = true) {
+        const int row = table.IndexOfKey(key);
+        table.SetFieldValue(row, Surname, surname);
+        journal.QueueChange(row);
+        if (flush)
+            QVERIFY(journal.SaveChangesClick().ok);
+    }
+    QString surnameOf(const QString &key) const {
+        return table.FieldValue(table.IndexOfKey(key), Surname);
+    }
+    // The whole table as journal lines, for comparing two terminals.
+    QStringList lines() const {
+        QStringList all = journal.CompactedLines();
+        return all.filter(QRegularExpression(QStringLiteral("^c")));
+    }
+};
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes,
+              QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QFile f(path);
+    QVERIFY(f.open(mode));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The file's lines as text, without byte-order mark.
+QStringList fileLines(const QString &path) {
+    QByteArray bytes = readAll(path);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString text = QString::fromUtf8(bytes);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
+QStringList competitorLines(const QString &path) {
+    return fileLines(path).filter(QRegularExpression(QStringLiteral("^c")));
+}
+
+} // namespace
+
+class TestEventJournal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+
+    // A database made by a first terminal, with `count` competitors "S0", "S1", ...
+    void makeDatabase(int count) {
+        Terminal maker;
+        for (int i = 0; i < count; ++i)
+            maker.add(QStringLiteral("S%1").arg(i));
+        QVERIFY(maker.journal.OptimizationClick([this] { return m_path; }).ok);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->filePath(QStringLiteral("event.riridur"));
+    }
+
+    void newDatabaseIsWrittenByFirstCompaction() {
+        Terminal t;
+        t.settings.director = QStringLiteral("Director");
+        t.journal.FileNew();
+        QVERIFY(!t.journal.IsOpen());
+        QVERIFY(!t.settings.numberOfDaysLocked);
+        t.journal.QueueChange(t.add(QStringLiteral("Early")));
+        QVERIFY(t.journal.PendingChanges().isEmpty());
+
+        const JournalResult cancelled = t.journal.OptimizationClick([] { return QString(); });
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(!QFile::exists(m_path));
+
+        QVERIFY(t.journal.OptimizationClick([this] { return m_path; }).ok);
+        QCOMPARE(t.journal.DatabasePath(), m_path);
+        QVERIFY(t.settings.numberOfDaysLocked);
+        const QByteArray bytes = readAll(m_path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(t.journal.ReadPosition(), bytes.size());
+        const QStringList lines = fileLines(m_path);
+        QCOMPARE(lines.first(), QStringLiteral("g000000\t") + t.journal.Generation());
+        QCOMPARE(lines.mid(1), t.journal.CompactedLines());
+        QCOMPARE(lines.at(1), QStringLiteral("h000000\tv5.01\t1\t1\t0\tDirector\t"));
+        QCOMPARE(lines.at(2), QStringLiteral("u000001\t\t\t\t"));
+        QCOMPARE(competitorLines(m_path).size(), 1);
+
+        // Nothing new in the file: the next flush reads nothing.
+        QVERIFY(t.journal.SaveChangesClick().ok);
+        QCOMPARE(t.journal.OffsetBeforeFlush(), bytes.size());
+        QCOMPARE(t.journal.OffsetAfterFlush(), bytes.size());
+    }
+
+    void laterLineWinsAndLoadCompacts() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        const QString key = a.table.KeyAt(0);
+        a.edit(key, QStringLiteral("Ivanov"));
+        a.edit(key, QStringLiteral("Petrov"));
+        QCOMPARE(competitorLines(m_path).filter(key).size(), 3);
+        QCOMPARE(a.journal.ReadPosition(), readAll(m_path).size());
+        const QStringList before = fileLines(m_path);
+
+        Terminal b(m_path);
+        QCOMPARE(b.surnameOf(key), QStringLiteral("Petrov"));
+        QCOMPARE(b.table.Count(), 1);
+        QCOMPARE(competitorLines(m_path).size(), 1);
+        // The backup holds the file as it was before the load, with byte-order mark.
+        const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
+        QVERIFY(readAll(bak).startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(fileLines(bak), before);
+    }
+
+    void loadsHeaderSettingsAndBlankRecord() {
+        const QByteArray file =
+            "\xEF\xBB\xBFh000000\tv5.01\t2\t2\t1\tDirector\tSecretary\r\n"
+            "t000000\tSpring \"Cup\"\tround 1\r\n"
+            "t000001\tsecond line\r\n"
+            "o000000\tClub A\r\n"
+            "u000001\tDay one\t01.05\tForest\thttp://a\r\n"
+            "u000002\tDay two\t02.05\tHill\thttp://b\textra\r\n"
+            "c000000\t \t \t \t \t \t \t \t \t \t \t \t \t \t \t \t \t \t \t \t\r\n";
+        writeAll(m_path, file);
+        Terminal t;
+        int dayNotified = 0;
+        t.journal.notify.currentDayChanged = [&](int day) { dayNotified = day; };
+        t.journal.SetDatabasePath(m_path);
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.skippedLines, 0);
+
+        QCOMPARE(t.table.Count(), 1);
+        const QStringList fields = t.table.Fields(0);
+        QCOMPARE(fields.size(), 20);
+        QCOMPARE(fields.count(QStringLiteral(" ")), 19);
+        QCOMPARE(fields.last(), QString());
+
+        QCOMPARE(t.settings.numberOfDaysText, QStringLiteral("2"));
+        QVERIFY(t.settings.numberOfDaysLocked);
+        QCOMPARE(t.settings.upDownLimit, 2);
+        QCOMPARE(t.settings.currentDayText, QStringLiteral("2"));
+        QCOMPARE(t.table.CurrentDay(), 2);
+        QCOMPARE(t.table.DayCount(), 2);
+        QCOMPARE(dayNotified, 2);
+        QCOMPARE(t.settings.eventType, 1);
+        QCOMPARE(t.settings.director, QStringLiteral("Director"));
+        QCOMPARE(t.settings.secretary, QStringLiteral("Secretary"));
+        QCOMPARE(t.settings.eventTitle, QStringList({QStringLiteral("Spring \"Cup\"\tround 1"),
+                                                     QStringLiteral("second line")}));
+        QCOMPARE(t.settings.organizers, QStringList{QStringLiteral("Club A")});
+        QCOMPARE(t.settings.schedule.size(), size_t(2));
+        QCOMPARE(t.settings.schedule[1].title, QStringLiteral("Day two"));
+        QCOMPARE(t.settings.schedule[1].url, QStringLiteral("http://b"));
+    }
+
+    void settingsSurviveCompaction() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        a.settings.eventTitle =
+            QStringList{QStringLiteral("\"Quoted\" title\twith tab"), QStringLiteral("two")};
+        a.settings.organizers = QStringList{QStringLiteral("Org")};
+        a.settings.SetNumberOfDaysText(QStringLiteral("2"));
+        a.settings.schedule[0] = {QStringLiteral("\"Sprint\"\tfinal"), QStringLiteral("1.5"),
+                                  QStringLiteral("Park"), QString()};
+        a.settings.director = QStringLiteral("Dir\tector");
+        a.settings.currentDayText = QStringLiteral("2");
+        a.settings.eventType = 2;
+        QVERIFY(a.journal.OptimizationClick().ok);
+        QVERIFY(fileLines(m_path).at(1).startsWith(QStringLiteral("h000000\tv5.01\t2\t2\t2\t")));
+
+        Terminal b(m_path);
+        QVERIFY(b.settings.SameStoredData(a.settings));
+        QCOMPARE(b.table.CurrentDay(), 2);
+    }
+
+    void malformedLinesAreSkipped() {
+        const QByteArray file = "\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\t\t\r\n"
+                                "x000001\tanything\r\n"
+                                "no tab at all\r\n"
+                                "\tempty key\r\n"
+                                "h000000\tv5.01\t3\r\n"
+                                "u000009\tno such day\r\n"
+                                "c000001\tbad \xFF\xFE bytes\tb\r\n"
+                                "c000002\tgood\r\n";
+        writeAll(m_path, file);
+        Terminal t;
+        t.journal.SetDatabasePath(m_path);
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.skippedLines, 5);
+        QCOMPARE(t.table.Count(), 2);
+        QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("bad \uFFFD\uFFFD bytes"));
+        QCOMPARE(t.settings.numberOfDaysText, QStringLiteral("1"));
+    }
+
+    void fileWithoutByteOrderMark_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("windows-1251") << QByteArray("c000000\t\xCF\xE5\xF2\xF0\xEE\xE2\r\n");
+        QTest::newRow("utf-8") << QStringLiteral("c000000\tПетров\r\n").toUtf8();
+    }
+    void fileWithoutByteOrderMark() {
+        QFETCH(QByteArray, bytes);
+        writeAll(m_path, bytes);
+        Terminal t(m_path);
+        QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("Петров"));
+        // Both the backup and the compacted file are UTF-8 now.
+        const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
+        QCOMPARE(fileLines(bak), QStringList{QStringLiteral("c000000\tПетров")});
+        QCOMPARE(competitorLines(m_path), QStringList{QStringLiteral("c000000\tПетров")});
+    }
+
+    void textsReadBackAsWritten() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        const int row = a.add(QStringLiteral("O\"Brien"));
+        a.table.SetFieldValue(row, QStringLiteral("COMMENT"), QStringLiteral("a\tb"));
+        a.table.SetFieldValue(row, QStringLiteral("NAME"), QStringLiteral("pasted\r\ncell"));
+        a.journal.QueueChange(row);
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        const QStringList lines = competitorLines(m_path);
+        QCOMPARE(lines.size(), 1); // the line break did not make a second line
+        QVERIFY(lines[0].contains(QStringLiteral("\"O\"\"Brien\"")));
+
+        Terminal b(m_path);
+        QCOMPARE(b.table.FieldValue(0, Surname), QStringLiteral("O\"Brien"));
+        QCOMPARE(b.table.FieldValue(0, QStringLiteral("COMMENT")), QStringLiteral("a\tb"));
+        QCOMPARE(b.table.FieldValue(0, QStringLiteral("NAME")), QStringLiteral("pasted cell"));
+        QCOMPARE(b.table.Fields(0).size(), 20);
+    }
+
+    void compactionReplacesNeverTruncates() {
+        makeDatabase(3);
+        Terminal a(m_path);
+        QFile old(m_path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray before = readAll(m_path);
+        a.table.DeleteRow(0);
+        QVERIFY(a.journal.OptimizationClick().ok);
+        // The old file was put aside whole, not cut and rewritten in place.
+        QCOMPARE(old.readAll(), before);
+        QCOMPARE(competitorLines(m_path).size(), 2);
+        const QStringList entries = QDir(m_dir->path()).entryList(QDir::Files);
+        QCOMPARE(entries, QStringList({QStringLiteral("event.bak"), QStringLiteral("event.riridur"),
+                                       QStringLiteral("event.riridur.lock")}));
+    }
+
+    void compactionKeepsOthersNewLines() {
+        makeDatabase(2);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const QString fromB = b.addAndFlush(QStringLiteral("FromB"));
+        const QString gone = a.table.KeyAt(0);
+        a.table.DeleteRow(0);
+        QVERIFY(a.journal.OptimizationClick().ok);
+        QCOMPARE(a.surnameOf(fromB), QStringLiteral("FromB"));
+        Terminal c(m_path);
+        QCOMPARE(c.surnameOf(fromB), QStringLiteral("FromB"));
+        QCOMPARE(c.table.IndexOfKey(gone), -1);
+        QCOMPARE(c.table.Count(), 2);
+    }
+
+    void compactionDropsQueuedLines() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        const QString key = a.table.KeyAt(0);
+        a.edit(key, QStringLiteral("Queued"), false);
+        a.table.SetFieldValue(0, Surname, QStringLiteral("Newest"));
+        QVERIFY(a.journal.OptimizationClick().ok);
+        QVERIFY(a.journal.PendingChanges().isEmpty());
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        Terminal b(m_path);
+        QCOMPARE(b.surnameOf(key), QStringLiteral("Newest"));
+    }
+
+    // Another terminal compacts; this one notices on its next flush, whether the new file came
+    // out shorter or longer than its read position, and keeps its own unwritten change.
+    void rewriteByOtherTerminalIsRecognised_data() {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        QTest::newRow("shorter") << 4 << 0;
+        QTest::newRow("longer") << 1 << 30;
+    }
+    void rewriteByOtherTerminalIsRecognised() {
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        makeDatabase(6);
+        Terminal a(m_path);
+        a.addAndFlush(QStringLiteral("A1")); // a's read position is past the compacted file
+        Terminal b(m_path);
+        const qint32 positionOfA = a.journal.ReadPosition();
+        for (int i = 0; i < removed; ++i)
+            b.table.DeleteRow(0);
+        for (int i = 0; i < added; ++i)
+            b.add(QStringLiteral("B%1").arg(i));
+        QVERIFY(b.journal.OptimizationClick().ok);
+        QCOMPARE(readAll(m_path).size() > positionOfA, added > 0);
+
+        const QString mine = a.table.KeyAt(a.table.Count() - 1);
+        a.edit(mine, QStringLiteral("A1 edited"), false);
+        const JournalResult r = a.journal.SaveChangesClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.reloaded);
+        QCOMPARE(a.table.Count(), b.table.Count());
+        QCOMPARE(a.surnameOf(mine), QStringLiteral("A1 edited"));
+        QVERIFY(competitorLines(m_path).last().contains(QStringLiteral("A1 edited")));
+        Terminal c(m_path);
+        QCOMPARE(c.lines(), a.lines());
+    }
+
+    // Both terminals give the same key to a new competitor; the one that writes second moves its
+    // competitor to a fresh key, whichever way each side writes.
+    void sameNewKeyLosesNoCompetitor_data() {
+        QTest::addColumn<bool>("otherCompacts");
+        QTest::addColumn<bool>("thisCompacts");
+        QTest::newRow("flush, flush") << false << false;
+        QTest::newRow("flush, compaction") << false << true;
+        QTest::newRow("compaction, flush") << true << false;
+        QTest::newRow("compaction, compaction") << true << true;
+    }
+    void sameNewKeyLosesNoCompetitor() {
+        QFETCH(bool, otherCompacts);
+        QFETCH(bool, thisCompacts);
+        makeDatabase(2);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const QString key = b.table.NewCompetitorKey();
+        if (otherCompacts) {
+            b.add(QStringLiteral("FromB"));
+            QVERIFY(b.journal.OptimizationClick().ok);
+        } else {
+            b.addAndFlush(QStringLiteral("FromB"));
+        }
+        const int row = a.add(QStringLiteral("FromA"));
+        QCOMPARE(a.table.KeyAt(row), key);
+        if (thisCompacts) {
+            QVERIFY(a.journal.OptimizationClick().ok);
+        } else {
+            a.journal.QueueChange(row);
+            QVERIFY(a.journal.SaveChangesClick().ok);
+        }
+        QCOMPARE(a.moves.size(), 1);
+        QCOMPARE(a.moves[0].first, key);
+        const QString moved = a.moves[0].second;
+        QVERIFY(moved != key);
+        QCOMPARE(a.surnameOf(key), QStringLiteral("FromB"));
+        QCOMPARE(a.surnameOf(moved), QStringLiteral("FromA"));
+        Terminal c(m_path);
+        QCOMPARE(c.table.Count(), 4);
+        QCOMPARE(c.surnameOf(key), QStringLiteral("FromB"));
+        QCOMPARE(c.surnameOf(moved), QStringLiteral("FromA"));
+    }
+
+    // A change made here to a competitor that another terminal changed meanwhile: this
+    // terminal writes last, so its memory must hold its own texts, as the file does.
+    void ownChangeStaysOverOlderLine() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const QString key = a.table.KeyAt(0);
+        b.edit(key, QStringLiteral("ByB"));
+        a.edit(key, QStringLiteral("ByA"));
+        QCOMPARE(a.surnameOf(key), QStringLiteral("ByA"));
+        Terminal c(m_path);
+        QCOMPARE(c.lines(), a.lines());
+    }
+
+    void heldDatabaseIsWaitedFor() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        auto held = std::make_unique<DatabaseLock>();
+        QCOMPARE(held->tryAcquire(m_path), DatabaseLock::Outcome::Acquired);
+        QString fromB;
+        a.pump.onWait = [&](int n) {
+            if (n == 2) { // the other terminal finishes and another one flushes meanwhile
+                held.reset();
+                fromB = b.addAndFlush(QStringLiteral("FromB"));
+            }
+        };
+        a.add(QStringLiteral("FromA"));
+        a.journal.QueueChange(a.table.Count() - 1);
+        const JournalResult r = a.journal.SaveChangesClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(a.pump.waits, 2);
+        QVERIFY(!fromB.isEmpty());
+        QCOMPARE(a.surnameOf(fromB), QStringLiteral("FromB"));
+        const QStringList lines = competitorLines(m_path);
+        QVERIFY(lines.at(lines.size() - 2).contains(QStringLiteral("FromB")));
+        QVERIFY(lines.last().contains(QStringLiteral("FromA")));
+        QCOMPARE(a.moves.size(), 1); // both made the same key
+    }
+
+    void clockPanelMakesOneAttempt() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const QString fromA = a.addAndFlush(QStringLiteral("FromA"));
+        const qint32 position = b.journal.ReadPosition();
+        {
+            DatabaseLock held;
+            QCOMPARE(held.tryAcquire(m_path), DatabaseLock::Outcome::Acquired);
+            const JournalResult r = b.journal.ClockPanelClick();
+            QVERIFY(!r.ok);
+            QCOMPARE(b.pump.waits, 1);
+            QCOMPARE(b.journal.ReadPosition(), position);
+        }
+        QVERIFY(b.journal.ClockPanelClick().ok);
+        QCOMPARE(b.surnameOf(fromA), QStringLiteral("FromA"));
+        QCOMPARE(b.journal.ReadPosition(), readAll(m_path).size());
+    }
+
+    // A terminal died while appending: its half line is never applied, and the next writer
+    // removes it instead of gluing its own line to it.
+    void lineWithoutLineEndIsDropped() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        writeAll(m_path, "c000050\tHalf", QIODevice::Append);
+        const qint32 position = b.journal.ReadPosition();
+        QVERIFY(b.journal.ClockPanelClick().ok);
+        QCOMPARE(b.table.IndexOfKey(QStringLiteral("c000050")), -1);
+        QCOMPARE(b.journal.ReadPosition(), position);
+
+        a.addAndFlush(QStringLiteral("Whole"));
+        QVERIFY(!readAll(m_path).contains("Half"));
+        QVERIFY(competitorLines(m_path).last().contains(QStringLiteral("Whole")));
+        QVERIFY(b.journal.ClockPanelClick().ok);
+        QCOMPARE(b.lines(), a.lines());
+    }
+
+    // Failures that do not go away end the flush with an error; the change stays queued and
+    // the next flush, once the cause is gone, writes it.
+    void persistentFlushFailureKeepsChanges_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("database removed") << "removed";
+        QTest::newRow("lock file unusable") << "lock";
+    }
+    void persistentFlushFailureKeepsChanges() {
+        QFETCH(QString, cause);
+        makeDatabase(1);
+        Terminal a(m_path);
+        const QByteArray content = readAll(m_path);
+        const QString lockPath = DatabaseLock::LockPathFor(m_path);
+        if (cause == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(m_path));
+        } else {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(QDir().mkdir(lockPath));
+        }
+        a.edit(a.table.KeyAt(0), QStringLiteral("Kept"), false);
+        const JournalResult r = a.journal.SaveChangesClick();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("event.riridur")), qPrintable(r.error));
+        QCOMPARE(a.pump.waits, TEventJournal::PersistentFailurePasses - 1);
+        QCOMPARE(a.journal.PendingChanges().size(), 1);
+        QVERIFY(!QFile::exists(m_path) || readAll(m_path) == content);
+
+        if (cause == QLatin1String("removed"))
+            writeAll(m_path, content);
+        else
+            QVERIFY(QDir().rmdir(lockPath));
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QVERIFY(a.journal.PendingChanges().isEmpty());
+        Terminal b(m_path);
+        QCOMPARE(b.surnameOf(a.table.KeyAt(0)), QStringLiteral("Kept"));
+    }
+
+    void failedLoadKeepsMemory() {
+        makeDatabase(2);
+        Terminal a(m_path);
+        a.table.SetFieldValue(0, Surname, QStringLiteral("Unsaved"));
+        const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
+        QVERIFY(QFile::remove(bak));
+        QVERIFY(QDir().mkdir(bak)); // the backup cannot be written
+        const JournalResult r = a.journal.LoadAllClick();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("event.bak")), qPrintable(r.error));
+        QCOMPARE(a.table.Count(), 2);
+        QCOMPARE(a.table.FieldValue(0, Surname), QStringLiteral("Unsaved"));
+    }
+
+    void missingFileClearsTableAndSaysSo() {
+        Terminal a;
+        a.add(QStringLiteral("Old"));
+        a.journal.SetDatabasePath(m_path);
+        const JournalResult r = a.journal.LoadAllClick();
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(QStringLiteral("does not exist")));
+        QCOMPARE(a.table.Count(), 0);
+        QVERIFY(!QFile::exists(m_path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventJournal)
+#include "test_eventjournal.moc"
