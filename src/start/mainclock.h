@@ -11,7 +11,8 @@ class EventPump;
 class Tone;
 
 // What the main clock needs of the station set-up count-down window: it counts down to the
-// set time shown in that window. The window implements this; tests use a fake.
+// set time shown in that window. That window belongs to the station windows, which do not
+// depend on this folder: the main window adapts it to this interface. Tests use a fake.
 class SetUnitCountdown {
 public:
     virtual ~SetUnitCountdown() = default;
