@@ -44,6 +44,11 @@ int byteAt(const QString &cellText, int k) {
 }
 
 QString hex2(qint64 value) {
+    if (value >= 0 && value <= 0xFF) {
+        static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+        const QChar text[] = {QChar(Digits[value >> 4]), QChar(Digits[value & 0x0F])};
+        return QString(text, 2);
+    }
     return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
@@ -81,9 +86,16 @@ QString punchTime(const QString &cellText) {
 QString parseCellReply(const QString &response) {
     // Frame byte k stands at characters 3k and 3k+1; the cell bytes are frame bytes 3 to 6.
     constexpr qsizetype LastDigit = 3 * 6 + 1;
-    if (response.size() <= LastDigit || response.mid(3, 2) != QLatin1String("01"))
+    if (response.size() <= LastDigit || response.at(3) != QLatin1Char('0') ||
+        response.at(4) != QLatin1Char('1'))
         return QString();
-    return response.mid(9, 2) + response.mid(12, 2) + response.mid(15, 2) + response.mid(18, 2);
+    QString value(8, Qt::Uninitialized);
+    QChar *out = value.data();
+    for (qsizetype k = 3; k <= 6; ++k) {
+        *out++ = response.at(3 * k);
+        *out++ = response.at(3 * k + 1);
+    }
+    return value;
 }
 
 int lastUsedCell(const QString &cell4) {
