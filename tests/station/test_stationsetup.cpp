@@ -20,6 +20,8 @@ private Q_SLOTS:
     void exchangeItems_data();
     void exchangeItems();
     void checkExchangeCard();
+    void timerMidOperationFailsCleanly_data();
+    void timerMidOperationFailsCleanly();
 };
 
 void TestStationSetup::setAs_data() {
@@ -290,6 +292,45 @@ void TestStationSetup::checkExchangeCard() {
     QVERIFY(!partial.ok);
     QCOMPARE(partial.items, QStringList({"45\t01:15:30"}));
     QCOMPARE(rig.station.beepCount(), 1);
+    QVERIFY(!rig.link.isOpen());
+}
+
+void TestStationSetup::timerMidOperationFailsCleanly_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("fireAt");
+
+    const Operation setUp([](CardRig &r) {
+        return StationSetup(r.cards)
+            .SetAsControlClick(StationRole::Control, QStringLiteral("31"), true)
+            .ok;
+    });
+    const Operation check([](CardRig &r) { return StationSetup(r.cards).CheckControlsClick().ok; });
+    const Operation exchange([](CardRig &r) {
+        return MemoryReadout(r.cards)
+            .CheckExchangeCardClick(ExchangeLayout::FullTime, QStringLiteral("12:00"))
+            .ok;
+    });
+    QTest::newRow("set-up after writing cell 4") << setUp << 1;
+    QTest::newRow("set-up after verifying cell 5") << setUp << 4;
+    QTest::newRow("check controls after cell 4") << check << 1;
+    QTest::newRow("check controls at cell 8") << check << 4;
+    QTest::newRow("exchange card at cell 7") << exchange << 2;
+}
+
+void TestStationSetup::timerMidOperationFailsCleanly() {
+    QFETCH(Operation, operation);
+    QFETCH(int, fireAt);
+
+    // A count-down beep between two exchanges reopens and closes the link under the operation.
+    CardRig rig;
+    rig.setCell(4, "0A000000");
+    for (int i = 5; i <= 10; ++i)
+        rig.setCell(i, "1F100000");
+    rig.pump.fireAt = fireAt;
+    rig.pump.action = [&rig] { rig.link.StationBeep(); };
+    QVERIFY(!operation(rig));
+    QCOMPARE(rig.station.beepCount(), 1);
+    QCOMPARE(rig.sent().last().code, 0x03);
     QVERIFY(!rig.link.isOpen());
 }
 
