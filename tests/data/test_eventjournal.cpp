@@ -72,6 +72,8 @@ struct Terminal {
         if (flush)
             QVERIFY(journal.SaveChangesClick().ok);
     }
+    // Reads what the others wrote since (the load of each terminal compacts the file).
+    void sync() { QVERIFY(journal.ClockPanelClick().ok); }
     QString surnameOf(const QString &key) const {
         return table.FieldValue(table.IndexOfKey(key), Surname);
     }
@@ -324,6 +326,7 @@ private Q_SLOTS:
         makeDatabase(2);
         Terminal a(m_path);
         Terminal b(m_path);
+        a.sync();
         const QString fromB = b.addAndFlush(QStringLiteral("FromB"));
         const QString gone = a.table.KeyAt(0);
         a.table.DeleteRow(0);
@@ -399,6 +402,7 @@ private Q_SLOTS:
         makeDatabase(2);
         Terminal a(m_path);
         Terminal b(m_path);
+        a.sync();
         const QString key = b.table.NewCompetitorKey();
         if (otherCompacts) {
             b.add(QStringLiteral("FromB"));
@@ -432,6 +436,7 @@ private Q_SLOTS:
         makeDatabase(1);
         Terminal a(m_path);
         Terminal b(m_path);
+        a.sync();
         const QString key = a.table.KeyAt(0);
         b.edit(key, QStringLiteral("ByB"));
         a.edit(key, QStringLiteral("ByA"));
@@ -444,6 +449,7 @@ private Q_SLOTS:
         makeDatabase(1);
         Terminal a(m_path);
         Terminal b(m_path);
+        a.sync();
         auto held = std::make_unique<DatabaseLock>();
         QCOMPARE(held->tryAcquire(m_path), DatabaseLock::Outcome::Acquired);
         QString fromB;
@@ -470,6 +476,7 @@ private Q_SLOTS:
         makeDatabase(1);
         Terminal a(m_path);
         Terminal b(m_path);
+        a.sync();
         const QString fromA = a.addAndFlush(QStringLiteral("FromA"));
         const qint32 position = b.journal.ReadPosition();
         {
@@ -491,14 +498,18 @@ private Q_SLOTS:
         makeDatabase(1);
         Terminal a(m_path);
         Terminal b(m_path);
-        writeAll(m_path, "c000050\tHalf", QIODevice::Append);
+        a.sync();
+        // Longer than the line appended next, so that writing over it would not hide it.
+        writeAll(m_path, "c000050\tHalf" + QByteArray(300, 'x'), QIODevice::Append);
         const qint32 position = b.journal.ReadPosition();
         QVERIFY(b.journal.ClockPanelClick().ok);
         QCOMPARE(b.table.IndexOfKey(QStringLiteral("c000050")), -1);
         QCOMPARE(b.journal.ReadPosition(), position);
 
         a.addAndFlush(QStringLiteral("Whole"));
-        QVERIFY(!readAll(m_path).contains("Half"));
+        const QByteArray after = readAll(m_path);
+        QVERIFY(!after.contains("Half") && !after.contains("xxx"));
+        QVERIFY(after.endsWith("\r\n"));
         QVERIFY(competitorLines(m_path).last().contains(QStringLiteral("Whole")));
         QVERIFY(b.journal.ClockPanelClick().ok);
         QCOMPARE(b.lines(), a.lines());
