@@ -1,0 +1,135 @@
+// orvanta-terminal: the start and entries desk.
+//   orvanta-terminal [--virtual-station] [event.riridur]
+
+#include "app/openevent.h"
+#include "app/riridur.h"
+#include "app/screenshots.h"
+#include "station/simulatedstation.h"
+#include "station/virtualstationwindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include "app/unixsignals.h"
+#endif
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+// An error that escapes an event handler is shown, and the terminal goes on.
+class TerminalApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            QMessageBox::critical(activeWindow(), QStringLiteral("Orvanta terminal"),
+                                  QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            QMessageBox::critical(activeWindow(), QStringLiteral("Orvanta terminal"),
+                                  QStringLiteral("Unknown error"));
+        }
+        return false;
+    }
+};
+
+QCommandLineOption hidden(const QString &name, const QString &description,
+                          const QString &value = QString()) {
+    QCommandLineOption option(name, description, value);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    TerminalApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvanta terminal"));
+    QApplication::setDesktopFileName(QStringLiteral("orvanta-terminal"));
+    QFont font = QApplication::font();
+    font.setPointSize(qMax(font.pointSize(), 12));
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Start and entries desk of an orienteering event"));
+    parser.addHelpOption();
+    const QCommandLineOption virtualStation(
+        QStringLiteral("virtual-station"),
+        QStringLiteral("Use a simulated master station with a window to lay a card on it."));
+    const QCommandLineOption quitAfterShown =
+        hidden(QStringLiteral("quit-after-shown"), QStringLiteral("Quit once the window is up."));
+    const QCommandLineOption screenshots =
+        hidden(QStringLiteral("screenshots"), QStringLiteral("Save every page as PNG."),
+               QStringLiteral("dir"));
+    const QCommandLineOption reportReady = hidden(
+        QStringLiteral("report-ready"), QStringLiteral("Print \"ready\" once the window is up."));
+    parser.addOption(virtualStation);
+    parser.addOption(reportReady);
+    parser.addOption(quitAfterShown);
+    parser.addOption(screenshots);
+    parser.addPositionalArgument(QStringLiteral("database"),
+                                 QStringLiteral("The event's database file (*.riridur) to open."));
+    parser.process(app);
+
+    try {
+        OpenEvent::Parts parts;
+        if (parser.isSet(virtualStation))
+            parts.station = OpenEvent::virtualStation();
+        OpenEvent event(std::move(parts));
+
+        TRiridur::Options options;
+        if (!parser.positionalArguments().isEmpty())
+            options.databaseOnCommandLine = parser.positionalArguments().constFirst();
+        ScreenshotSizes shotSizes;
+        if (parser.isSet(screenshots))
+            options.screenSize = shotSizes.provider();
+        TRiridur window(event, std::move(options));
+
+        std::unique_ptr<VirtualStationWindow> stationWindow;
+        if (SimulatedStation *station = event.simulatedStation()) {
+            stationWindow = std::make_unique<VirtualStationWindow>(*station);
+            stationWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        }
+
+#ifdef Q_OS_UNIX
+        UnixSignals signalsToClose;
+        QObject::connect(&signalsToClose, &UnixSignals::terminationRequested, &window,
+                         &QWidget::close);
+#endif
+        QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+
+        window.show();
+        if (stationWindow) {
+            stationWindow->move(window.geometry().right() - stationWindow->sizeHint().width(),
+                                window.geometry().top() + 80);
+            stationWindow->show();
+        }
+        if (parser.isSet(reportReady)) {
+            QTimer::singleShot(0, &window, [] {
+                std::fputs("ready\n", stdout);
+                std::fflush(stdout);
+            });
+        }
+        if (parser.isSet(quitAfterShown) || parser.isSet(screenshots)) {
+            const QString dir = parser.value(screenshots);
+            // FormShow is queued from the first showing; this runs right after it.
+            QTimer::singleShot(0, &window, [&] {
+                if (!dir.isEmpty() && !saveScreenshots(window, stationWindow.get(), shotSizes, dir))
+                    std::fprintf(stderr, "orvanta-terminal: could not write screenshots\n");
+                window.close();
+            });
+        }
+        const int code = QApplication::exec();
+        return code;
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Orvanta terminal"),
+                              QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,422 @@
+#include "app/riridur.h"
+
+#include "app/icons.h"
+#include "app/keyrouter.h"
+#include "app/openevent.h"
+#include "app/splitpage.h"
+#include "app/storedsettings.h"
+#include "app/stringspage.h"
+#include "app/topbar.h"
+#include "app/touchkeyboard.h"
+#include "app/translationtable.h"
+#include "app/translator.h"
+#include "data/journaldebugpage.h"
+#include "data/timeofday.h"
+#include "start/mainclock.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString CaptionPrefix = QStringLiteral("Orvanta terminal - ");
+const QString DatabaseFilter = QStringLiteral("Orvanta terminal database (*.riridur)");
+const QString BasesFilter = QStringLiteral("Orvanta terminal bases (*.riridur)");
+const QString Suffix = QStringLiteral("riridur");
+
+struct PageButton {
+    const char *name;
+    const char *hint;
+    TopBarIcon icon;
+};
+const PageButton PageButtons[6] = {
+    {"StartTabSheet", "Start", TopBarIcon::Start},
+    {"FinishTabSheet", "Finish", TopBarIcon::Finish},
+    {"HardwareTabSheet", "Hardware setup", TopBarIcon::Hardware},
+    {"CoursesTabSheet", "Courses", TopBarIcon::Courses},
+    {"CompetitorsTabSheet", "Competitors", TopBarIcon::Competitors},
+    {"BaseSettingsTabSheet", "Event settings", TopBarIcon::EventSettings},
+};
+} // namespace
+
+TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_event(event)
+    , m_options(std::move(options)) {
+    setObjectName(QStringLiteral("Riridur"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    // Controls large enough for a finger.
+    setStyleSheet(QStringLiteral(
+        "QLineEdit, QComboBox { min-height: 36px; }"
+        "QPushButton { min-height: 44px; padding: 0 16px; }"
+        "TopBarButton { border: none; }"
+        "TopBarButton[current=\"true\"] { background: white; border-bottom: 4px solid #E06C00; }"
+        "TopBarButton:pressed { background: #D5DEE9; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBar());
+    buildPages();
+    layout->addWidget(m_pages, 1);
+    m_keyboard = new TouchKeyb(this);
+    m_keyboard->setObjectName(QStringLiteral("TouchKeyb"));
+    m_keyboard->setFixedHeight(TouchKeyb::PanelHeight);
+    m_keyboard->hide();
+    layout->addWidget(m_keyboard);
+    m_keys = new KeyRouter(*this);
+    m_translated.append(this);
+
+    m_clock = new MainClock(m_event.clock(), m_event.tone(), m_event.pump(), this);
+    m_clock->setCtrlQuery(
+        [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
+    m_clock->setStationBeep([this] { m_event.link().StationBeep(); });
+    connect(m_clock, &MainClock::clockTextChanged, m_clockPanel, &QLabel::setText);
+    // The time shows at once, not only from the first tick.
+    m_clockPanel->setText(TimeToText(m_event.clock().msecsOfDay() / 1000 * 1000));
+
+    connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
+            &EventSettingsPage::showSettings);
+    connect(&m_event, &OpenEvent::currentDayChanged, m_settingsPage,
+            &EventSettingsPage::showSettings);
+    connect(&m_event, &OpenEvent::databasePathChanged, this, &TRiridur::BaseFilenameClick);
+
+    // Step A: the hardware page, 8/10 of the screen, centred; no database.
+    showPage(HardwareTS);
+    placeOnScreen();
+    BaseFilenameClick();
+    m_clock->start();
+}
+
+TRiridur::~TRiridur() {
+    FormDestroy();
+}
+
+QWidget *TRiridur::buildTopBar() {
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("TopBar"));
+    bar->setFixedHeight(TopBarButton::BarHeight);
+    bar->setAutoFillBackground(true);
+    QPalette tint = bar->palette();
+    tint.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF7));
+    bar->setPalette(tint);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < 6; ++i) {
+        const PageButton &b = PageButtons[i];
+        m_pageButtons[i] = new TopBarButton(QString::fromLatin1(b.name),
+                                            QString::fromLatin1(b.hint), topBarIcon(b.icon), bar);
+        row->addWidget(m_pageButtons[i]);
+    }
+    m_waitStatus = new QLabel(bar);
+    m_waitStatus->setObjectName(QStringLiteral("WaitStatus"));
+    m_waitStatus->setStyleSheet(QStringLiteral("color: #B04A00; font-weight: bold;"));
+    m_waitStatus->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(m_waitStatus, 1);
+    m_keyboardButton =
+        new TopBarButton(QStringLiteral("Keyboard"), QStringLiteral("Show / hide keyboard"),
+                         topBarIcon(TopBarIcon::Keyboard), bar);
+    m_fileOpen = new TopBarButton(QStringLiteral("FileOpen"), QStringLiteral("Open database"),
+                                  topBarIcon(TopBarIcon::OpenBase), bar);
+    m_fileNew = new TopBarButton(QStringLiteral("FileNew"), QStringLiteral("Create new database"),
+                                 topBarIcon(TopBarIcon::NewBase), bar);
+    m_clockPanel = new ClockPanel(bar);
+    // From the right: the clock panel, then new, open and keyboard.
+    row->addWidget(m_keyboardButton);
+    row->addWidget(m_fileOpen);
+    row->addWidget(m_fileNew);
+    row->addWidget(m_clockPanel);
+
+    connect(m_pageButtons[StartTS], &TopBarButton::activated, this, &TRiridur::StartTabSheetClick);
+    connect(m_pageButtons[FinishTS], &TopBarButton::activated, this,
+            &TRiridur::FinishTabSheetClick);
+    connect(m_pageButtons[HardwareTS], &TopBarButton::activated, this,
+            &TRiridur::HardwareTabSheetClick);
+    connect(m_pageButtons[CoursesTS], &TopBarButton::activated, this,
+            &TRiridur::CoursesTabSheetClick);
+    connect(m_pageButtons[CompetitorsTS], &TopBarButton::activated, this,
+            &TRiridur::CompetitorsTabSheetClick);
+    connect(m_pageButtons[BaseSettingsTS], &TopBarButton::activated, this,
+            &TRiridur::BaseSettingsTabSheetClick);
+    connect(m_keyboardButton, &TopBarButton::activated, this, &TRiridur::KeyboardClick);
+    connect(m_fileOpen, &TopBarButton::activated, this, &TRiridur::FileOpenClick);
+    connect(m_fileNew, &TopBarButton::activated, this, &TRiridur::FileNewClick);
+    connect(m_clockPanel, &ClockPanel::clicked, this, &TRiridur::ClockPanelClick);
+    return bar;
+}
+
+void TRiridur::buildPages() {
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    using R = SplitPage::Rule;
+    m_split[StartTS] =
+        new SplitPage(R::StartKeypad, QStringLiteral("StartTS"), QStringLiteral("StartKeyPanel"),
+                      QStringLiteral("StartGridPanel"), m_pages);
+    m_split[FinishTS] =
+        new SplitPage(R::FinishLeft, QStringLiteral("FinishTS"), QStringLiteral("FinLeftPanel"),
+                      QStringLiteral("FinRightPanel"), m_pages);
+    m_split[HardwareTS] =
+        new SplitPage(R::HardwareLeft, QStringLiteral("HardwareTS"),
+                      QStringLiteral("HardLeftPanel"), QStringLiteral("HardRightPanel"), m_pages);
+    auto *courses = new QWidget(m_pages);
+    courses->setObjectName(QStringLiteral("CoursesTS"));
+    m_split[CompetitorsTS] =
+        new SplitPage(R::CompetitorsRight, QStringLiteral("CompetitorsTS"),
+                      QStringLiteral("CompRightPanel"), QStringLiteral("CompLeftPanel"), m_pages);
+    m_settingsPage = new EventSettingsPage(m_event.settings(), m_event.table(), m_event.journal(),
+                                           *this, m_pages);
+    m_debugPage = new JournalDebugPage(m_event.journal(), *this, m_pages);
+    m_strings = new StringsPage(m_pages);
+    QWidget *pages[PageCount] = {
+        m_split[StartTS],       m_split[FinishTS], m_split[HardwareTS], courses,
+        m_split[CompetitorsTS], m_settingsPage,    m_debugPage,         m_strings};
+    for (QWidget *p : pages)
+        m_pages->addWidget(p);
+    connect(m_debugPage, &JournalDebugPage::baseFilenameClicked, this,
+            &TRiridur::BaseFilenameClick);
+}
+
+QSize TRiridur::screenSize() const {
+    if (m_options.screenSize)
+        return m_options.screenSize();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1366, 768);
+}
+
+void TRiridur::placeOnScreen() {
+    const QSize screen = screenSize();
+    resize(screen.width() * 8 / 10, screen.height() * 8 / 10);
+    FormResize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+int TRiridur::currentPage() const {
+    return m_pages->currentIndex();
+}
+
+QWidget *TRiridur::page(int index) const {
+    return m_pages->widget(index);
+}
+
+SplitPage *TRiridur::splitPage(int index) const {
+    return index >= 0 && index < PageCount ? m_split[index] : nullptr;
+}
+
+TopBarButton *TRiridur::pageButton(int index) const {
+    return index >= 0 && index < 6 ? m_pageButtons[index] : nullptr;
+}
+
+bool TRiridur::databaseOpen() const {
+    return m_event.journal().IsOpen();
+}
+
+void TRiridur::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Step B runs once, from the event loop, when every window exists.
+    if (!m_startQueued) {
+        m_startQueued = true;
+        QMetaObject::invokeMethod(this, &TRiridur::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TRiridur::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TRiridur::FormShow() {
+    if (m_started)
+        return;
+    m_started = true;
+    readLocalFiles();
+    m_fields = FieldLists(m_strings->caption(QStringLiteral("CompFields")),
+                          m_strings->caption(QStringLiteral("CompFieldsNames")));
+    m_settingsPage->setScheduleHeader(
+        m_strings->caption(QStringLiteral("SheduleCaption")).split(u';'));
+    Q_EMIT fieldListsReady();
+    restoreStoredState();
+}
+
+void TRiridur::readLocalFiles() {
+    if (auto regions = m_options.local.readLines(QStringLiteral("Regions.txt")))
+        m_regions = *regions;
+    if (auto countries = m_options.local.readLines(QStringLiteral("C_Q.txt")))
+        m_countries = *countries;
+    if (auto strings = m_options.local.readLines(QStringLiteral("Strings.txt")))
+        translateWindows(TranslationTable(*strings), m_translated);
+}
+
+void TRiridur::restoreStoredState() {
+    const StoredSettings stored;
+    if (!m_options.databaseOnCommandLine.isEmpty()) {
+        openDatabase(QFileInfo(m_options.databaseOnCommandLine).absoluteFilePath());
+        return;
+    }
+    const int page = stored.page();
+    const QString path = stored.existingFileName();
+    if (path.isEmpty())
+        return;
+    m_event.journal().SetDatabasePath(path);
+    runJournal([this] { return m_event.journal().LoadAllClick(); });
+    if (page >= 0 && page < PageCount)
+        showPage(page);
+}
+
+void TRiridur::FormDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    StoredSettings().store(currentPage(), m_event.journal().DatabasePath());
+}
+
+void TRiridur::FormResize() {
+    if (m_inResize)
+        return;
+    m_inResize = true;
+    const QSize screen = screenSize();
+    const QSize least = screen.height() > screen.width() ? QSize(600, 1000) : QSize(1000, 600);
+    setMinimumSize(least);
+    if (width() < least.width() || height() < least.height())
+        resize(qMax(width(), least.width()), qMax(height(), least.height()));
+    const bool sideBySide = height() < width();
+    for (SplitPage *p : m_split)
+        if (p)
+            p->setSideBySide(sideBySide);
+    m_inResize = false;
+    Q_EMIT layoutChanged(sideBySide);
+}
+
+void TRiridur::showPage(int index) {
+    if (index < 0 || index >= PageCount)
+        return;
+    const int old = currentPage();
+    if (old != index)
+        Q_EMIT pageLeft(old);
+    m_pages->setCurrentIndex(index);
+    for (int i = 0; i < 6; ++i)
+        m_pageButtons[i]->setCurrent(i == index || (i == BaseSettingsTS && index == DebugTS) ||
+                                     (i == HardwareTS && index == StringsTS));
+    if (index == StartTS || index == CompetitorsTS) {
+        m_keyboard->hide();
+        m_keyboardButton->hide();
+    } else if (index == HardwareTS) {
+        m_keyboardButton->show();
+    }
+    if (index == StartTS)
+        FormResize();
+    Q_EMIT pageShown(index);
+}
+
+void TRiridur::StartTabSheetClick() {
+    showPage(StartTS);
+}
+
+void TRiridur::FinishTabSheetClick() {
+    if (databaseOpen())
+        showPage(FinishTS);
+}
+
+void TRiridur::HardwareTabSheetClick(bool ctrlHeld) {
+    showPage(ctrlHeld ? StringsTS : HardwareTS);
+}
+
+void TRiridur::CoursesTabSheetClick() {
+    if (databaseOpen())
+        showPage(CoursesTS);
+}
+
+void TRiridur::CompetitorsTabSheetClick() {
+    if (databaseOpen())
+        showPage(CompetitorsTS);
+}
+
+void TRiridur::BaseSettingsTabSheetClick(bool ctrlHeld) {
+    if (databaseOpen())
+        showPage(ctrlHeld ? DebugTS : BaseSettingsTS);
+}
+
+void TRiridur::KeyboardClick() {
+    m_keyboard->setVisible(!m_keyboard->isVisible());
+    FormResize();
+}
+
+void TRiridur::ClockPanelClick() {
+    if (databaseOpen())
+        // One attempt; a file held elsewhere is tried again at the next click, silently.
+        execute([this] { return m_event.journal().ClockPanelClick(); }, false);
+}
+
+void TRiridur::FileNewClick() {
+    m_event.journal().FileNew();
+    m_settingsPage->showSettings();
+    // The window title must not go on naming a file that is no longer open.
+    setWindowTitle(CaptionPrefix);
+    showPage(BaseSettingsTS);
+    m_pageButtons[CompetitorsTS]->setEnabled(false);
+    m_settingsPage->eventTitle()->setFocus();
+}
+
+void TRiridur::FileOpenClick() {
+    const QString path =
+        m_options.pathDialog
+            ? m_options.pathDialog({PathRequest::Mode::OpenExisting,
+                                    QStringLiteral("Open database"), DatabaseFilter, Suffix})
+            : askWithFileDialog(this, {PathRequest::Mode::OpenExisting,
+                                       QStringLiteral("Open database"), DatabaseFilter, Suffix});
+    if (!path.isEmpty())
+        openDatabase(path);
+}
+
+void TRiridur::openDatabase(const QString &path) {
+    m_event.journal().SetDatabasePath(path);
+    StoredSettings().setFileName(path);
+    runJournal([this] { return m_event.journal().LoadAllClick(); });
+    showPage(BaseSettingsTS);
+}
+
+QString TRiridur::askNewDatabasePath() {
+    const PathRequest request{PathRequest::Mode::Save, QString(), BasesFilter, Suffix};
+    return m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
+}
+
+void TRiridur::BaseFilenameClick() {
+    const QString path = m_event.journal().DatabasePath();
+    setWindowTitle(CaptionPrefix + path);
+    const bool open = !path.isEmpty();
+    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
+        m_pageButtons[i]->setEnabled(open);
+}
+
+JournalResult TRiridur::runJournal(const std::function<JournalResult()> &command) {
+    return execute(command, true);
+}
+
+JournalResult TRiridur::execute(const std::function<JournalResult()> &command, bool reportFailure) {
+    // The journal lets events run while it waits for the file; a second command started from
+    // one of them would interleave with the first.
+    if (m_journalBusy) {
+        JournalResult busy;
+        busy.ok = false;
+        return busy;
+    }
+    m_journalBusy = true;
+    m_waitStatus->setText(m_strings->caption(QStringLiteral("WaitingForBase")));
+    const JournalResult result = command();
+    m_waitStatus->clear();
+    m_journalBusy = false;
+    m_settingsPage->showLocks();
+    m_debugPage->refresh();
+    BaseFilenameClick();
+    if (reportFailure && !result.ok && !result.cancelled && !result.error.isEmpty())
+        QMessageBox::critical(this, QStringLiteral("Orvanta terminal"), result.error);
+    return result;
+}

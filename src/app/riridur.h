@@ -1,0 +1,154 @@
+#pragma once
+
+#include "app/fieldlists.h"
+#include "app/localfolder.h"
+#include "app/pathdialog.h"
+#include "data/eventsettingspage.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class ClockPanel;
+class EventSettingsPage;
+class JournalDebugPage;
+class KeyRouter;
+class MainClock;
+class OpenEvent;
+class QLabel;
+class QStackedWidget;
+class SplitPage;
+class StringsPage;
+class TopBarButton;
+class TouchKeyb;
+
+// The main window: the top bar with the page buttons, the clock panel, the database commands
+// and the keyboard button; the pages; the on-screen keyboard across the bottom. It composes
+// the pages and switches them; the pages carry their own logic.
+class TRiridur : public QWidget, public JournalCommands {
+    Q_OBJECT
+public:
+    enum Page {
+        StartTS,
+        FinishTS,
+        HardwareTS,
+        CoursesTS,
+        CompetitorsTS,
+        BaseSettingsTS,
+        DebugTS,
+        StringsTS,
+        PageCount
+    };
+
+    struct Options {
+        LocalFolder local = LocalFolder::forProgram();
+        PathDialog pathDialog;             // default: QFileDialog
+        std::function<QSize()> screenSize; // default: the window's screen
+        QString databaseOnCommandLine;     // opened as the open command opens a file
+    };
+
+    TRiridur(OpenEvent &event, Options options, QWidget *parent = nullptr);
+    ~TRiridur() override;
+
+    OpenEvent &openEvent() { return m_event; }
+    int currentPage() const;
+    QWidget *page(int index) const;
+    SplitPage *splitPage(int index) const;
+    EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
+    JournalDebugPage *debugPage() const { return m_debugPage; }
+    StringsPage *stringsPage() const { return m_strings; }
+    TopBarButton *pageButton(int index) const;
+    TopBarButton *keyboardButton() const { return m_keyboardButton; }
+    TopBarButton *fileNewButton() const { return m_fileNew; }
+    TopBarButton *fileOpenButton() const { return m_fileOpen; }
+    ClockPanel *clockPanel() const { return m_clockPanel; }
+    QLabel *waitStatus() const { return m_waitStatus; }
+    TouchKeyb *touchKeyboard() const { return m_keyboard; }
+    MainClock &mainClock() { return *m_clock; }
+    KeyRouter &keys() { return *m_keys; }
+    // After the first showing (step B of start-up).
+    bool started() const { return m_started; }
+
+    const FieldLists &fieldLists() const { return m_fields; }
+    // Choices of the competitor editor's region and country boxes (Regions.txt, C_Q.txt).
+    const QStringList &regionChoices() const { return m_regions; }
+    const QStringList &countryChoices() const { return m_countries; }
+    // Windows translated after this one, in order (number assignment, draw, course editor,
+    // control point editor), as they come.
+    void addTranslatedWindow(QWidget *window) { m_translated.append(window); }
+
+    // JournalCommands
+    JournalResult runJournal(const std::function<JournalResult()> &command) override;
+    QString askNewDatabasePath() override;
+
+public Q_SLOTS:
+    void FormShow();
+    void FormResize();
+    void FormDestroy();
+    void showPage(int index);
+
+    void StartTabSheetClick();
+    void FinishTabSheetClick();
+    void HardwareTabSheetClick(bool ctrlHeld);
+    void CoursesTabSheetClick();
+    void CompetitorsTabSheetClick();
+    void BaseSettingsTabSheetClick(bool ctrlHeld);
+    void KeyboardClick();
+    void ClockPanelClick();
+    void FileNewClick();
+    void FileOpenClick();
+    void BaseFilenameClick();
+    // Opens a database file as the open command does once its dialog is answered.
+    void openDatabase(const QString &path);
+
+Q_SIGNALS:
+    // The layout rules ran: pages lay their controls out side by side or stacked.
+    void layoutChanged(bool sideBySide);
+    void pageShown(int index);
+    void pageLeft(int index);
+    // FieldKeys and FieldNames were built: the selection boxes fill from them.
+    void fieldListsReady();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildTopBar();
+    void buildPages();
+    void placeOnScreen();
+    JournalResult execute(const std::function<JournalResult()> &command, bool reportFailure);
+    void readLocalFiles();
+    void restoreStoredState();
+    QSize screenSize() const;
+    bool databaseOpen() const;
+
+    OpenEvent &m_event;
+    Options m_options;
+    FieldLists m_fields;
+    QStringList m_regions;
+    QStringList m_countries;
+    QList<QWidget *> m_translated;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyed = false;
+    bool m_inResize = false;
+    bool m_journalBusy = false;
+
+    TopBarButton *m_pageButtons[6] = {};
+    TopBarButton *m_fileNew = nullptr;
+    TopBarButton *m_fileOpen = nullptr;
+    TopBarButton *m_keyboardButton = nullptr;
+    ClockPanel *m_clockPanel = nullptr;
+    QLabel *m_waitStatus = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    SplitPage *m_split[PageCount] = {};
+    EventSettingsPage *m_settingsPage = nullptr;
+    JournalDebugPage *m_debugPage = nullptr;
+    StringsPage *m_strings = nullptr;
+    TouchKeyb *m_keyboard = nullptr;
+    MainClock *m_clock = nullptr;
+    KeyRouter *m_keys = nullptr;
+};

@@ -1,0 +1,69 @@
+#include "app/topbar.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
+                           QWidget *parent)
+    : QToolButton(parent) {
+    setObjectName(name);
+    setToolTip(hint);
+    setAccessibleName(hint);
+    setIcon(icon);
+    setIconSize(QSize(44, 44));
+    setAutoRaise(true);
+    setFixedSize(Width, BarHeight);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QToolButton::clicked, this, [this] {
+        const Qt::KeyboardModifiers held = m_modifiers | QGuiApplication::queryKeyboardModifiers();
+        m_modifiers = {};
+        Q_EMIT activated(held.testFlag(Qt::ControlModifier));
+    });
+}
+
+void TopBarButton::setCurrent(bool on) {
+    if (property("current").toBool() == on)
+        return;
+    setProperty("current", on);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+void TopBarButton::mousePressEvent(QMouseEvent *event) {
+    m_modifiers = event->modifiers();
+    QToolButton::mousePressEvent(event);
+}
+
+void TopBarButton::keyPressEvent(QKeyEvent *event) {
+    m_modifiers = event->modifiers();
+    QToolButton::keyPressEvent(event);
+}
+
+ClockPanel::ClockPanel(QWidget *parent)
+    : QLabel(parent) {
+    setObjectName(QStringLiteral("ClockPanel"));
+    setFixedSize(Width, TopBarButton::BarHeight);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    QFont digits = font();
+    digits.setBold(true);
+    digits.setStyleHint(QFont::Monospace);
+    // The largest size at which "00:00:00" fits the panel.
+    int px = 40;
+    for (; px > 12; --px) {
+        digits.setPixelSize(px);
+        if (QFontMetrics(digits).horizontalAdvance(QStringLiteral("00:00:00")) <= Width - 12)
+            break;
+    }
+    setFont(digits);
+    setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+}
+
+void ClockPanel::mouseReleaseEvent(QMouseEvent *event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}

@@ -1,0 +1,255 @@
+#include "data/eventsettingspage.h"
+
+#include "data/competitortable.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit *digitsBox(const QString &name, QWidget *parent) {
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    box->setMaximumWidth(120);
+    return box;
+}
+
+QPlainTextEdit *memo(const QString &name, QWidget *parent) {
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return box;
+}
+} // namespace
+
+DayUpDown::DayUpDown(QLineEdit &buddy, QWidget *parent)
+    : QWidget(parent)
+    , m_buddy(buddy)
+    , m_up(new QToolButton(this))
+    , m_down(new QToolButton(this)) {
+    setObjectName(QStringLiteral("DayUpDown"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton *b : {m_down, m_up}) {
+        b->setMinimumSize(48, 40);
+        layout->addWidget(b);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void DayUpDown::step(int delta) {
+    const int value = TEventSettings::TextValue(m_buddy.text());
+    const int next = qBound(minimum(), value + delta, qMax(minimum(), m_maximum));
+    if (next == value && m_buddy.text() == QString::number(value))
+        return;
+    m_buddy.setText(QString::number(next));
+    Q_EMIT stepped();
+}
+
+EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable &table,
+                                     TEventJournal &journal, JournalCommands &commands,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_table(table)
+    , m_journal(journal)
+    , m_commands(commands)
+    , m_title(memo(QStringLiteral("EventTitle"), this))
+    , m_organizers(memo(QStringLiteral("Organizers"), this))
+    , m_numOfDays(digitsBox(QStringLiteral("NumOfDays"), this))
+    , m_curDay(digitsBox(QStringLiteral("CurDayEdit"), this))
+    , m_upDown(new DayUpDown(*m_curDay, this))
+    , m_type(new QComboBox(this))
+    , m_schedule(new QTableWidget(this))
+    , m_director(new QLineEdit(this))
+    , m_secretary(new QLineEdit(this))
+    , m_optimization(new QPushButton(QStringLiteral("Save database"), this)) {
+    setObjectName(QStringLiteral("BaseSettingsTS"));
+    m_type->setObjectName(QStringLiteral("ETypeBox"));
+    m_type->addItems(
+        {QStringLiteral("Individual"), QStringLiteral("Relay"), QStringLiteral("Team")});
+    m_director->setObjectName(QStringLiteral("RefInChief"));
+    m_secretary->setObjectName(QStringLiteral("SecInChief"));
+    m_optimization->setObjectName(QStringLiteral("Optimization"));
+    m_optimization->setMinimumHeight(48);
+    buildSchedule();
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(16);
+    grid->addWidget(caption(QStringLiteral("Event title"), m_title, this), 0, 0);
+    grid->addWidget(m_title, 1, 0);
+    grid->addWidget(caption(QStringLiteral("Organizers"), m_organizers, this), 2, 0);
+    grid->addWidget(m_organizers, 3, 0);
+
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(8);
+    int row = 0;
+    form->addWidget(caption(QStringLiteral("Number of days"), m_numOfDays, this), row, 0);
+    form->addWidget(m_numOfDays, row++, 1);
+    auto *day = new QHBoxLayout;
+    day->addWidget(m_curDay);
+    day->addWidget(m_upDown);
+    day->addStretch();
+    form->addWidget(caption(QStringLiteral("Current day"), m_curDay, this), row, 0);
+    form->addLayout(day, row++, 1);
+    form->addWidget(caption(QStringLiteral("Event type"), m_type, this), row, 0);
+    form->addWidget(m_type, row++, 1);
+    form->addWidget(caption(QStringLiteral("Event director"), m_director, this), row, 0);
+    form->addWidget(m_director, row++, 1);
+    form->addWidget(caption(QStringLiteral("Event secretary"), m_secretary, this), row, 0);
+    form->addWidget(m_secretary, row++, 1);
+    form->setRowStretch(row, 1);
+    form->addWidget(m_optimization, row + 1, 0, 1, 2);
+    grid->addLayout(form, 0, 1, 4, 1);
+
+    grid->addWidget(caption(QStringLiteral("Event shedule"), m_schedule, this), 4, 0, 1, 2);
+    grid->addWidget(m_schedule, 5, 0, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(1, 2);
+    grid->setRowStretch(3, 2);
+    grid->setRowStretch(5, 3);
+
+    connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_settings.eventTitle = memoLines(m_title);
+    });
+    connect(m_organizers, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_settings.organizers = memoLines(m_organizers);
+    });
+    connect(m_numOfDays, &QLineEdit::textChanged, this, &EventSettingsPage::NumOfDaysChange);
+    connect(m_curDay, &QLineEdit::textEdited, this, [this] { CurDayEditChange(true); });
+    connect(m_upDown, &DayUpDown::stepped, this, [this] { CurDayEditChange(true); });
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing && index >= 0)
+            m_settings.eventType = index;
+    });
+    connect(m_director, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_settings.director = text; });
+    connect(m_secretary, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_settings.secretary = text; });
+    connect(m_optimization, &QPushButton::clicked, this, &EventSettingsPage::OptimizationClick);
+    showSettings();
+}
+
+void EventSettingsPage::buildSchedule() {
+    m_schedule->setObjectName(QStringLiteral("EventShedule"));
+    m_schedule->setColumnCount(5);
+    m_schedule->verticalHeader()->hide();
+    m_schedule->horizontalHeader()->setHighlightSections(false);
+    m_schedule->horizontalHeader()->setMinimumSectionSize(20);
+    for (int c = 0; c < 5; ++c)
+        m_schedule->setColumnWidth(c, ScheduleColumnWidths[c]);
+    m_schedule->horizontalHeader()->setStretchLastSection(true);
+    m_schedule->verticalHeader()->setDefaultSectionSize(36);
+    setScheduleHeader(QStringLiteral("#;Day title;Day date;Day place;URL").split(u';'));
+    connect(m_schedule, &QTableWidget::itemChanged, this, &EventSettingsPage::scheduleEdited);
+}
+
+void EventSettingsPage::setScheduleHeader(const QStringList &captions) {
+    for (int c = 0; c < 5; ++c) {
+        const QString text = c < captions.size() ? captions.at(c) : QString();
+        m_schedule->setHorizontalHeaderItem(c, new QTableWidgetItem(text));
+    }
+}
+
+QStringList EventSettingsPage::memoLines(const QPlainTextEdit *memo) {
+    QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+void EventSettingsPage::showSettings() {
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    m_title->setPlainText(m_settings.eventTitle.join(u'\n'));
+    m_organizers->setPlainText(m_settings.organizers.join(u'\n'));
+    m_numOfDays->setText(m_settings.numberOfDaysText);
+    m_curDay->setText(m_settings.currentDayText);
+    m_table.SetCurrentDay(m_settings.currentDay());
+    showLocks();
+    m_type->setCurrentIndex(qBound(0, m_settings.eventType, m_type->count() - 1));
+    m_director->setText(m_settings.director);
+    m_secretary->setText(m_settings.secretary);
+    showScheduleRows();
+    m_showing = wasShowing;
+}
+
+void EventSettingsPage::showLocks() {
+    m_numOfDays->setReadOnly(m_settings.numberOfDaysLocked);
+    m_upDown->setMaximum(m_settings.upDownLimit);
+}
+
+void EventSettingsPage::showScheduleRows() {
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    const int days = int(m_settings.schedule.size());
+    m_schedule->setRowCount(days);
+    for (int r = 0; r < days; ++r) {
+        auto *number = new QTableWidgetItem(QString::number(r + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        number->setTextAlignment(Qt::AlignCenter);
+        m_schedule->setItem(r, 0, number);
+        const TScheduleRow &day = m_settings.schedule.at(std::size_t(r));
+        const QString texts[4] = {day.title, day.date, day.place, day.url};
+        for (int c = 0; c < 4; ++c)
+            m_schedule->setItem(r, c + 1, new QTableWidgetItem(texts[c]));
+    }
+    m_showing = wasShowing;
+}
+
+void EventSettingsPage::scheduleEdited(QTableWidgetItem *item) {
+    if (m_showing || item->column() == 0)
+        return;
+    const auto row = std::size_t(item->row());
+    if (row >= m_settings.schedule.size())
+        return;
+    TScheduleRow &day = m_settings.schedule[row];
+    QString *cells[4] = {&day.title, &day.date, &day.place, &day.url};
+    *cells[item->column() - 1] = item->text();
+}
+
+void EventSettingsPage::NumOfDaysChange() {
+    if (m_settings.numberOfDaysText != m_numOfDays->text())
+        m_settings.SetNumberOfDaysText(m_numOfDays->text());
+    m_table.SetDayCount(m_settings.dayCount());
+    showScheduleRows();
+}
+
+void EventSettingsPage::CurDayEditChange(bool byUser) {
+    if (m_showing)
+        byUser = false;
+    m_settings.currentDayText = m_curDay->text();
+    m_table.SetCurrentDay(m_settings.currentDay());
+    if (byUser)
+        m_commands.compact(m_journal);
+}
+
+void EventSettingsPage::OptimizationClick() {
+    m_commands.compact(m_journal);
+}

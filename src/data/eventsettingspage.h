@@ -1,0 +1,124 @@
+#pragma once
+
+// Target: orvanta_data_ui (Qt Widgets).
+
+#include "data/eventjournal.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+class TCompetitorTable;
+
+// How pages run journal commands through the window that shows them: the window shows that it
+// waits for the database file while the command runs, reports a failure in a message box and
+// brings its caption and page buttons up to date afterwards.
+class JournalCommands {
+public:
+    virtual ~JournalCommands() = default;
+    virtual JournalResult runJournal(const std::function<JournalResult()> &command) = 0;
+    // The save dialog of a new database's first compaction; empty when the user cancels.
+    virtual QString askNewDatabasePath() = 0;
+
+    // The compaction, asking for a path when no database is open.
+    JournalResult compact(TEventJournal &journal) {
+        return runJournal(
+            [&] { return journal.OptimizationClick([this] { return askNewDatabasePath(); }); });
+    }
+};
+
+// The up-down control beside the current-day box (`DayUpDown`): two large buttons that step
+// the box between 1 and the number of days of the last header loaded. Typing in the box is not
+// limited by it.
+class DayUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayUpDown(QLineEdit &buddy, QWidget *parent = nullptr);
+    int minimum() const { return 1; }
+    int maximum() const { return m_maximum; }
+    void setMaximum(int maximum) { m_maximum = maximum; }
+    QToolButton *upButton() const { return m_up; }
+    QToolButton *downButton() const { return m_down; }
+
+Q_SIGNALS:
+    // The user stepped the day; the box already shows the new text.
+    void stepped();
+
+private:
+    void step(int delta);
+
+    QLineEdit &m_buddy;
+    QToolButton *m_up;
+    QToolButton *m_down;
+    int m_maximum = 3;
+};
+
+// The event settings page (`BaseSettingsTS`): title, organizers, number of days, current day,
+// event type, the schedule of the days, director and secretary, and the compaction button.
+// Every edit goes straight into the settings, which the next compaction writes; a change of
+// the current day by the user compacts at once.
+class EventSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ScheduleColumnWidths[5] = {20, 160, 70, 140, 160};
+
+    EventSettingsPage(TEventSettings &settings, TCompetitorTable &table, TEventJournal &journal,
+                      JournalCommands &commands, QWidget *parent = nullptr);
+
+    // Header row of the schedule grid (the caption of SheduleCaption split at ";").
+    void setScheduleHeader(const QStringList &captions);
+    // Shows the settings as they are now: after a load, a header read, the new-database
+    // command. Nothing is compacted.
+    void showSettings();
+    // Shows only the lock of the number of days and the up-down limit (after a command of the
+    // journal, without touching what the user may be typing).
+    void showLocks();
+
+    QPlainTextEdit *eventTitle() const { return m_title; }
+    QPlainTextEdit *organizers() const { return m_organizers; }
+    QLineEdit *numOfDays() const { return m_numOfDays; }
+    QLineEdit *curDayEdit() const { return m_curDay; }
+    DayUpDown *dayUpDown() const { return m_upDown; }
+    QComboBox *eventTypeBox() const { return m_type; }
+    QTableWidget *schedule() const { return m_schedule; }
+    QLineEdit *director() const { return m_director; }
+    QLineEdit *secretary() const { return m_secretary; }
+    QPushButton *optimizationButton() const { return m_optimization; }
+
+public Q_SLOTS:
+    void NumOfDaysChange();
+    // `byUser`: typed or stepped by the user, which compacts the journal; a change from a
+    // header line or the new-database command only moves the current-day columns.
+    void CurDayEditChange(bool byUser);
+    void OptimizationClick();
+
+private:
+    void buildSchedule();
+    void scheduleEdited(QTableWidgetItem *item);
+    void showScheduleRows();
+    static QStringList memoLines(const QPlainTextEdit *memo);
+
+    TEventSettings &m_settings;
+    TCompetitorTable &m_table;
+    TEventJournal &m_journal;
+    JournalCommands &m_commands;
+    bool m_showing = false; // controls are being filled from the settings
+
+    QPlainTextEdit *m_title;
+    QPlainTextEdit *m_organizers;
+    QLineEdit *m_numOfDays;
+    QLineEdit *m_curDay;
+    DayUpDown *m_upDown;
+    QComboBox *m_type;
+    QTableWidget *m_schedule;
+    QLineEdit *m_director;
+    QLineEdit *m_secretary;
+    QPushButton *m_optimization;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+// A terminal for widget tests: the open event with a manual clock, a recording tone, the
+// simulated station and a pump the test drives, and the main window on a Local folder and a
+// path dialog the test answers.
+
+#include "app/openevent.h"
+#include "app/riridur.h"
+#include "data/eventpump.h"
+#include "station/simulatedstation.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Waits are not slept: each one calls the test's hook, then lets posted events run once.
+class DrivenPump final : public EventPump {
+public:
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void wait(int ms) override {
+        ++waits;
+        if (onWait)
+            onWait(ms);
+        QCoreApplication::processEvents();
+    }
+    int waits = 0;
+    std::function<void(int)> onWait;
+};
+
+struct TerminalFixture {
+    explicit TerminalFixture(const QStringList &localFolders = {}, QSize screen = QSize(1366, 768),
+                             const QString &commandLinePath = QString())
+        : screenSize(screen) {
+        auto drivenPump = std::make_unique<DrivenPump>();
+        pump = drivenPump.get();
+        OpenEvent::Parts parts;
+        parts.clock = std::make_unique<ManualClock>();
+        parts.pump = std::move(drivenPump);
+        parts.tone = std::make_unique<RecordingTone>();
+        parts.station = std::make_unique<SimulatedStation>();
+        event = std::make_unique<OpenEvent>(std::move(parts));
+        TRiridur::Options options{LocalFolder(localFolders), {}, {}, commandLinePath};
+        options.pathDialog = [this](const PathRequest &request) {
+            requests.append(request);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+        options.screenSize = [this] { return screenSize; };
+        window = std::make_unique<TRiridur>(*event, std::move(options));
+    }
+
+    // Shows the window and lets the first showing (start-up step B) run.
+    void start() {
+        window->show();
+        QCoreApplication::processEvents();
+        QVERIFY(window->started());
+    }
+
+    QSize screenSize;
+    DrivenPump *pump = nullptr;
+    std::unique_ptr<OpenEvent> event;
+    std::unique_ptr<TRiridur> window;
+    QStringList answers;
+    QList<PathRequest> requests;
+};
+
+inline QSettings storedSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta"));
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A database of two days, day 1 current, with one competitor.
+inline QByteArray twoDayDatabase() {
+    QByteArray competitor = "c000001\t101\tM21\tIvanov\tIvan";
+    for (int i = 4; i < 25; ++i)
+        competitor += "\t ";
+    return QByteArray("\xEF\xBB\xBF") + "h000000\tv5.01\t2\t1\t0\tDirector\tSecretary\r\n" +
+           "t000000\tSpring cup\r\n" + "u000001\tSprint\t01.05\tPark\t\r\n" +
+           "u000002\tMiddle\t02.05\tForest\t\r\n" + competitor + "\r\n";
+}
+
+// Answers the next modal dialog from the event loop: hands it to `answer`, which must close it.
+inline void answerModal(std::function<void(QWidget *)> answer) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [answer] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                answer(modal);
+            else
+                answerModal(answer);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,608 @@
+#include "terminalfixture.h"
+
+#include "app/keyrouter.h"
+#include "app/splitpage.h"
+#include "app/stringspage.h"
+#include "app/topbar.h"
+#include "app/touchkeyboard.h"
+#include "data/eventsettingspage.h"
+#include "data/filelock.h"
+#include "data/journaldebugpage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using Page = TRiridur::Page;
+
+class TestRiridur : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void init() { storedSettings().clear(); }
+
+    void pageButtons_data();
+    void pageButtons();
+    void layout_data();
+    void layout();
+    void keyboardButtonAndPageEffects();
+    void keysRoutedByTheWindow();
+    void translationFromStringsFile();
+    void withoutLocalFolder();
+    void settingsRestoredAtNextStart();
+    void storedFileThatNoLongerExists();
+    void commandLineDatabaseOpensLikeTheOpenCommand();
+    void openCommand();
+    void dayChangeRewritesHeader();
+    void headerDayChangeDoesNotCompact();
+    void newDatabaseAsksForPathAtFirstCompaction();
+    void waitsForHeldFileWithStatus();
+    void persistentFailureShownAndNothingLost();
+    void clockPanelClickOnHeldFileIsSilent();
+};
+
+// --- page switching ------------------------------------------------------------------------
+
+void TestRiridur::pageButtons_data() {
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("expected");
+    // Without a database only the hardware button works (with Ctrl: the Strings page).
+    QTest::newRow("none: start") << false << int(Page::StartTS) << false << int(Page::HardwareTS);
+    QTest::newRow("none: finish") << false << int(Page::FinishTS) << false << int(Page::HardwareTS);
+    QTest::newRow("none: courses")
+        << false << int(Page::CoursesTS) << false << int(Page::HardwareTS);
+    QTest::newRow("none: competitors")
+        << false << int(Page::CompetitorsTS) << false << int(Page::HardwareTS);
+    QTest::newRow("none: settings")
+        << false << int(Page::BaseSettingsTS) << false << int(Page::HardwareTS);
+    QTest::newRow("none: ctrl settings")
+        << false << int(Page::BaseSettingsTS) << true << int(Page::HardwareTS);
+    QTest::newRow("none: ctrl hardware")
+        << false << int(Page::HardwareTS) << true << int(Page::StringsTS);
+    QTest::newRow("open: start") << true << int(Page::StartTS) << false << int(Page::StartTS);
+    QTest::newRow("open: finish") << true << int(Page::FinishTS) << false << int(Page::FinishTS);
+    QTest::newRow("open: hardware")
+        << true << int(Page::HardwareTS) << false << int(Page::HardwareTS);
+    QTest::newRow("open: courses") << true << int(Page::CoursesTS) << false << int(Page::CoursesTS);
+    QTest::newRow("open: competitors")
+        << true << int(Page::CompetitorsTS) << false << int(Page::CompetitorsTS);
+    QTest::newRow("open: settings")
+        << true << int(Page::BaseSettingsTS) << false << int(Page::BaseSettingsTS);
+    QTest::newRow("open: ctrl settings")
+        << true << int(Page::BaseSettingsTS) << true << int(Page::DebugTS);
+    QTest::newRow("open: ctrl hardware")
+        << true << int(Page::HardwareTS) << true << int(Page::StringsTS);
+}
+
+void TestRiridur::pageButtons() {
+    QFETCH(bool, database);
+    QFETCH(int, button);
+    QFETCH(bool, ctrl);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), database ? path : QString());
+    t.start();
+    t.window->showPage(Page::CoursesTS);
+    t.window->showPage(Page::HardwareTS);
+    const int disabledWithout[] = {Page::StartTS, Page::FinishTS, Page::CoursesTS,
+                                   Page::CompetitorsTS, Page::BaseSettingsTS};
+    for (int i : disabledWithout)
+        QCOMPARE(t.window->pageButton(i)->isEnabled(), database);
+    QVERIFY(t.window->pageButton(Page::HardwareTS)->isEnabled());
+
+    QTest::mouseClick(t.window->pageButton(button), Qt::LeftButton,
+                      ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(t.window->currentPage(), expected);
+}
+
+// --- layout --------------------------------------------------------------------------------
+
+void TestRiridur::layout_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("landscape screen")
+        << QSize(1366, 768) << QSize(1200, 700) << QSize(1200, 700) << true;
+    QTest::newRow("landscape screen, too small")
+        << QSize(1366, 768) << QSize(500, 400) << QSize(1000, 600) << true;
+    QTest::newRow("portrait screen")
+        << QSize(1080, 1920) << QSize(800, 1400) << QSize(800, 1400) << false;
+    QTest::newRow("portrait screen, too small")
+        << QSize(1080, 1920) << QSize(300, 300) << QSize(600, 1000) << false;
+    // On a landscape screen a window taller than wide is stacked.
+    QTest::newRow("landscape screen, tall window")
+        << QSize(1920, 1080) << QSize(1000, 1050) << QSize(1000, 1050) << false;
+}
+
+void TestRiridur::layout() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, least);
+    QFETCH(bool, sideBySide);
+    TerminalFixture t({}, screen);
+    t.start();
+    // Start-up size: 8/10 of the screen, at least the minimum.
+    QVERIFY(t.window->width() >= qMin(screen.width() * 8 / 10, 1000));
+    t.window->resize(asked);
+    QCoreApplication::processEvents();
+    QVERIFY(t.window->width() >= least.width());
+    QVERIFY(t.window->height() >= least.height());
+    QCOMPARE(t.window->size(), asked.expandedTo(least));
+
+    struct Expect {
+        int page;
+        const char *panel;
+        std::function<int(QSize)> extent;
+        bool first; // left or top
+    };
+    const Expect expects[] = {
+        {Page::StartTS, "StartKeyPanel",
+         [&](QSize s) { return sideBySide ? (s.width() - 6) / 2 : (s.height() - 6) / 2; }, true},
+        {Page::HardwareTS, "HardLeftPanel",
+         [&](QSize s) { return sideBySide ? (s.width() - 6) * 2 / 5 : (s.height() - 6) / 2; },
+         true},
+        {Page::CompetitorsTS, "CompRightPanel",
+         [&](QSize s) { return sideBySide ? s.width() / 2 : s.height() / 2; }, false},
+        {Page::FinishTS, "FinLeftPanel",
+         [&](QSize s) { return sideBySide ? s.width() / 2 : s.height() / 2; }, true},
+    };
+    for (const Expect &e : expects) {
+        t.window->showPage(e.page);
+        QCoreApplication::processEvents();
+        QWidget *page = t.window->page(e.page);
+        auto *panel = page->findChild<QWidget *>(QLatin1String(e.panel));
+        QVERIFY2(panel, e.panel);
+        const QRect g = panel->geometry();
+        const int expected = e.extent(page->size());
+        QCOMPARE(sideBySide ? g.width() : g.height(), expected);
+        // The panel spans the other direction whole and sits on its side.
+        QCOMPARE(sideBySide ? g.height() : g.width(), sideBySide ? page->height() : page->width());
+        const int edge = sideBySide ? (e.first ? g.left() : page->width() - 1 - g.right())
+                                    : (e.first ? g.top() : page->height() - 1 - g.bottom());
+        QVERIFY2(edge == 0, e.panel);
+    }
+}
+
+void TestRiridur::keyboardButtonAndPageEffects() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    t.window->showPage(Page::HardwareTS);
+    TouchKeyb *keyboard = t.window->touchKeyboard();
+    QVERIFY(!keyboard->isVisible());
+    const int pageHeight = t.window->page(Page::HardwareTS)->height();
+
+    QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+    QVERIFY(keyboard->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(keyboard->height(), TouchKeyb::PanelHeight);
+    QCOMPARE(keyboard->geometry().bottom(), t.window->height() - 1);
+    QCOMPARE(t.window->page(Page::HardwareTS)->height(), pageHeight - TouchKeyb::PanelHeight);
+    QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+    QVERIFY(!keyboard->isVisible());
+
+    // The start and competitor pages hide the keyboard and its button; the hardware page
+    // brings the button back.
+    for (int hiding : {int(Page::StartTS), int(Page::CompetitorsTS)}) {
+        QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+        QVERIFY(keyboard->isVisible());
+        QTest::mouseClick(t.window->pageButton(hiding), Qt::LeftButton);
+        QVERIFY(!keyboard->isVisible());
+        QVERIFY(!t.window->keyboardButton()->isVisible());
+        QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton);
+        QVERIFY(t.window->keyboardButton()->isVisible());
+    }
+}
+
+void TestRiridur::keysRoutedByTheWindow() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    QWidget *panel = t.window->splitPage(Page::CompetitorsTS)->otherPanel();
+    auto *routed = new QLineEdit(panel);
+    auto *plain = new QLineEdit(panel);
+    auto *addButton = new QPushButton(QStringLiteral("Add"), panel);
+    int enters = 0, adds = 0;
+    t.window->keys().routeEnter(routed, [&] { ++enters; });
+    t.window->keys().routeFunctionKey(
+        Qt::Key_F2,
+        [&] { return t.window->currentPage() == Page::CompetitorsTS && addButton->isEnabled(); },
+        [&] { ++adds; });
+    QSignalSpy plainReturn(plain, &QLineEdit::returnPressed);
+    QSignalSpy routedReturn(routed, &QLineEdit::returnPressed);
+    t.window->showPage(Page::CompetitorsTS);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(t.window.get());
+
+    routed->setFocus();
+    QTest::keyClick(routed, Qt::Key_Return);
+    QTest::keyClick(routed, Qt::Key_Enter);
+    QCOMPARE(enters, 2);
+    QCOMPARE(routedReturn.count(), 0); // the window took it first
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Return);
+    QCOMPARE(enters, 2);
+    QCOMPARE(plainReturn.count(), 1); // anywhere else Enter goes on to the control
+
+    QTest::keyClick(plain, Qt::Key_F2);
+    QCOMPARE(adds, 1);
+    addButton->setEnabled(false);
+    QTest::keyClick(plain, Qt::Key_F2);
+    QCOMPARE(adds, 1);
+    addButton->setEnabled(true);
+    t.window->showPage(Page::BaseSettingsTS);
+    t.window->eventSettingsPage()->director()->setFocus();
+    QTest::keyClick(t.window->eventSettingsPage()->director(), Qt::Key_F2);
+    QCOMPARE(adds, 1);
+}
+
+// --- translation and Local files -----------------------------------------------------------
+
+void TestRiridur::translationFromStringsFile() {
+    QTemporaryDir local;
+    const QString names = QStringLiteral("Номер;Группа;Фамилия;Имя;Клуб;Регион;Год;Страна;"
+                                         "Примечание;Взнос;Оплата;Телефон;Старт;Забег");
+    writeFile(
+        local.filePath(QStringLiteral("Strings.txt")),
+        QByteArray("\xEF\xBB\xBF") +
+            QStringLiteral("Number;Class;Surname;Name;Club;Region;BornYear;Country;Comment;Entry "
+                           "fee;Payment;Phone;Start;Group=%1\r\n"
+                           "impossible OPERATION=Операция невозможна\r\n"
+                           "Total=\r\n"
+                           "EVENT TITLE=Название соревнований\r\n"
+                           "Event title=second match is never used\r\n"
+                           "#;Day title;Day date;Day place;URL=№;Название дня;Дата;Место;Ссылка\r\n"
+                           "Save database=Сохранить\r\n"
+                           "Hardware setup=Оборудование\r\n"
+                           "Orvanta terminal - =Терминал\r\n")
+                .arg(names)
+                .toUtf8());
+    writeFile(local.filePath(QStringLiteral("Regions.txt")), "Moscow\r\nTver\r\n");
+    writeFile(local.filePath(QStringLiteral("C_Q.txt")), "RUS\nKMS\n");
+
+    TerminalFixture t({local.path()});
+    t.start();
+    const StringsPage *strings = t.window->stringsPage();
+    QCOMPARE(strings->caption(QStringLiteral("ImpossibleOperation")),
+             QStringLiteral("Операция невозможна"));
+    QCOMPARE(strings->caption(QStringLiteral("Total")),
+             QStringLiteral("Total")); // empty right side
+    // The field names follow the translated caption; the keys stay.
+    QCOMPARE(t.window->fieldLists().FieldNames(), names.split(u';'));
+    QCOMPARE(t.window->fieldLists().FieldKeys(), FieldLists().FieldKeys());
+    QCOMPARE(t.window->fieldLists().nameOf(QStringLiteral("TEAM")), QStringLiteral("Клуб"));
+
+    EventSettingsPage *settings = t.window->eventSettingsPage();
+    const auto labels = settings->findChildren<QLabel *>();
+    QStringList texts;
+    for (const QLabel *l : labels)
+        texts.append(l->text());
+    QVERIFY(texts.contains(QStringLiteral("Название соревнований")));
+    QVERIFY(!texts.contains(QStringLiteral("Event title")));
+    QCOMPARE(settings->schedule()->horizontalHeaderItem(1)->text(), QStringLiteral("Название дня"));
+    // Push buttons, hints and window titles are not among the translated controls.
+    QCOMPARE(settings->optimizationButton()->text(), QStringLiteral("Save database"));
+    QCOMPARE(t.window->pageButton(Page::HardwareTS)->toolTip(), QStringLiteral("Hardware setup"));
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - "));
+
+    QCOMPARE(t.window->regionChoices(),
+             QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));
+    QCOMPARE(t.window->countryChoices(),
+             QStringList({QStringLiteral("RUS"), QStringLiteral("KMS")}));
+}
+
+void TestRiridur::withoutLocalFolder() {
+    QTemporaryDir empty;
+    TerminalFixture t({empty.filePath(QStringLiteral("Local"))});
+    t.start();
+    QCOMPARE(t.window->fieldLists().FieldNames(), FieldLists().FieldNames());
+    QCOMPARE(t.window->stringsPage()->caption(QStringLiteral("ImpossibleOperation")),
+             QStringLiteral("Impossible operation"));
+    QVERIFY(t.window->regionChoices().isEmpty());
+    QVERIFY(t.window->countryChoices().isEmpty());
+    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+}
+
+// --- stored settings -----------------------------------------------------------------------
+
+void TestRiridur::settingsRestoredAtNextStart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    {
+        TerminalFixture t;
+        t.start();
+        t.answers = {path};
+        QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+        QCOMPARE(t.event->journal().DatabasePath(), path);
+        QTest::mouseClick(t.window->pageButton(Page::BaseSettingsTS), Qt::LeftButton,
+                          Qt::ControlModifier);
+        QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
+    } // closing writes the page and the file
+    QCOMPARE(storedSettings().value(QStringLiteral("Page")).toString(), QStringLiteral("6"));
+    QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), path);
+    {
+        TerminalFixture t;
+        t.start();
+        QCOMPARE(t.event->journal().DatabasePath(), path);
+        QCOMPARE(t.event->table().Count(), 1);
+        QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
+        QVERIFY(t.window->debugPage()->baseFilename()->text() == path);
+        t.window->showPage(Page::StringsTS);
+    }
+    {
+        TerminalFixture t;
+        t.start();
+        QCOMPARE(t.window->currentPage(), int(Page::StringsTS));
+        t.window->FileNewClick(); // no database open at shutdown
+    }
+    QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), QString());
+    TerminalFixture t;
+    t.start();
+    QVERIFY(!t.event->journal().IsOpen());
+    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+}
+
+void TestRiridur::storedFileThatNoLongerExists() {
+    QTemporaryDir dir;
+    storedSettings().setValue(QStringLiteral("Page"), QStringLiteral("4"));
+    storedSettings().setValue(QStringLiteral("FileName"),
+                              dir.filePath(QStringLiteral("gone.riridur")));
+    TerminalFixture t;
+    t.start();
+    QVERIFY(!t.event->journal().IsOpen());
+    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gone.riridur"))));
+}
+
+void TestRiridur::commandLineDatabaseOpensLikeTheOpenCommand() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    QVERIFY(t.requests.isEmpty());
+    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
+    QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), path);
+    QCOMPARE(t.event->table().Count(), 1);
+}
+
+void TestRiridur::openCommand() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t;
+    t.start();
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // cancelled
+    QCOMPARE(t.requests.size(), 1);
+    QCOMPARE(t.requests[0].mode, PathRequest::Mode::OpenExisting);
+    QCOMPARE(t.requests[0].title, QStringLiteral("Open database"));
+    QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal database (*.riridur)"));
+    QCOMPARE(t.requests[0].defaultSuffix, QStringLiteral("riridur"));
+    QVERIFY(!t.event->journal().IsOpen());
+    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+
+    t.answers = {path};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+    QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
+    EventSettingsPage *page = t.window->eventSettingsPage();
+    QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Spring cup"));
+    QCOMPARE(page->numOfDays()->text(), QStringLiteral("2"));
+    QVERIFY(page->numOfDays()->isReadOnly());
+    QCOMPARE(page->dayUpDown()->maximum(), 2);
+    QCOMPARE(page->director()->text(), QStringLiteral("Director"));
+    QCOMPARE(page->schedule()->rowCount(), 2); // below the header row
+    QCOMPARE(page->schedule()->item(1, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(page->schedule()->item(1, 3)->text(), QStringLiteral("Forest"));
+    QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), path);
+    // The load ends with a compaction: the file now starts with the byte-order mark.
+    QVERIFY(readFile(path).startsWith("\xEF\xBB\xBF"));
+}
+
+// --- event settings page -------------------------------------------------------------------
+
+void TestRiridur::dayChangeRewritesHeader() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    EventSettingsPage *page = t.window->eventSettingsPage();
+    // An edit of the title alone reaches the file only with the next compaction.
+    const QByteArray before = readFile(path);
+    page->eventTitle()->selectAll();
+    QTest::keyClicks(page->eventTitle(), QStringLiteral("Autumn cup"));
+    QCOMPARE(readFile(path), before);
+
+    QLineEdit *day = page->curDayEdit();
+    day->selectAll();
+    QTest::keyClicks(day, QStringLiteral("2"));
+    QCOMPARE(t.event->table().CurrentDay(), 2);
+    QCOMPARE(t.event->table().ColumnOf(QStringLiteral("START")), 21);
+    const QString text = QString::fromUtf8(readFile(path));
+    QVERIFY2(text.contains(QStringLiteral("h000000\tv5.01\t2\t2\t0\tDirector\tSecretary\r\n")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("t000000\tAutumn cup\r\n")));
+
+    // The up-down control stops at the number of days of the header, and steps compact too.
+    QTest::mouseClick(page->dayUpDown()->upButton(), Qt::LeftButton);
+    QCOMPARE(day->text(), QStringLiteral("2"));
+    QTest::mouseClick(page->dayUpDown()->downButton(), Qt::LeftButton);
+    QCOMPARE(day->text(), QStringLiteral("1"));
+    QVERIFY(QString::fromUtf8(readFile(path)).contains(QStringLiteral("h000000\tv5.01\t2\t1\t0")));
+    QTest::mouseClick(page->dayUpDown()->downButton(), Qt::LeftButton);
+    QCOMPARE(day->text(), QStringLiteral("1"));
+    QVERIFY(t.requests.isEmpty());
+}
+
+void TestRiridur::headerDayChangeDoesNotCompact() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    // Another terminal compacted with day 2 and appended a line.
+    QByteArray other = twoDayDatabase();
+    other.replace("\t2\t1\t0\t", "\t2\t2\t0\t");
+    writeFile(path, other);
+    const QByteArray written = readFile(path);
+    QTest::mouseClick(t.window->clockPanel(), Qt::LeftButton);
+    QCOMPARE(t.window->eventSettingsPage()->curDayEdit()->text(), QStringLiteral("2"));
+    QCOMPARE(t.event->table().CurrentDay(), 2);
+    QCOMPARE(readFile(path), written); // only read, not rewritten
+
+    // The new-database command sets day 1 without a compaction (which would ask for a path).
+    t.window->FileNewClick();
+    QCOMPARE(t.window->eventSettingsPage()->curDayEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(t.event->table().CurrentDay(), 1);
+    QVERIFY(t.requests.isEmpty());
+    QCOMPARE(readFile(path), written);
+}
+
+void TestRiridur::newDatabaseAsksForPathAtFirstCompaction() {
+    QTemporaryDir dir;
+    TerminalFixture t;
+    t.start();
+    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+    EventSettingsPage *page = t.window->eventSettingsPage();
+    QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
+    QVERIFY(page->eventTitle()->hasFocus() || QApplication::focusWidget() == nullptr ||
+            QApplication::focusWidget() == page->eventTitle());
+    QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
+    QVERIFY(!page->numOfDays()->isReadOnly());
+
+    page->numOfDays()->selectAll();
+    QTest::keyClicks(page->numOfDays(), QStringLiteral("3"));
+    QCOMPARE(page->schedule()->rowCount(), 3);
+    QCOMPARE(page->schedule()->item(2, 0)->text(), QStringLiteral("3"));
+    QCOMPARE(t.event->table().DayCount(), 3);
+    QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
+    page->schedule()->item(2, 1)->setText(QStringLiteral("Final"));
+
+    // Cancelled: still no database and no file.
+    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
+    QCOMPARE(t.requests.size(), 1);
+    QCOMPARE(t.requests[0].mode, PathRequest::Mode::Save);
+    QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal bases (*.riridur)"));
+    QVERIFY(!t.event->journal().IsOpen());
+
+    const QString path = dir.filePath(QStringLiteral("new.riridur"));
+    t.answers = {path};
+    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
+    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QVERIFY(page->numOfDays()->isReadOnly());
+    QVERIFY(t.window->pageButton(Page::CompetitorsTS)->isEnabled());
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
+    const QString text = QString::fromUtf8(readFile(path));
+    QVERIFY(text.contains(QStringLiteral("\th000000\tv5.01\t3\t1\t0")) ||
+            text.contains(QStringLiteral("h000000\tv5.01\t3\t1\t0")));
+    QVERIFY(text.contains(QStringLiteral("t000000\tNight sprint\r\n")));
+    QVERIFY(text.contains(QStringLiteral("u000003\tFinal\t\t\t\r\n")));
+}
+
+// --- waiting for the database file ---------------------------------------------------------
+
+void TestRiridur::waitsForHeldFileWithStatus() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    TEventJournal &journal = t.event->journal();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->table().SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Petrova"));
+    journal.QueueChange(row);
+
+    auto other = std::make_unique<DatabaseLock>(); // another terminal holds the file
+    QCOMPARE(other->tryAcquire(path), DatabaseLock::Outcome::Acquired);
+    QStringList shown;
+    t.pump->onWait = [&](int ms) {
+        QCOMPARE(ms, 300);
+        shown.append(t.window->waitStatus()->text());
+        if (shown.size() == 5)
+            other.reset();
+    };
+    t.window->showPage(Page::DebugTS);
+    QTest::mouseClick(t.window->debugPage()->saveChangesButton(), Qt::LeftButton);
+    QCOMPARE(shown.size(), 5); // well beyond the passes a persistent failure gets
+    for (const QString &s : shown)
+        QCOMPARE(s, QStringLiteral("Waiting for the database file"));
+    QCOMPARE(t.window->waitStatus()->text(), QString());
+    QVERIFY(journal.PendingChanges().isEmpty());
+    // Appended as the last line once the file was released.
+    const QList<QByteArray> lines = readFile(path).trimmed().split('\n');
+    QVERIFY2(lines.last().startsWith("c000002\t"), lines.last().constData());
+    QVERIFY(lines.last().contains("\tPetrova"));
+    QCOMPARE(t.window->debugPage()->timeE2()->text(), QString::number(readFile(path).size()));
+    QCOMPARE(t.window->debugPage()->saveList()->count(), 0);
+}
+
+void TestRiridur::persistentFailureShownAndNothingLost() {
+    auto dir = std::make_unique<QTemporaryDir>();
+    const QString path = dir->filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->journal().QueueChange(row);
+    dir.reset(); // the folder of the database is gone
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString message;
+    answerModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        icon = box->icon();
+        message = box->text();
+        box->accept();
+    });
+    t.window->showPage(Page::DebugTS);
+    QTest::mouseClick(t.window->debugPage()->saveChangesButton(), Qt::LeftButton);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(t.event->journal().PendingChanges().size(), 1);
+    QCOMPARE(t.window->debugPage()->saveList()->count(), 1);
+    QCOMPARE(t.window->waitStatus()->text(), QString());
+}
+
+void TestRiridur::clockPanelClickOnHeldFileIsSilent() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const qint32 position = t.event->journal().ReadPosition();
+    DatabaseLock other;
+    QCOMPARE(other.tryAcquire(path), DatabaseLock::Outcome::Acquired);
+    const int waitsBefore = t.pump->waits;
+    QTest::mouseClick(t.window->clockPanel(), Qt::LeftButton); // a message box would block here
+    QCOMPARE(t.pump->waits - waitsBefore, 1);
+    QCOMPARE(t.event->journal().ReadPosition(), position);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestRiridur)
+#include "test_riridur.moc"
