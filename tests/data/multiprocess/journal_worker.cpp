@@ -1,0 +1,207 @@
+// One terminal in a separate process, for the several-terminals and crash tests.
+//
+//   journal_worker stress DB ID OPS SEED COMPACT_EVERY
+//       OPS flushes (adds with keys that clash with the other workers', edits of its own
+//       competitors); when COMPACT_EVERY > 0 a compaction after every COMPACT_EVERY-th operation.
+//       Then prints "done", waits for a line on standard input (all workers finished), reads the
+//       others' lines and prints "digest <sha1 of its compacted lines>".
+//   journal_worker crash DB ID SEED MODE
+//       MODE "append": adds and edits, each flushed; "compact": edits each written by a
+//       compaction. Runs until killed.
+//
+// The crash worker prints "flushing" or "compacting" before each write. After every write that
+// returned it prints "flushed TAG FIELD VALUE" and flushes standard
+// output, so that whoever reads it knows the change is in the file. TAG is a text stored in the
+// competitor's PHONE field, which identifies it even when the journal moves it to a fresh key.
+// VALUE is "v" and the operation count, which only grows.
+#include "data/competitortable.h"
+#include "data/eventjournal.h"
+#include "data/eventpump.h"
+#include "data/eventsettings.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QThread>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+const QString kTagField = QStringLiteral("PHONE");
+const QString kEditFields[] = {QStringLiteral("COMMENT"), QStringLiteral("NAME")};
+
+class Worker {
+public:
+    Worker(const QString &db, int id, unsigned seed)
+        : m_journal(m_table, m_settings, m_pump)
+        , m_id(id)
+        , m_random(seed) {
+        m_journal.SetDatabasePath(db);
+    }
+
+    bool load() { return check(m_journal.LoadAllClick(), "load"); }
+
+    // Adds a competitor under a key from this terminal's own table and flushes it.
+    bool add(int op) {
+        const QString tag = QStringLiteral("w%1-%2").arg(m_id).arg(m_tags.size());
+        const QString key = m_table.NewCompetitorKey();
+        const int row = m_table.AddBlankRecord(key);
+        m_table.SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Рабочий"));
+        m_table.SetFieldValue(row, kTagField, tag);
+        m_table.SetFieldValue(row, QStringLiteral("ISSTART"), TCompetitorTable::Blank);
+        const QString value = QLatin1Char('v') + QString::number(op);
+        m_table.SetFieldValue(row, kEditFields[0], value);
+        m_journal.QueueChange(row);
+        announce("flushing");
+        // The operator types for a moment between the new key and the save: other terminals
+        // take the same key meanwhile.
+        QThread::usleep(m_typingMicroseconds);
+        if (!check(m_journal.SaveChangesClick(), "flush"))
+            return false;
+        m_tags.append(tag);
+        if (m_table.KeyAt(rowOf(tag)) != key)
+            ++m_moved;
+        report(tag, kEditFields[0], value);
+        return true;
+    }
+
+    // Changes one field of one of its own competitors and flushes it, or compacts instead.
+    bool edit(int op, bool byCompaction) {
+        const QString tag = m_tags.at(pick(int(m_tags.size())));
+        const QString &field = kEditFields[pick(2)];
+        const int row = rowOf(tag);
+        if (row < 0) {
+            std::fprintf(stderr, "worker %d lost its competitor %s\n", m_id, qPrintable(tag));
+            return false;
+        }
+        const QString value = QLatin1Char('v') + QString::number(op);
+        m_table.SetFieldValue(row, field, value);
+        announce(byCompaction ? "compacting" : "flushing");
+        if (byCompaction) {
+            if (!compact())
+                return false;
+        } else {
+            m_journal.QueueChange(row);
+            if (!check(m_journal.SaveChangesClick(), "flush"))
+                return false;
+        }
+        report(tag, field, value);
+        return true;
+    }
+
+    bool compact() {
+        return check(m_journal.OptimizationClick([] { return QString(); }), "compaction");
+    }
+
+    void setAnnounce(bool on) { m_announce = on; }
+    void setTypingPause(unsigned long microseconds) { m_typingMicroseconds = microseconds; }
+    bool hasOwn() const { return !m_tags.isEmpty(); }
+    int moved() const { return m_moved; }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    QByteArray digest() {
+        // Somebody may hold the file for a moment: the one-attempt read is retried.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (m_journal.ClockPanelClick().ok)
+                return QCryptographicHash::hash(
+                           m_journal.CompactedLines().join(QLatin1Char('\n')).toUtf8(),
+                           QCryptographicHash::Sha1)
+                    .toHex();
+        }
+        return QByteArray("unreadable");
+    }
+
+private:
+    int rowOf(const QString &tag) const {
+        for (int row = 0; row < m_table.Count(); ++row)
+            if (m_table.FieldValue(row, kTagField) == tag)
+                return row;
+        return -1;
+    }
+
+    bool check(const JournalResult &r, const char *what) {
+        if (r.ok)
+            return true;
+        std::fprintf(stderr, "worker %d: %s failed: %s\n", m_id, what, qPrintable(r.error));
+        return false;
+    }
+
+    // What the worker is about to do, for a driver that wants to know where a kill landed.
+    void announce(const char *what) {
+        if (m_announce) {
+            std::printf("%s\n", what);
+            std::fflush(stdout);
+        }
+    }
+
+    static void report(const QString &tag, const QString &field, const QString &value) {
+        std::printf("flushed %s %s %s\n", qPrintable(tag), qPrintable(field), qPrintable(value));
+        std::fflush(stdout);
+    }
+
+    TCompetitorTable m_table;
+    TEventSettings m_settings;
+    SleepingPump m_pump;
+    TEventJournal m_journal;
+    int m_id;
+    std::mt19937 m_random;
+    QStringList m_tags;
+    int m_moved = 0;
+    unsigned long m_typingMicroseconds = 0;
+    bool m_announce = false;
+};
+
+int stress(const QStringList &a) {
+    Worker w(a.at(0), a.at(1).toInt(), a.at(3).toUInt());
+    const int ops = a.at(2).toInt();
+    const int compactEvery = a.at(4).toInt();
+    w.setTypingPause(3000);
+    if (!w.load())
+        return 1;
+    for (int op = 0; op < ops; ++op) {
+        const bool ok = (!w.hasOwn() || w.pick(3) == 0) ? w.add(op) : w.edit(op, false);
+        if (!ok)
+            return 1;
+        if (compactEvery > 0 && op % compactEvery == compactEvery - 1 && !w.compact())
+            return 1;
+    }
+    std::printf("moved %d\ndone\n", w.moved());
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    std::printf("digest %s\n", w.digest().constData());
+    return 0;
+}
+
+int crash(const QStringList &a) {
+    Worker w(a.at(0), a.at(1).toInt(), a.at(2).toUInt());
+    const bool byCompaction = a.at(3) == QLatin1String("compact");
+    w.setAnnounce(true);
+    if (!w.load())
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (int op = 0;; ++op) {
+        const bool ok = (!w.hasOwn() || (!byCompaction && w.pick(4) == 0))
+                            ? w.add(op)
+                            : w.edit(op, byCompaction);
+        if (!ok)
+            return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 6 && args.first() == QLatin1String("stress"))
+        return stress(args.mid(1));
+    if (args.size() == 5 && args.first() == QLatin1String("crash"))
+        return crash(args.mid(1));
+    std::fprintf(stderr, "usage: journal_worker stress DB ID OPS SEED COMPACT_EVERY\n"
+                         "       journal_worker crash DB ID SEED append|compact\n");
+    return 2;
+}

@@ -1,0 +1,84 @@
+// Several terminals for real: worker processes flush into one database file at the same time,
+// adding competitors under clashing keys, editing their own, one of them compacting now and then.
+#include "terminals.h"
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace terminals;
+
+class TestJournalTerminals : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void concurrentFlushesLoseNothing() {
+        const int workers = qEnvironmentVariableIntValue("ORVANTA_TERMINALS") > 0
+                                ? qEnvironmentVariableIntValue("ORVANTA_TERMINALS")
+                                : 8;
+        const int ops = qEnvironmentVariableIntValue("ORVANTA_TERMINAL_OPS") > 0
+                            ? qEnvironmentVariableIntValue("ORVANTA_TERMINAL_OPS")
+                            : 250;
+        const int seeds = 40;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString db = dir.filePath(QStringLiteral("event.riridur"));
+        QVERIFY(createDatabase(db, seeds));
+
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int id = 0; id < workers; ++id) {
+            auto p = std::make_unique<QProcess>();
+            // Worker 0 also compacts after every 20th operation.
+            p->start(workerPath(),
+                     {QStringLiteral("stress"), db, QString::number(id), QString::number(ops),
+                      QString::number(1000 + id), QString::number(id == 0 ? 20 : 0)});
+            QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
+            procs.push_back(std::move(p));
+        }
+        std::vector<QByteArray> out(procs.size());
+        for (size_t i = 0; i < procs.size(); ++i) {
+            QProcess &p = *procs[i];
+            while (!out[i].contains("done\n") && p.state() == QProcess::Running) {
+                p.waitForReadyRead(1000);
+                out[i] += p.readAllStandardOutput();
+            }
+            QVERIFY2(out[i].contains("done\n"), p.readAllStandardError().constData());
+        }
+        // Everybody has finished writing: now each reads the others' last lines.
+        for (auto &p : procs)
+            p->write("go\n");
+        Written written;
+        int moved = 0;
+        std::vector<QByteArray> digests;
+        for (size_t i = 0; i < procs.size(); ++i) {
+            QProcess &p = *procs[i];
+            QVERIFY(p.waitForFinished(30000));
+            out[i] += p.readAllStandardOutput();
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY2(p.readAllStandardError().isEmpty(), qPrintable(QString::number(i)));
+            written.take(out[i]);
+            for (const QByteArray &line : out[i].split('\n')) {
+                if (line.startsWith("digest "))
+                    digests.push_back(line.mid(7));
+                if (line.startsWith("moved "))
+                    moved += line.mid(6).toInt();
+            }
+        }
+        QCOMPARE(written.lines, workers * ops);
+        qInfo("%d workers, %d flushes each, %d competitors added, %d moved after a key clash",
+              workers, ops, int(written.values.size()), moved);
+
+        const auto loaded = loadCopy(db, dir.filePath(QStringLiteral("check.riridur")));
+        QVERIFY2(loaded->result.ok, qPrintable(loaded->result.error));
+        QCOMPARE(loaded->result.skippedLines, 0);
+        QCOMPARE(loaded->table.Count(), seeds + int(written.values.size()));
+        QCOMPARE(loaded->rowsByTag().size(), loaded->table.Count());
+        verifyWritten(written, *loaded, true);
+        QCOMPARE(int(digests.size()), workers);
+        for (const QByteArray &d : digests)
+            QCOMPARE(d, loaded->digest());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalTerminals)
+#include "test_journal_terminals.moc"
