@@ -441,7 +441,7 @@ void TestCardOperations::timerMidOperationFailsCleanly() {
     QCOMPARE(rig.station.beepCount(), beepTimer ? 1 : 0);
     QVERIFY(!rig.link.isOpen());
     const QList<SentCommand> sent = rig.sent();
-    QVERIFY(rig.station.exchangeCount() - before <= fireAt + 1);
+    QCOMPARE(rig.station.exchangeCount() - before, fireAt + (beepTimer ? 1 : 0));
     QVERIFY(!sent.isEmpty());
     if (beepTimer)
         QCOMPARE(sent.last().code, 0x03);
