@@ -316,18 +316,16 @@ std::optional<int> runStationCommand(const QStringList &args) {
 
 QString stationCommandsUsage() {
     return QStringLiteral(
-        "Station commands (the master station on USB, or with --virtual-station[=FILE] a "
-        "simulated one whose card is kept in FILE between runs):\n"
-        "  card read [--virtual-station[=FILE]]\n"
-        "      the 128 card cells, one line each: index, TAB, 8 hexadecimal digits (empty\n"
-        "      from the first cell that could not be read); exit 1 when one could not be read\n"
-        "  card format NUMBER [--virtual-station[=FILE]]\n"
-        "      formats the card with NUMBER; exit 0 only when all 128 cells were verified\n"
-        "  beep [--virtual-station[=FILE]]\n"
-        "      the master station beeps\n"
-        "  reader --out FILE [--virtual-station[=CARDFILE]]\n"
-        "      the permanent reader: one line per card laid on the station, appended to FILE\n"
-        "      and printed; a change of CARDFILE counts as a new card; SIGINT or SIGTERM\n"
-        "      writes what is pending and ends it\n"
-        "  No master station found: a message and exit 1.\n");
+        "  card read                       the 128 card cells, one line each: index, TAB, 8 hex\n"
+        "                                  digits (empty from a cell that could not be read on)\n"
+        "  card format NUMBER              format the card with NUMBER; exit 0 only when all 128\n"
+        "                                  cells were verified\n"
+        "  beep                            the master station beeps\n"
+        "  reader --out FILE               the permanent reader: one line per card laid on the\n"
+        "                                  station, appended to FILE and printed; SIGINT or\n"
+        "                                  SIGTERM writes what is pending and ends it\n"
+        "  station commands work on the master station on USB (none found: exit 1), or with\n"
+        "  --virtual-station[=FILE] on a simulated one whose card is kept in FILE between runs\n"
+        "  (128 lines: index, TAB, 8 hex digits); while the reader runs, a change of FILE is a\n"
+        "  new card laid on the station.\n");
 }
