@@ -203,3 +203,28 @@ QIcon topBarIcon(TopBarIcon which) {
     icon.addPixmap(faded, QIcon::Disabled);
     return icon;
 }
+
+QIcon appIcon() {
+    QPixmap pixmap(128, 128);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawRoundedRect(QRectF(4, 4, 120, 120), 22, 22);
+    p.setPen(QPen(Light, 6));
+    p.setBrush(QColor(0xEE, 0xF2, 0xF7));
+    p.drawEllipse(QPointF(64, 70), 40, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Light);
+    p.drawRoundedRect(QRectF(56, 16, 16, 12), 3, 3);
+    p.setPen(QPen(Ink, 2));
+    p.setBrush(Light);
+    p.drawPolygon(QPolygonF({QPointF(44, 50), QPointF(84, 50), QPointF(44, 90)}));
+    p.setBrush(Accent);
+    p.drawPolygon(QPolygonF({QPointF(84, 50), QPointF(84, 90), QPointF(44, 90)}));
+    p.setPen(pen(Ink, 5));
+    p.drawLine(QPointF(64, 70), QPointF(64, 40));
+    p.end();
+    return QIcon(pixmap);
+}

@@ -16,3 +16,6 @@ enum class TopBarIcon {
 };
 
 QIcon topBarIcon(TopBarIcon which);
+
+// The terminal's own icon (the same picture as packaging/orvanta-terminal.svg).
+QIcon appIcon();

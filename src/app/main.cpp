@@ -1,6 +1,7 @@
 // orvanta-terminal: the start and entries desk.
 //   orvanta-terminal [--virtual-station] [event.riridur]
 
+#include "app/icons.h"
 #include "app/openevent.h"
 #include "app/riridur.h"
 #include "app/screenshots.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvanta terminal"));
     QApplication::setDesktopFileName(QStringLiteral("orvanta-terminal"));
+    QApplication::setWindowIcon(appIcon());
     QFont font = QApplication::font();
     font.setPointSize(qMax(font.pointSize(), 12));
     QApplication::setFont(font);

@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include "app/icons.h"
 #include "app/riridur.h"
 #include "app/touchkeyboard.h"
 
@@ -58,6 +59,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, ScreenshotSizes &
              ok;
         window.touchKeyboard()->hide();
     }
+    ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
         ok = shoot(*stationWindow, out.filePath(QStringLiteral("virtual-station.png"))) && ok;
     window.showPage(page);
