@@ -97,6 +97,25 @@ void BM_FormatCardRawLoopWithText(benchmark::State &state) {
     rawLoop(state, formatReports(), true, true);
 }
 
+// The same exchanges through the link (frames, stale-report drain, response text), without the
+// card operations on top: the rest of the gap is theirs.
+void BM_FormatCardLinkLoop(benchmark::State &state) {
+    SimulatedStation station;
+    TStationLink link(station);
+    QList<QByteArray> commands;
+    for (int i = 0; i < 128; ++i) {
+        commands.append(QByteArray::fromHex("02") + char(i) + QByteArray(4, '\0'));
+        commands.append(QByteArray::fromHex("01") + char(i));
+    }
+    for (auto _ : state) {
+        link.OpenStation();
+        for (const QByteArray &c : commands)
+            benchmark::DoNotOptimize(link.StationTransact(c, c.size() == 2 ? 50 : 100));
+        link.CloseStation();
+        link.StationBeep();
+    }
+}
+
 void setPunches(SimulatedStation &station) {
     for (int i = 6; i <= 20; ++i)
         station.setCell(i, QByteArray::fromHex("1F100507"));
@@ -233,6 +252,7 @@ void BM_FormatCardUnansweredWrites(benchmark::State &state) {
 BENCHMARK(BM_FormatCard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatCardRawLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatCardRawLoopWithText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormatCardLinkLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartWriteRawLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleTimeouts)->Unit(benchmark::kMillisecond)->Iterations(5);
