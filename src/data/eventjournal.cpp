@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace JournalFormat;
@@ -72,17 +73,17 @@ void appendUtf8Line(QByteArray &out, QStringEncoder &encoder, QStringView line) 
 
 // A whole file read into memory, split into complete lines.
 struct TEventJournal::WholeFile {
-    explicit WholeFile(const QByteArray &data)
+    explicit WholeFile(QByteArrayView data)
         : bytes(data) {
         const bool bom = StartsWithBom(bytes);
         bodyOffset = bom ? 3 : 0;
-        split = SplitLines(QByteArrayView(bytes).sliced(bodyOffset));
-        valid = IsValidUtf8(QByteArrayView(bytes).sliced(bodyOffset, split.completeLength));
+        split = SplitLines(bytes.sliced(bodyOffset));
+        valid = IsValidUtf8(bytes.sliced(bodyOffset, split.completeLength));
         legacy = !bom && !valid;
     }
     qint64 completeEnd() const { return bodyOffset + split.completeLength; }
 
-    const QByteArray &bytes;
+    QByteArrayView bytes;
     qsizetype bodyOffset = 0;
     SplitBytes split;
     bool valid = true;
@@ -346,12 +347,20 @@ JournalResult TEventJournal::LoadChangesClick() {
 }
 
 void TEventJournal::applyWholeFile(const WholeFile &file, TEventSettings &target,
-                                   JournalResult &result) {
+                                   JournalResult &result, ApplyMode mode) {
     QString text;
     for (const QByteArrayView line : file.split.lines) {
         text = decodeLine(line, file.legacy);
-        applyLine(text, ApplyMode::Load, target, result);
+        applyLine(text, mode, target, result);
     }
+}
+
+JournalResult TEventJournal::ApplyBytes(QByteArrayView bytes) {
+    JournalResult result;
+    applyWholeFile(WholeFile(bytes), m_settings, result,
+                   m_known ? ApplyMode::CatchUp : ApplyMode::Load);
+    emitChanges();
+    return result;
 }
 
 // ---- own changes across a rebuild ----
@@ -381,8 +390,19 @@ qint64 TEventJournal::highestKnownKeyNumber() const {
     return highest;
 }
 
+QString TEventJournal::freshKey(const QString &key) const {
+    const qint64 highest = highestKnownKeyNumber();
+    if (highest < std::numeric_limits<qint64>::max())
+        return TCompetitorTable::KeyForNumber(highest + 1);
+    // No number is left above the highest key: lengthen the clashing key until it is free.
+    QString fresh = key + QLatin1Char('0');
+    while (m_table.IndexOfKey(fresh) >= 0 || m_synced.contains(fresh) || pendingHasKey(fresh))
+        fresh += QLatin1Char('0');
+    return fresh;
+}
+
 QString TEventJournal::moveOwnCompetitor(const QString &key) {
-    const QString fresh = TCompetitorTable::KeyForNumber(highestKnownKeyNumber() + 1);
+    const QString fresh = freshKey(key);
     const int row = m_table.IndexOfKey(key);
     if (row >= 0) {
         const QStringList fields = m_table.Fields(row);
@@ -445,7 +465,7 @@ void TEventJournal::restoreOwnChanges(const OwnChanges &own) {
     for (const OwnChanges::Record &record : own.records) {
         QString key = record.key;
         if (record.isNew && m_table.IndexOfKey(key) >= 0) {
-            key = TCompetitorTable::KeyForNumber(highestKnownKeyNumber() + 1);
+            key = freshKey(record.key);
             renamePending(record.key, key);
             if (notify.keyMoved)
                 notify.keyMoved(record.key, key);

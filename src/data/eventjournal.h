@@ -3,6 +3,7 @@
 #include "data/eventsettings.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,10 @@ public:
     JournalResult OptimizationClick(const std::function<QString()> &askPath = {});
     // One attempt to read and apply the other terminals' new lines.
     JournalResult ClockPanelClick();
+    // Applies the lines of bytes read from a database file, decoded as a whole-file load
+    // decodes them, on top of memory as a read of the others' lines is applied. Touches no file
+    // and no read position (tools, tests, the fuzzer).
+    JournalResult ApplyBytes(QByteArrayView bytes);
     // The data steps of the new-database command: empty table and settings of a new event, no
     // database open, nothing pending.
     void FileNew();
@@ -118,7 +123,8 @@ private:
     bool writeCompacted(JournalResult &result);
 
     QString decodeLine(QByteArrayView line, bool legacy) const;
-    void applyWholeFile(const WholeFile &file, TEventSettings &target, JournalResult &result);
+    void applyWholeFile(const WholeFile &file, TEventSettings &target, JournalResult &result,
+                        ApplyMode mode = ApplyMode::Load);
     void applyReadBuffer(JournalResult &result);
     void applyLine(QStringView line, ApplyMode mode, TEventSettings &target, JournalResult &result);
     void applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode);
@@ -127,6 +133,7 @@ private:
     OwnChanges ownChangesOfTable() const;
     OwnChanges ownChangesOfPending() const;
     void restoreOwnChanges(const OwnChanges &own);
+    QString freshKey(const QString &key) const;
     QString moveOwnCompetitor(const QString &key);
     void renamePending(const QString &oldKey, const QString &newKey);
     bool pendingHasKey(const QString &key) const;

@@ -3,7 +3,9 @@
 int TEventSettings::TextValue(const QString &text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok && value >= 1 ? value : 1;
+    if (!ok || value < 1)
+        return 1;
+    return value > MaxDays ? MaxDays : value;
 }
 
 void TEventSettings::SetNumberOfDaysText(const QString &text) {

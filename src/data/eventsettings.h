@@ -29,7 +29,10 @@ struct TEventSettings {
     QString director;
     QString secretary;
 
-    // The integer value of a day text; 1 when it is not a number or below 1.
+    // More days than any event has; a damaged header must not make records of millions of
+    // columns.
+    static constexpr int MaxDays = 100;
+    // The integer value of a day text; 1 when it is not a number or below 1, at most MaxDays.
     static int TextValue(const QString &text);
     int dayCount() const { return TextValue(numberOfDaysText); }
     int currentDay() const { return TextValue(currentDayText); }
