@@ -1,0 +1,25 @@
+#pragma once
+
+// Target: orvanta_station_ui (src/station/ui.cmake).
+
+#include <QStyledItemDelegate>
+
+// Draws the items of the punch list and of the station memory list: two parts split at the tab,
+// the first large and ending left of the item's middle, the second smaller and starting right
+// of it, on alternating backgrounds. Items containing "Error" can be drawn in red.
+class HardwareListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int ItemHeight = 35;
+    static constexpr QRgb EvenBackground = 0xEEEEEE;
+    static constexpr QRgb ErrorText = 0xFF0000;
+
+    explicit HardwareListDelegate(bool redErrors, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    bool m_redErrors;
+};

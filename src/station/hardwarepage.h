@@ -1,0 +1,175 @@
+#pragma once
+
+// Target: orvanta_station_ui (src/station/ui.cmake).
+
+#include "station/cardoperations.h"
+#include "station/hardwarerunner.h"
+#include "station/memoryreadout.h"
+#include "station/permanentreader.h"
+#include "station/stationsetup.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class Clock;
+class EventPump;
+class HardwareNumberEdit;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QRadioButton;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class TSetUnitMonitor;
+
+// The hardware page (`HardwareTS`): card tools, station set-up with its count-down, extended
+// station service cards, the punch list, the exchange card read-out and the permanent reader.
+// The left panel (`HardLeftPanel`) holds the set-up and card groups; the right panel the
+// check, memory and extended-station groups. The main window tells the page whether it lays
+// out side by side and when it is shown and left.
+class HardwarePage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ReaderInterval = 500;
+    static constexpr int Gap = 6;
+    static constexpr QRgb CardHandled = 0xFFFF00;
+
+    // Asks for the reader's output file; an empty text keeps the file as it was.
+    using PathDialog = std::function<QString(QWidget *parent)>;
+
+    // The link, clock and pump must outlive the page.
+    HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump,
+                 QWidget *parent = nullptr);
+    ~HardwarePage() override;
+
+    // The count-down window a verified set-up shows (null: none).
+    void setCountdownWindow(TSetUnitMonitor *monitor) { m_monitor = monitor; }
+    // Default: an open-file dialog for CSV files that accepts a name not yet there.
+    void setReaderPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
+    // Side by side (the window wider than high) or stacked; the panels follow at once.
+    void setSideBySide(bool on);
+    bool sideBySide() const { return m_sideBySide; }
+
+    CardOperations &cards() { return m_cards; }
+    PermanentReader &reader() { return m_reader; }
+    bool readerRunning() const;
+    bool busy() const { return m_runner.isBusy(); }
+    QTimer *readerTimer() const { return m_readerTimer; }
+
+public Q_SLOTS:
+    // The main window showed the page: the focus goes to the control number, text selected.
+    void pageShown();
+    // The main window left the page: a running reader stops.
+    void pageLeft();
+
+    void ActiveOnClick();
+    void ActiveOffClick();
+    void BatCheckClick();
+    void FormatCardClick();
+    void SimpleReadClick();
+    void SimpleWriteClick();
+    void BeepBtnClick();
+    // One handler for Control, Clearing, Start and Finish, told apart by the sending button;
+    // from any other sender (Enter in the number box) it sets up a control.
+    void SetAsControlClick();
+    void CheckControlsClick();
+    void BeaconOnClick();
+    void BeaconOffClick();
+    void RepeatDelayBtnClick();
+    // Set PIN and Clear PIN, told apart by the sending button.
+    void SetPinClick();
+    void MakeExchangeCardClick();
+    void CheckExchangeCardClick();
+    void CopyUnitMemoryClick();
+    void PermanentReaderClick();
+    void OpenReaderOutClick();
+    void PermReaderTimer();
+    void ReadCardClick();
+    void WriteCardClick();
+    void InsertInCardClick();
+    void DeleteInCardClick();
+    void CopyCardClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QGroupBox *buildSpecCard();
+    QGroupBox *buildSetUnit();
+    QGroupBox *buildExtended();
+    QGroupBox *buildCheckUnits();
+    QGroupBox *buildCheckMem();
+    QGroupBox *buildCardDirect();
+    QToolButton *button(const QString &name, const QString &caption, void (HardwarePage::*slot)());
+    void layoutPanels();
+    // Runs a card operation unless one is running; `fromReads` picks the box whose cell index
+    // tells the progress.
+    bool runCardOperation(const std::function<void()> &operation, bool fromReads = false);
+    void showProgress();
+    void showBoxes();
+    void setAs(QToolButton *sender);
+    void setReaderRunning(bool on);
+    void showReaderLists();
+    CardGrid gridFromTable() const;
+    void showGrid(const CardGrid &grid);
+
+    HardwareRunner m_runner;
+    CardOperations m_cards;
+    StationSetup m_setup;
+    MemoryReadout m_memory;
+    PermanentReader m_reader;
+    TSetUnitMonitor *m_monitor = nullptr;
+    PathDialog m_pathDialog;
+    QTimer *m_readerTimer = nullptr;
+    bool m_sideBySide = true;
+    bool m_progressFromReads = false;
+
+    QWidget *m_leftPanel = nullptr;
+    QWidget *m_rightPanel = nullptr;
+    QGroupBox *m_specCard = nullptr;
+    QGroupBox *m_setUnit = nullptr;
+    QGroupBox *m_extended = nullptr;
+    QGroupBox *m_checkUnits = nullptr;
+    QGroupBox *m_checkMem = nullptr;
+    QGroupBox *m_cardDirect = nullptr;
+
+    QComboBox *m_activeSpeed = nullptr;
+    HardwareNumberEdit *m_fcNum = nullptr;
+    QCheckBox *m_fcInc = nullptr;
+    QLineEdit *m_cellToRead = nullptr;
+    QLineEdit *m_valueRead = nullptr;
+    QLineEdit *m_cellToWrite = nullptr;
+    QLineEdit *m_valueToWrite = nullptr;
+    QProgressBar *m_progress = nullptr;
+
+    HardwareNumberEdit *m_cNumber = nullptr;
+    QCheckBox *m_incrementCB = nullptr;
+    QToolButton *m_setAsControl = nullptr;
+    QToolButton *m_setAsClearing = nullptr;
+    QToolButton *m_setAsStart = nullptr;
+    QToolButton *m_setAsFinish = nullptr;
+
+    QLineEdit *m_pin = nullptr;
+    QLineEdit *m_repeatDelay = nullptr;
+    QToolButton *m_clearPin = nullptr;
+
+    QToolButton *m_checkControls = nullptr;
+    QListWidget *m_checkControlsLB = nullptr;
+    QToolButton *m_permanentReader = nullptr;
+    QLabel *m_stRead = nullptr;
+    QLineEdit *m_readerFileName = nullptr;
+    QListWidget *m_reader01 = nullptr;
+    QListWidget *m_reader02 = nullptr;
+
+    QLineEdit *m_exchangeStart = nullptr;
+    QRadioButton *m_fullNumber = nullptr;
+    QListWidget *m_unitMemory = nullptr;
+
+    QTableWidget *m_cardGrid = nullptr;
+};

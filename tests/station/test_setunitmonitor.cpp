@@ -1,0 +1,65 @@
+// The set-up count-down window: its place, size, fonts and colours from the main window's size.
+#include "station/setunitmonitor.h"
+
+#include <QLabel>
+#include <QTest>
+
+class TestSetUnitMonitor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void coversTheMainWindow_data();
+    void coversTheMainWindow();
+    void countsAndRestarts();
+};
+
+void TestSetUnitMonitor::coversTheMainWindow_data() {
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::newRow("landscape") << QSize(1092, 614);
+    QTest::newRow("portrait") << QSize(864, 1536);
+}
+
+void TestSetUnitMonitor::coversTheMainWindow() {
+    QFETCH(QSize, mainWindow);
+    TSetUnitMonitor m;
+    QVERIFY(!m.isVisible());
+    m.showSetUp("Control 31", "12:35:00", mainWindow);
+    QVERIFY(m.isVisible());
+    QVERIFY(m.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!m.isModal());
+    QCOMPARE(m.geometry(), QRect(QPoint(0, 0), mainWindow));
+    const int h = mainWindow.height();
+    QCOMPARE(m.unitName()->height(), h / 4);
+    QCOMPARE(m.unitName()->font().pointSize(), h / 12);
+    QVERIFY(m.unitName()->font().bold());
+    QCOMPARE(m.countDown()->font().pointSize(), h / 2);
+    QVERIFY(m.countDown()->font().bold());
+    QCOMPARE(m.palette().color(QPalette::Window), QColor(0x000037));
+    QCOMPARE(m.unitName()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(m.unitTime()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // Top, middle, bottom.
+    QVERIFY(m.unitName()->geometry().bottom() < m.countDown()->geometry().top());
+    QVERIFY(m.countDown()->geometry().bottom() < m.unitTime()->geometry().top());
+    QCOMPARE(m.unitTime()->geometry().bottom(), h - 1);
+}
+
+void TestSetUnitMonitor::countsAndRestarts() {
+    TSetUnitMonitor m;
+    m.showSetUp("Finish", "10:00:04", QSize(1000, 600));
+    QCOMPARE(m.targetText(), QString("10:00:04"));
+    QCOMPARE(m.countDown()->text(), QString("3"));
+    QCOMPARE(m.countDown()->palette().color(QPalette::WindowText), QColor(0xFFFF00));
+    m.showSeconds(0);
+    m.showZeroReached();
+    QCOMPARE(m.countDown()->text(), QString("0"));
+    QCOMPARE(m.countDown()->palette().color(QPalette::WindowText), QColor(0x00FF00));
+    m.hideCountdown();
+    QVERIFY(!m.isVisible());
+    m.showSetUp("Start", "10:01:00", QSize(1000, 600));
+    QVERIFY(m.isVisible());
+    QCOMPARE(m.unitName()->text(), QString("Start"));
+    QCOMPARE(m.countDown()->palette().color(QPalette::WindowText), QColor(0xFFFF00));
+}
+
+QTEST_MAIN(TestSetUnitMonitor)
+#include "test_setunitmonitor.moc"
