@@ -291,6 +291,7 @@ void TRiridur::FormResize() {
     for (SplitPage *p : m_split)
         if (p)
             p->setSideBySide(sideBySide);
+    m_settingsPage->setSideBySide(sideBySide);
     m_inResize = false;
     Q_EMIT layoutChanged(sideBySide);
 }

@@ -94,16 +94,15 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     m_optimization->setMinimumHeight(48);
     buildSchedule();
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(16);
-    grid->addWidget(caption(QStringLiteral("Event title"), m_title, this), 0, 0);
-    grid->addWidget(m_title, 1, 0);
-    grid->addWidget(caption(QStringLiteral("Organizers"), m_organizers, this), 2, 0);
-    grid->addWidget(m_organizers, 3, 0);
+    auto *memos = new QVBoxLayout;
+    memos->addWidget(caption(QStringLiteral("Event title"), m_title, this));
+    memos->addWidget(m_title, 1);
+    memos->addWidget(caption(QStringLiteral("Organizers"), m_organizers, this));
+    memos->addWidget(m_organizers, 1);
 
     auto *form = new QGridLayout;
     form->setVerticalSpacing(8);
+    form->setHorizontalSpacing(12);
     int row = 0;
     form->addWidget(caption(QStringLiteral("Number of days"), m_numOfDays, this), row, 0);
     form->addWidget(m_numOfDays, row++, 1);
@@ -121,15 +120,19 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     form->addWidget(m_secretary, row++, 1);
     form->setRowStretch(row, 1);
     form->addWidget(m_optimization, row + 1, 0, 1, 2);
-    grid->addLayout(form, 0, 1, 4, 1);
+    form->setColumnStretch(1, 1);
 
-    grid->addWidget(caption(QStringLiteral("Event shedule"), m_schedule, this), 4, 0, 1, 2);
-    grid->addWidget(m_schedule, 5, 0, 1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    grid->setRowStretch(1, 2);
-    grid->setRowStretch(3, 2);
-    grid->setRowStretch(5, 3);
+    // Title and organizers beside the other settings, or above them on a tall window.
+    m_top = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_top->setSpacing(16);
+    m_top->addLayout(memos, 3);
+    m_top->addLayout(form, 2);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addLayout(m_top, 4);
+    page->addWidget(caption(QStringLiteral("Event shedule"), m_schedule, this));
+    page->addWidget(m_schedule, 3);
 
     connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
@@ -198,6 +201,10 @@ void EventSettingsPage::showSettings() {
     m_secretary->setText(m_settings.secretary);
     showScheduleRows();
     m_showing = wasShowing;
+}
+
+void EventSettingsPage::setSideBySide(bool on) {
+    m_top->setDirection(on ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void EventSettingsPage::showLocks() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -81,6 +82,9 @@ public:
     // journal, without touching what the user may be typing).
     void showLocks();
 
+    // The window is wider than high: title and organizers beside the other settings.
+    void setSideBySide(bool on);
+
     QPlainTextEdit *eventTitle() const { return m_title; }
     QPlainTextEdit *organizers() const { return m_organizers; }
     QLineEdit *numOfDays() const { return m_numOfDays; }
@@ -121,4 +125,5 @@ private:
     QLineEdit *m_director;
     QLineEdit *m_secretary;
     QPushButton *m_optimization;
+    QBoxLayout *m_top = nullptr;
 };
