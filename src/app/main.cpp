@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include "app/unixsignals.h"
@@ -113,19 +112,25 @@ int main(int argc, char *argv[]) {
             stationWindow->show();
         }
         if (parser.isSet(reportReady)) {
-            QTimer::singleShot(0, &window, [] {
-                std::fputs("ready\n", stdout);
-                std::fflush(stdout);
-            });
+            QObject::connect(
+                &window, &TRiridur::formShown, &window,
+                [] {
+                    std::fputs("ready\n", stdout);
+                    std::fflush(stdout);
+                },
+                Qt::QueuedConnection);
         }
         if (parser.isSet(quitAfterShown) || parser.isSet(screenshots)) {
             const QString dir = parser.value(screenshots);
-            // FormShow is queued from the first showing; this runs right after it.
-            QTimer::singleShot(0, &window, [&] {
-                if (!dir.isEmpty() && !saveScreenshots(window, stationWindow.get(), shotSizes, dir))
-                    std::fprintf(stderr, "orvanta-terminal: could not write screenshots\n");
-                window.close();
-            });
+            QObject::connect(
+                &window, &TRiridur::formShown, &window,
+                [&] {
+                    if (!dir.isEmpty() &&
+                        !saveScreenshots(window, stationWindow.get(), shotSizes, dir))
+                        std::fprintf(stderr, "orvanta-terminal: could not write screenshots\n");
+                    window.close();
+                },
+                Qt::QueuedConnection);
         }
         const int code = QApplication::exec();
         return code;

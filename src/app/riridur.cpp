@@ -244,6 +244,7 @@ void TRiridur::FormShow() {
         m_strings->caption(QStringLiteral("SheduleCaption")).split(u';'));
     Q_EMIT fieldListsReady();
     restoreStoredState();
+    Q_EMIT formShown();
 }
 
 void TRiridur::readLocalFiles() {

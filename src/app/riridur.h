@@ -110,6 +110,8 @@ Q_SIGNALS:
     void pageLeft(int index);
     // FieldKeys and FieldNames were built: the selection boxes fill from them.
     void fieldListsReady();
+    // The first showing is done: files read, the stored database loaded.
+    void formShown();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -51,25 +51,32 @@ JournalDebugPage::JournalDebugPage(TEventJournal &journal, JournalCommands &comm
     m_baseFilename->setTextInteractionFlags(Qt::NoTextInteraction);
     m_baseFilename->setCursor(Qt::PointingHandCursor);
     m_timeE1->setObjectName(QStringLiteral("TimeE1"));
+    m_baseFilename->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_timeE2->setObjectName(QStringLiteral("TimeE2"));
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->addWidget(m_baseFilename, 0, 0, 1, 2);
     auto *offsets = new QHBoxLayout;
+    offsets->setSpacing(8);
+    offsets->addWidget(new QLabel(QStringLiteral("Last flush read from byte"), this));
     offsets->addWidget(m_timeE1);
+    offsets->addSpacing(16);
+    offsets->addWidget(new QLabel(QStringLiteral("and wrote up to byte"), this));
     offsets->addWidget(m_timeE2);
     offsets->addStretch();
     grid->addLayout(offsets, 1, 0, 1, 2);
-    grid->addWidget(m_loadLB, 2, 0);
-    grid->addWidget(m_saveLB, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Lines read, not yet applied"), this), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Changes not yet written"), this), 2, 1);
+    grid->addWidget(m_loadLB, 3, 0);
+    grid->addWidget(m_saveLB, 3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_loadAll);
     buttons->addWidget(m_loadChanges);
     buttons->addWidget(m_saveChanges);
     buttons->addStretch();
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->setRowStretch(2, 1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setRowStretch(3, 1);
 
     auto run = [this](JournalResult (TEventJournal::*command)()) {
         m_commands.runJournal([this, command] { return (m_journal.*command)(); });
