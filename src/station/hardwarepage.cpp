@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -83,6 +84,13 @@ QGroupBox *group(const QString &name, const QString &title, QWidget *parent) {
     auto *g = new QGroupBox(title, parent);
     g->setObjectName(name);
     return g;
+}
+
+QVBoxLayout *column(QGroupBox *g) {
+    auto *v = new QVBoxLayout(g);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
 }
 
 QListWidget *list(const QString &name, QWidget *parent) {
@@ -183,7 +191,7 @@ QToolButton *HardwarePage::button(const QString &name, const QString &caption,
 QGroupBox *HardwarePage::buildSpecCard() {
     QGroupBox *g =
         group(QStringLiteral("SpecCardGB"), QStringLiteral("Service cards"), m_leftPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     v->addWidget(button(QStringLiteral("ActiveOn"), QStringLiteral("Active Mode On"),
                         &HardwarePage::ActiveOnClick));
     m_activeSpeed = new QComboBox(g);
@@ -202,30 +210,49 @@ QGroupBox *HardwarePage::buildSpecCard() {
     edit(m_fcNum, QStringLiteral("FCnum"), QStringLiteral("0"));
     m_fcNum->setValidator(digitsOnly(m_fcNum));
     connect(m_fcNum, &QLineEdit::returnPressed, this, &HardwarePage::FormatCardClick);
+    QFont number = m_fcNum->font();
+    number.setPointSize(16);
+    number.setBold(true);
+    m_fcNum->setFont(number);
+    m_fcNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_fcInc = new QCheckBox(QStringLiteral("Increment"), g);
     m_fcInc->setObjectName(QStringLiteral("FCinc"));
-    v->addLayout(
-        row({label(QStringLiteral("FCnumLabel"), QStringLiteral("Number"), g), m_fcNum, m_fcInc}));
+    // The check box goes under the number: the column is too narrow for all three in a line.
+    v->addLayout(row({label(QStringLiteral("FCnumLabel"), QStringLiteral("Number"), g), m_fcNum}));
+    v->addWidget(m_fcInc);
 
     m_cellToRead = edit(new QLineEdit(g), QStringLiteral("CellToRead"), QStringLiteral("00"));
     m_valueRead = edit(new QLineEdit(g), QStringLiteral("ValueRead"), QString());
     m_cellToWrite = edit(new QLineEdit(g), QStringLiteral("CellToWrite"), QStringLiteral("00"));
     m_valueToWrite = edit(new QLineEdit(g), QStringLiteral("ValueToWrite"), QString());
-    for (QLineEdit *index : {m_cellToRead, m_cellToWrite})
-        index->setMaximumWidth(48);
+    QFont hex = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    hex.setPointSize(PageFontSize - 2);
+    for (QLineEdit *box : {m_cellToRead, m_valueRead, m_cellToWrite, m_valueToWrite}) {
+        box->setFont(hex);
+        box->setTextMargins(0, 0, 0, 0);
+    }
+    const int indexWidth = QFontMetrics(hex).horizontalAdvance(QStringLiteral("7F")) + 12;
+    m_cellToRead->setFixedWidth(indexWidth);
+    m_cellToWrite->setFixedWidth(indexWidth);
+    const auto narrow = [this](const QString &name, const QString &caption,
+                               void (HardwarePage::*slot)()) {
+        QToolButton *b = button(name, caption, slot);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(caption) + 12, ControlHeight);
+        return b;
+    };
     auto *readRow = row({m_cellToRead, m_valueRead});
-    readRow->addWidget(button(QStringLiteral("SimpleRead"), QStringLiteral("Read"),
+    readRow->addWidget(narrow(QStringLiteral("SimpleRead"), QStringLiteral("Read"),
                               &HardwarePage::SimpleReadClick));
     v->addLayout(readRow);
     auto *writeRow = row({m_cellToWrite, m_valueToWrite});
-    writeRow->addWidget(button(QStringLiteral("SimpleWrite"), QStringLiteral("Write"),
+    writeRow->addWidget(narrow(QStringLiteral("SimpleWrite"), QStringLiteral("Write"),
                                &HardwarePage::SimpleWriteClick));
-    QToolButton *beep = button(QStringLiteral("BeepBtn"), QString(), &HardwarePage::BeepBtnClick);
+    QToolButton *beep = narrow(QStringLiteral("BeepBtn"), QString(), &HardwarePage::BeepBtnClick);
     beep->setIcon(beepIcon());
-    beep->setIconSize(QSize(28, 28));
+    beep->setIconSize(QSize(24, 24));
     beep->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    beep->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    beep->setFixedSize(ControlHeight, ControlHeight);
+    beep->setFixedSize(ControlHeight - 10, ControlHeight);
     writeRow->addWidget(beep);
     v->addLayout(writeRow);
 
@@ -233,14 +260,14 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_progress->setObjectName(QStringLiteral("CardProgress"));
     m_progress->setRange(0, CardText::CellCount);
     m_progress->setValue(0);
-    m_progress->setFormat(QStringLiteral("Cell %v of %m"));
+    m_progress->setFormat(QString()); // until a whole-card operation runs
     v->addWidget(m_progress);
     return g;
 }
 
 QGroupBox *HardwarePage::buildSetUnit() {
     QGroupBox *g = group(QStringLiteral("SetUnitGB"), QStringLiteral("Station setup"), m_leftPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     v->addWidget(button(QStringLiteral("BatCheck"), QStringLiteral("Battery Check"),
                         &HardwarePage::BatCheckClick));
     v->addStretch(1);
@@ -301,7 +328,7 @@ QGroupBox *HardwarePage::buildSetUnit() {
 QGroupBox *HardwarePage::buildExtended() {
     QGroupBox *g =
         group(QStringLiteral("ExtStationGB"), QStringLiteral("Station functions"), m_rightPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     m_pin = edit(new QLineEdit(g), QStringLiteral("PIN"), QString());
     m_pin->setMaxLength(4);
     m_pin->setValidator(digitsOnly(m_pin));
@@ -328,7 +355,7 @@ QGroupBox *HardwarePage::buildExtended() {
 QGroupBox *HardwarePage::buildCheckUnits() {
     QGroupBox *g =
         group(QStringLiteral("CheckUnitsGB"), QStringLiteral("Station check"), m_rightPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     m_checkControls = button(QStringLiteral("CheckControls"), QStringLiteral("Check Controls"),
                              &HardwarePage::CheckControlsClick);
     v->addWidget(m_checkControls);
@@ -364,7 +391,7 @@ QGroupBox *HardwarePage::buildCheckUnits() {
 QGroupBox *HardwarePage::buildCheckMem() {
     QGroupBox *g =
         group(QStringLiteral("CheckMemGB"), QStringLiteral("Station memory"), m_rightPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     v->addWidget(button(QStringLiteral("MakeExchangeCard"), QStringLiteral("Make exchange card"),
                         &HardwarePage::MakeExchangeCardClick));
     m_exchangeStart = maskedTime(QStringLiteral("ExchangeStart"), QStringLiteral("12:00"), g);
@@ -391,7 +418,7 @@ QGroupBox *HardwarePage::buildCheckMem() {
 QGroupBox *HardwarePage::buildCardDirect() {
     QGroupBox *g =
         group(QStringLiteral("CardDirectCB"), QStringLiteral("Card cells"), m_rightPanel);
-    auto *v = new QVBoxLayout(g);
+    QVBoxLayout *v = column(g);
     m_cardGrid = new QTableWidget(CardGrid::Rows, 5, g);
     m_cardGrid->setObjectName(QStringLiteral("CardDirectGrid"));
     m_cardGrid->horizontalHeader()->hide();
@@ -469,19 +496,24 @@ void HardwarePage::pageLeft() {
 
 // --- running operations ---
 
-bool HardwarePage::runCardOperation(const std::function<void()> &operation, bool fromReads) {
+bool HardwarePage::runCardOperation(const std::function<void()> &operation, Progress progress) {
     if (m_runner.isBusy())
         return false;
-    m_progressFromReads = fromReads;
-    m_progress->setValue(0);
+    m_progressFrom = progress;
+    if (progress != Progress::None) {
+        m_progress->setFormat(QStringLiteral("Cell %v of %m"));
+        m_progress->setValue(0);
+    }
     m_runner.run(operation);
     showBoxes();
     return true;
 }
 
 void HardwarePage::showProgress() {
+    if (m_progressFrom == Progress::None)
+        return;
     const CellBoxes &b = m_cards.boxes();
-    const QString index = m_progressFromReads ? b.cellToRead : b.cellToWrite;
+    const QString index = m_progressFrom == Progress::Reads ? b.cellToRead : b.cellToWrite;
     if (!index.isEmpty())
         m_progress->setValue(qMin(CardText::byteAt(index, 0) + 1, CardText::CellCount));
 }
@@ -515,7 +547,8 @@ void HardwarePage::BatCheckClick() {
 void HardwarePage::FormatCardClick() {
     FormatResult result;
     const bool ran = runCardOperation(
-        [&] { result = m_cards.FormatCard(m_fcNum->text(), m_fcInc->isChecked()); });
+        [&] { result = m_cards.FormatCard(m_fcNum->text(), m_fcInc->isChecked()); },
+        Progress::Writes);
     if (!ran)
         return;
     m_fcNum->setText(result.numberText);
@@ -524,7 +557,7 @@ void HardwarePage::FormatCardClick() {
 }
 
 void HardwarePage::SimpleReadClick() {
-    runCardOperation([this] { m_cards.ReadCell(m_cellToRead->text()); }, true);
+    runCardOperation([this] { m_cards.ReadCell(m_cellToRead->text()); });
 }
 
 void HardwarePage::SimpleWriteClick() {
@@ -570,12 +603,10 @@ void HardwarePage::setAs(QToolButton *sender) {
 }
 
 void HardwarePage::CheckControlsClick() {
-    runCardOperation(
-        [this] {
-            m_checkControlsLB->clear();
-            m_checkControlsLB->addItems(m_setup.CheckControlsClick().items);
-        },
-        true);
+    runCardOperation([this] {
+        m_checkControlsLB->clear();
+        m_checkControlsLB->addItems(m_setup.CheckControlsClick().items);
+    });
 }
 
 void HardwarePage::BeaconOnClick() {
@@ -607,13 +638,11 @@ void HardwarePage::MakeExchangeCardClick() {
 void HardwarePage::CheckExchangeCardClick() {
     const ExchangeLayout layout =
         m_fullNumber->isChecked() ? ExchangeLayout::FullNumber : ExchangeLayout::FullTime;
-    runCardOperation(
-        [this, layout] {
-            m_unitMemory->clear();
-            m_unitMemory->addItems(
-                m_memory.CheckExchangeCardClick(layout, m_exchangeStart->text()).items);
-        },
-        true);
+    runCardOperation([this, layout] {
+        m_unitMemory->clear();
+        m_unitMemory->addItems(
+            m_memory.CheckExchangeCardClick(layout, m_exchangeStart->text()).items);
+    });
 }
 
 void HardwarePage::CopyUnitMemoryClick() {
@@ -709,13 +738,13 @@ void HardwarePage::showGrid(const CardGrid &grid) {
 
 void HardwarePage::ReadCardClick() {
     CardGrid grid = gridFromTable();
-    if (runCardOperation([&] { m_cards.ReadCard(grid); }, true))
+    if (runCardOperation([&] { m_cards.ReadCard(grid); }, Progress::Reads))
         showGrid(grid);
 }
 
 void HardwarePage::WriteCardClick() {
     const CardGrid grid = gridFromTable();
-    runCardOperation([&] { m_cards.WriteCard(grid); });
+    runCardOperation([&] { m_cards.WriteCard(grid); }, Progress::Writes);
 }
 
 void HardwarePage::InsertInCardClick() {

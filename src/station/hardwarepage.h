@@ -108,9 +108,12 @@ private:
     QGroupBox *buildCardDirect();
     QToolButton *button(const QString &name, const QString &caption, void (HardwarePage::*slot)());
     void layoutPanels();
-    // Runs a card operation unless one is running; `fromReads` picks the box whose cell index
-    // tells the progress.
-    bool runCardOperation(const std::function<void()> &operation, bool fromReads = false);
+    // Whole-card operations show the cell they are at, taken from the box of their writes or
+    // of their reads.
+    enum class Progress { None, Writes, Reads };
+    // Runs a card operation unless one is running; false when it was refused.
+    bool runCardOperation(const std::function<void()> &operation,
+                          Progress progress = Progress::None);
     void showProgress();
     void showBoxes();
     void setAs(QToolButton *sender);
@@ -128,7 +131,7 @@ private:
     PathDialog m_pathDialog;
     QTimer *m_readerTimer = nullptr;
     bool m_sideBySide = true;
-    bool m_progressFromReads = false;
+    Progress m_progressFrom = Progress::None;
 
     QWidget *m_leftPanel = nullptr;
     QWidget *m_rightPanel = nullptr;
