@@ -197,8 +197,7 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_activeSpeed = new QComboBox(g);
     m_activeSpeed->setObjectName(QStringLiteral("ActiveSpeed"));
     m_activeSpeed->setMinimumHeight(ControlHeight);
-    m_activeSpeed->addItems(ServiceCardValue::activeSpeeds().split(QLatin1Char(';')));
-    m_activeSpeed->setCurrentIndex(0);
+    setActiveSpeeds(ServiceCardValue::activeSpeeds().split(QLatin1Char(';')));
     v->addWidget(m_activeSpeed);
     v->addWidget(button(QStringLiteral("ActiveOff"), QStringLiteral("Active Mode Off"),
                         &HardwarePage::ActiveOffClick));
@@ -444,6 +443,12 @@ QGroupBox *HardwarePage::buildCardDirect() {
         button(QStringLiteral("CopyCard"), QStringLiteral("Copy"), &HardwarePage::CopyCardClick));
     v->addLayout(buttons);
     return g;
+}
+
+void HardwarePage::setActiveSpeeds(const QStringList &speeds) {
+    m_activeSpeed->clear();
+    m_activeSpeed->addItems(speeds);
+    m_activeSpeed->setCurrentIndex(0);
 }
 
 // --- layout ---

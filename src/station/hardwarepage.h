@@ -52,6 +52,8 @@ public:
     void setCountdownWindow(TSetUnitMonitor *monitor) { m_monitor = monitor; }
     // Default: an open-file dialog for CSV files that accepts a name not yet there.
     void setReaderPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
+    // The choices of `ActiveSpeed` (possibly translated), fastest first; the first is chosen.
+    void setActiveSpeeds(const QStringList &speeds);
     // Side by side (the window wider than high) or stacked; the panels follow at once.
     void setSideBySide(bool on);
     bool sideBySide() const { return m_sideBySide; }

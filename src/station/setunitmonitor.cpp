@@ -31,6 +31,8 @@ TSetUnitMonitor::TSetUnitMonitor(QWidget *parent)
     setObjectName(QStringLiteral("SetUnitMonitor"));
     // The operator keeps typing into the main window (the next control number) while it counts.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Closing the main window ends the terminal even while this one counts.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor::fromRgb(Background));

@@ -27,6 +27,7 @@ void TestSetUnitMonitor::coversTheMainWindow() {
     QVERIFY(m.isVisible());
     QVERIFY(m.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(!m.isModal());
+    QVERIFY(!m.testAttribute(Qt::WA_QuitOnClose)); // closing the main window still quits
     QCOMPARE(m.geometry(), QRect(QPoint(0, 0), mainWindow));
     const int h = mainWindow.height();
     QCOMPARE(m.unitName()->height(), h / 4);
