@@ -358,6 +358,8 @@ void TRiridur::ClockPanelClick() {
 }
 
 void TRiridur::FileNewClick() {
+    if (m_journalBusy)
+        return;
     m_event.journal().FileNew();
     m_settingsPage->showSettings();
     // The window title must not go on naming a file that is no longer open.
@@ -368,6 +370,8 @@ void TRiridur::FileNewClick() {
 }
 
 void TRiridur::FileOpenClick() {
+    if (m_journalBusy)
+        return;
     const QString path =
         m_options.pathDialog
             ? m_options.pathDialog({PathRequest::Mode::OpenExisting,
@@ -379,6 +383,9 @@ void TRiridur::FileOpenClick() {
 }
 
 void TRiridur::openDatabase(const QString &path) {
+    // While a command waits for the file, no other database may take its place.
+    if (m_journalBusy)
+        return;
     m_event.journal().SetDatabasePath(path);
     StoredSettings().setFileName(path);
     runJournal([this] { return m_event.journal().LoadAllClick(); });

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void newDatabaseAsksForPathAtFirstCompaction();
     void waitsForHeldFileWithStatus();
     void persistentFailureShownAndNothingLost();
+    void commandsWhileWaitingAreRefused();
     void clockPanelClickOnHeldFileIsSilent();
 };
 
@@ -558,6 +559,41 @@ void TestRiridur::waitsForHeldFileWithStatus() {
     QVERIFY(lines.last().contains("\tPetrova"));
     QCOMPARE(t.window->debugPage()->timeE2()->text(), QString::number(readFile(path).size()));
     QCOMPARE(t.window->debugPage()->saveList()->count(), 0);
+}
+
+void TestRiridur::commandsWhileWaitingAreRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    const QString otherPath = dir.filePath(QStringLiteral("other.riridur"));
+    writeFile(path, twoDayDatabase());
+    writeFile(otherPath, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->journal().QueueChange(row);
+    auto other = std::make_unique<DatabaseLock>();
+    QCOMPARE(other->tryAcquire(path), DatabaseLock::Outcome::Acquired);
+    t.answers = {otherPath};
+    int waits = 0;
+    t.pump->onWait = [&](int) {
+        if (++waits == 1) {
+            // The user goes on clicking while the flush waits.
+            QTest::mouseClick(t.window->clockPanel(), Qt::LeftButton);
+            QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+            QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+            QTest::mouseClick(t.window->debugPage()->loadAllButton(), Qt::LeftButton);
+        }
+        if (waits == 3)
+            other.reset();
+    };
+    t.window->showPage(Page::DebugTS);
+    QTest::mouseClick(t.window->debugPage()->saveChangesButton(), Qt::LeftButton);
+    QCOMPARE(waits, 3); // no nested command waited
+    QVERIFY(t.requests.isEmpty());
+    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QCOMPARE(t.event->table().Count(), 2);
+    QVERIFY(t.event->journal().PendingChanges().isEmpty());
+    QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
 }
 
 void TestRiridur::persistentFailureShownAndNothingLost() {
