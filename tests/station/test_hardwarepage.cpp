@@ -90,6 +90,8 @@ private Q_SLOTS:
     void formatCard();
     void formatStopsAtAFailingCell();
     void clicksDuringAFormatAreRefusedAndProgressShows();
+    void theProductsPumpRunsClicksMidFormat();
+    void upDownLimitsOnlyItsOwnClicks();
     void setUpAsControlCountsDown();
     void setUpRoles_data();
     void setUpRoles();
@@ -201,6 +203,51 @@ void TestHardwarePage::clicksDuringAFormatAreRefusedAndProgressShows() {
     // Once it is done the next click runs.
     rig.click("BatCheck");
     QCOMPARE(rig.cell(4), QString("05050505"));
+}
+
+void TestHardwarePage::theProductsPumpRunsClicksMidFormat() {
+    // The product's pump: a click queued before the format is delivered during its first step.
+    CardRig rig;
+    QtEventPump pump;
+    HardwarePage page(rig.link, rig.clock, pump);
+    page.show();
+    auto *format = page.findChild<QToolButton *>("FormatCard");
+    int progressSeen = -1;
+    QMetaObject::invokeMethod(
+        &page,
+        [&] {
+            progressSeen = page.findChild<QProgressBar *>("CardProgress")->value();
+            QTest::mouseClick(format, Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+    QTest::mouseClick(format, Qt::LeftButton);
+    QCOMPARE(progressSeen, 1); // cell 0 was being written when the click came
+    QCOMPARE(rig.indexes(0x02).count(0), 1);
+    QCOMPARE(rig.station.beepCount(), 1);
+}
+
+void TestHardwarePage::upDownLimitsOnlyItsOwnClicks() {
+    PageRig rig;
+    QLineEdit *number = rig.box("CNumber");
+    const struct {
+        const char *typed;
+        const char *arrow;
+        const char *after;
+    } steps[] = {{"238", "UpDown1Up", "239"},
+                 {"239", "UpDown1Up", "239"},
+                 {"2", "UpDown1Down", "1"},
+                 {"1", "UpDown1Down", "1"},
+                 {"250", "UpDown1Down", "238"}};
+    for (const auto &step : steps) {
+        number->setText(QString::fromLatin1(step.typed));
+        rig.click(step.arrow);
+        QCOMPARE(number->text(), QString::fromLatin1(step.after));
+    }
+    // A number typed beyond the range is set up as it stands.
+    rig.type("CNumber", "241");
+    rig.click("SetAsControl");
+    QCOMPARE(rig.cell(5).left(2), QString("F1"));
+    QCOMPARE(number->text(), QString("242"));
 }
 
 void TestHardwarePage::setUpAsControlCountsDown() {
@@ -663,7 +710,10 @@ void TestHardwarePage::screenshots() {
         const char *name;
         QSize size;
         bool sideBySide;
-    } shapes[] = {{"landscape", QSize(1092, 550), true}, {"portrait", QSize(864, 1472), false}};
+    } shapes[] = {{"landscape", QSize(1092, 550), true},
+                  {"portrait", QSize(864, 1472), false},
+                  {"landscape-minimum", QSize(1000, 536), true},
+                  {"portrait-minimum", QSize(600, 936), false}};
     for (const auto &shape : shapes) {
         PageRig rig;
         rig.page->setSideBySide(shape.sideBySide);
