@@ -40,16 +40,17 @@ QByteArray commandReport(const QByteArray &command) {
 
 QString responseText(const QByteArray &buffer, int bytesRead) {
     const int end = std::min<int>(bytesRead, int(buffer.size()));
-    QString text;
     if (end <= 2)
-        return text;
-    text.reserve((end - 2) * 3);
-    static const char digits[] = "0123456789ABCDEF";
+        return QString();
+    // Filled in place: this runs once per exchange, up to 256 times per whole-card operation.
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    QString text((end - 2) * 3, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const quint8 *>(buffer.constData());
     for (int i = 2; i < end; ++i) {
-        const quint8 b = quint8(buffer[i]);
-        text += QLatin1Char(digits[b >> 4]);
-        text += QLatin1Char(digits[b & 0x0F]);
-        text += QLatin1Char(' ');
+        *out++ = digits[in[i] >> 4];
+        *out++ = digits[in[i] & 0x0F];
+        *out++ = u' ';
     }
     return text;
 }
