@@ -39,6 +39,7 @@ public:
     static constexpr int ReaderInterval = 500;
     static constexpr int Gap = 6;
     static constexpr QRgb CardHandled = 0xFFFF00;
+    static constexpr int PageFontSize = 12;
 
     // Asks for the reader's output file; an empty text keeps the file as it was.
     using PathDialog = std::function<QString(QWidget *parent)>;
@@ -102,6 +103,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildControls();
     QGroupBox *buildSpecCard();
     QGroupBox *buildSetUnit();
     QGroupBox *buildExtended();

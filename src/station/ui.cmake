@@ -5,5 +5,6 @@ endif()
 add_library(orvanta_station_ui STATIC)
 target_sources(orvanta_station_ui PRIVATE virtualstationwindow.h virtualstationwindow.cpp
   setunitmonitor.h setunitmonitor.cpp hardwarepage.h hardwarepage.cpp
-  hardwarelistdelegate.h hardwarelistdelegate.cpp hardwarerunner.h hardwarerunner.cpp)
+  hardwarecontrols.cpp hardwarenumberedit.h hardwarelistdelegate.h hardwarelistdelegate.cpp
+  hardwarerunner.h hardwarerunner.cpp)
 target_link_libraries(orvanta_station_ui PUBLIC orvanta_station Qt6::Widgets orvanta_options)

@@ -1,0 +1,386 @@
+// The controls of the hardware page and their places inside the groups.
+#include "station/hardwarelistdelegate.h"
+#include "station/hardwarenumberedit.h"
+#include "station/hardwarepage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ControlHeight = 44;
+constexpr int UpDownMin = 1, UpDownMax = 239;
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent) {
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit *edit(QLineEdit *e, const QString &name, const QString &text) {
+    e->setObjectName(name);
+    e->setText(text);
+    e->setMinimumHeight(ControlHeight);
+    return e;
+}
+
+QLineEdit *maskedTime(const QString &name, const QString &text, QWidget *parent) {
+    // Two digits, a colon and two digits; the first digit may be left out.
+    auto *e = new QLineEdit(parent);
+    e->setInputMask(QStringLiteral("09:99;_"));
+    return edit(e, name, text);
+}
+
+QValidator *digitsOnly(QObject *parent) {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
+QGroupBox *group(const QString &name, const QString &title, QWidget *parent) {
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(name);
+    return g;
+}
+
+QVBoxLayout *column(QGroupBox *g) {
+    auto *v = new QVBoxLayout(g);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
+QListWidget *list(const QString &name, QWidget *parent) {
+    auto *l = new QListWidget(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets) {
+    auto *r = new QHBoxLayout;
+    r->setSpacing(4);
+    for (QWidget *w : widgets)
+        r->addWidget(w, w->inherits("QLabel") ? 0 : 1);
+    return r;
+}
+
+// A small loudspeaker for the beep button.
+QIcon beepIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    p.setPen(Qt::NoPen);
+    const QPointF cone[] = {{4, 12}, {10, 12}, {18, 5}, {18, 27}, {10, 20}, {4, 20}};
+    p.drawPolygon(cone, 6);
+    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(14, 10, 10, 12), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(12, 5, 18, 22), -50 * 16, 100 * 16);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void HardwarePage::buildControls() {
+    QFont f = font();
+    f.setPointSize(PageFontSize);
+    setFont(f);
+    m_leftPanel = new QWidget(this);
+    m_leftPanel->setObjectName(QStringLiteral("HardLeftPanel"));
+    m_rightPanel = new QWidget(this);
+    m_rightPanel->setObjectName(QStringLiteral("HardRightPanel"));
+    m_setUnit = buildSetUnit();
+    m_specCard = buildSpecCard();
+    m_checkUnits = buildCheckUnits();
+    m_checkMem = buildCheckMem();
+    m_extended = buildExtended();
+    m_cardDirect = buildCardDirect();
+    m_cardDirect->hide();
+}
+
+QToolButton *HardwarePage::button(const QString &name, const QString &caption,
+                                  void (HardwarePage::*slot)()) {
+    auto *b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(ControlHeight);
+    connect(b, &QToolButton::clicked, this, slot);
+    return b;
+}
+
+QGroupBox *HardwarePage::buildSpecCard() {
+    QGroupBox *g =
+        group(QStringLiteral("SpecCardGB"), QStringLiteral("Service cards"), m_leftPanel);
+    QVBoxLayout *v = column(g);
+    v->addWidget(button(QStringLiteral("ActiveOn"), QStringLiteral("Active Mode On"),
+                        &HardwarePage::ActiveOnClick));
+    m_activeSpeed = new QComboBox(g);
+    m_activeSpeed->setObjectName(QStringLiteral("ActiveSpeed"));
+    m_activeSpeed->setMinimumHeight(ControlHeight);
+    setActiveSpeeds(ServiceCardValue::activeSpeeds().split(QLatin1Char(';')));
+    v->addWidget(m_activeSpeed);
+    v->addWidget(button(QStringLiteral("ActiveOff"), QStringLiteral("Active Mode Off"),
+                        &HardwarePage::ActiveOffClick));
+    v->addStretch(1);
+
+    v->addWidget(button(QStringLiteral("FormatCard"), QStringLiteral("Format Card"),
+                        &HardwarePage::FormatCardClick));
+    m_fcNum = new HardwareNumberEdit(g);
+    edit(m_fcNum, QStringLiteral("FCnum"), QStringLiteral("0"));
+    m_fcNum->setValidator(digitsOnly(m_fcNum));
+    connect(m_fcNum, &QLineEdit::returnPressed, this, &HardwarePage::FormatCardClick);
+    QFont number = m_fcNum->font();
+    number.setPointSize(16);
+    number.setBold(true);
+    m_fcNum->setFont(number);
+    m_fcNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_fcInc = new QCheckBox(QStringLiteral("Increment"), g);
+    m_fcInc->setObjectName(QStringLiteral("FCinc"));
+    // The check box goes under the number: the column is too narrow for all three in a line.
+    v->addLayout(row({label(QStringLiteral("FCnumLabel"), QStringLiteral("Number"), g), m_fcNum}));
+    v->addWidget(m_fcInc);
+
+    m_cellToRead = edit(new QLineEdit(g), QStringLiteral("CellToRead"), QStringLiteral("00"));
+    m_valueRead = edit(new QLineEdit(g), QStringLiteral("ValueRead"), QString());
+    m_cellToWrite = edit(new QLineEdit(g), QStringLiteral("CellToWrite"), QStringLiteral("00"));
+    m_valueToWrite = edit(new QLineEdit(g), QStringLiteral("ValueToWrite"), QString());
+    QFont hex = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    hex.setPointSize(PageFontSize - 2);
+    for (QLineEdit *box : {m_cellToRead, m_valueRead, m_cellToWrite, m_valueToWrite}) {
+        box->setFont(hex);
+        box->setTextMargins(0, 0, 0, 0);
+    }
+    const int indexWidth = QFontMetrics(hex).horizontalAdvance(QStringLiteral("7F")) + 12;
+    m_cellToRead->setFixedWidth(indexWidth);
+    m_cellToWrite->setFixedWidth(indexWidth);
+    const auto narrow = [this](const QString &name, const QString &caption,
+                               void (HardwarePage::*slot)()) {
+        QToolButton *b = button(name, caption, slot);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(caption) + 12, ControlHeight);
+        return b;
+    };
+    auto *readRow = row({m_cellToRead, m_valueRead});
+    readRow->addWidget(narrow(QStringLiteral("SimpleRead"), QStringLiteral("Read"),
+                              &HardwarePage::SimpleReadClick));
+    v->addLayout(readRow);
+    auto *writeRow = row({m_cellToWrite, m_valueToWrite});
+    writeRow->addWidget(narrow(QStringLiteral("SimpleWrite"), QStringLiteral("Write"),
+                               &HardwarePage::SimpleWriteClick));
+    QToolButton *beep = narrow(QStringLiteral("BeepBtn"), QString(), &HardwarePage::BeepBtnClick);
+    beep->setIcon(beepIcon());
+    beep->setIconSize(QSize(24, 24));
+    beep->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    beep->setFixedSize(ControlHeight - 10, ControlHeight);
+    writeRow->addWidget(beep);
+    v->addLayout(writeRow);
+
+    m_progress = new QProgressBar(g);
+    m_progress->setObjectName(QStringLiteral("CardProgress"));
+    m_progress->setRange(0, CardText::CellCount);
+    m_progress->setValue(0);
+    m_progress->setFormat(QString()); // until a whole-card operation runs
+    v->addWidget(m_progress);
+    return g;
+}
+
+QGroupBox *HardwarePage::buildSetUnit() {
+    QGroupBox *g = group(QStringLiteral("SetUnitGB"), QStringLiteral("Station setup"), m_leftPanel);
+    QVBoxLayout *v = column(g);
+    v->addWidget(button(QStringLiteral("BatCheck"), QStringLiteral("Battery Check"),
+                        &HardwarePage::BatCheckClick));
+    v->addStretch(1);
+    m_setAsControl = button(QStringLiteral("SetAsControl"), QStringLiteral("Control"),
+                            &HardwarePage::SetAsControlClick);
+    v->addWidget(m_setAsControl);
+
+    m_cNumber = new HardwareNumberEdit(g);
+    edit(m_cNumber, QStringLiteral("CNumber"), QStringLiteral("31"));
+    QFont big = m_cNumber->font();
+    big.setPointSize(24);
+    big.setBold(true);
+    m_cNumber->setFont(big);
+    m_cNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cNumber->setMinimumHeight(2 * ControlHeight - 8);
+    connect(m_cNumber, &QLineEdit::returnPressed, this, &HardwarePage::SetAsControlClick);
+
+    auto *upDown = new QWidget(g);
+    upDown->setObjectName(QStringLiteral("UpDown1"));
+    auto *arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (int step : {1, -1}) {
+        auto *arrow = new QToolButton(upDown);
+        arrow->setObjectName(step > 0 ? QStringLiteral("UpDown1Up")
+                                      : QStringLiteral("UpDown1Down"));
+        arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFixedSize(36, ControlHeight - 4);
+        arrow->setAutoRepeat(true);
+        // The arrows keep their own range; a number typed outside it is left to the box.
+        connect(arrow, &QToolButton::clicked, this, [this, step] {
+            const int n = qBound(UpDownMin, controlNumber(m_cNumber->text()), UpDownMax);
+            m_cNumber->setText(QString::number(qBound(UpDownMin, n + step, UpDownMax)));
+        });
+        arrows->addWidget(arrow);
+    }
+    m_incrementCB = new QCheckBox(QStringLiteral("Increment"), g);
+    m_incrementCB->setObjectName(QStringLiteral("IncrementCB"));
+    m_incrementCB->setChecked(true);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_cNumber, 1);
+    numberRow->addWidget(upDown);
+    v->addLayout(numberRow);
+    v->addWidget(m_incrementCB);
+    v->addStretch(1);
+
+    m_setAsClearing = button(QStringLiteral("SetAsClearing"), QStringLiteral("Clearing"),
+                             &HardwarePage::SetAsControlClick);
+    m_setAsStart = button(QStringLiteral("SetAsStart"), QStringLiteral("Start"),
+                          &HardwarePage::SetAsControlClick);
+    m_setAsFinish = button(QStringLiteral("SetAsFinish"), QStringLiteral("Finish"),
+                           &HardwarePage::SetAsControlClick);
+    for (QToolButton *b : {m_setAsClearing, m_setAsStart, m_setAsFinish})
+        v->addWidget(b);
+    return g;
+}
+
+QGroupBox *HardwarePage::buildExtended() {
+    QGroupBox *g =
+        group(QStringLiteral("ExtStationGB"), QStringLiteral("Station functions"), m_rightPanel);
+    QVBoxLayout *v = column(g);
+    m_pin = edit(new QLineEdit(g), QStringLiteral("PIN"), QString());
+    m_pin->setMaxLength(4);
+    m_pin->setValidator(digitsOnly(m_pin));
+    v->addLayout(row({label(QStringLiteral("PINLabel"), QStringLiteral("PIN code"), g), m_pin}));
+    v->addWidget(
+        button(QStringLiteral("SetPin"), QStringLiteral("Set PIN"), &HardwarePage::SetPinClick));
+    m_clearPin =
+        button(QStringLiteral("ClearPin"), QStringLiteral("Clear PIN"), &HardwarePage::SetPinClick);
+    v->addWidget(m_clearPin);
+    v->addStretch(1);
+    m_repeatDelay = maskedTime(QStringLiteral("RepeatDelay"), QStringLiteral("00:30"), g);
+    v->addLayout(row({label(QStringLiteral("RepeatDelayLabel"), QStringLiteral("Repeat delay"), g),
+                      m_repeatDelay}));
+    v->addWidget(button(QStringLiteral("RepeatDelayBtn"), QStringLiteral("Set delay"),
+                        &HardwarePage::RepeatDelayBtnClick));
+    v->addStretch(1);
+    v->addWidget(button(QStringLiteral("BeaconOn"), QStringLiteral("Beacon mode On"),
+                        &HardwarePage::BeaconOnClick));
+    v->addWidget(button(QStringLiteral("BeaconOff"), QStringLiteral("Beacon mode Off"),
+                        &HardwarePage::BeaconOffClick));
+    return g;
+}
+
+QGroupBox *HardwarePage::buildCheckUnits() {
+    QGroupBox *g =
+        group(QStringLiteral("CheckUnitsGB"), QStringLiteral("Station check"), m_rightPanel);
+    QVBoxLayout *v = column(g);
+    m_checkControls = button(QStringLiteral("CheckControls"), QStringLiteral("Check Controls"),
+                             &HardwarePage::CheckControlsClick);
+    v->addWidget(m_checkControls);
+    m_checkControlsLB = list(QStringLiteral("CheckControlsLB"), g);
+    m_checkControlsLB->setItemDelegate(new HardwareListDelegate(false, m_checkControlsLB));
+    v->addWidget(m_checkControlsLB, 1);
+
+    m_permanentReader = button(QStringLiteral("PermanentReader"), QStringLiteral("Start reader"),
+                               &HardwarePage::PermanentReaderClick);
+    v->addWidget(m_permanentReader);
+    m_stRead = label(QStringLiteral("StRead"), QStringLiteral("Stop reader"), g);
+    m_stRead->hide();
+    m_readerFileName = edit(new QLineEdit(g), QStringLiteral("ReaderFileName"), QString());
+    m_readerFileName->setReadOnly(true);
+    QToolButton *open = button(QStringLiteral("OpenReaderOut"), QStringLiteral("..."),
+                               &HardwarePage::OpenReaderOutClick);
+    open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    open->setFixedSize(ControlHeight, ControlHeight);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_readerFileName, 1);
+    fileRow->addWidget(open);
+    v->addLayout(fileRow);
+    m_reader01 = list(QStringLiteral("Reader01"), g);
+    m_reader02 = list(QStringLiteral("Reader02"), g);
+    for (QListWidget *l : {m_reader01, m_reader02}) {
+        l->hide();
+        v->addWidget(l, 1);
+    }
+    return g;
+}
+
+QGroupBox *HardwarePage::buildCheckMem() {
+    QGroupBox *g =
+        group(QStringLiteral("CheckMemGB"), QStringLiteral("Station memory"), m_rightPanel);
+    QVBoxLayout *v = column(g);
+    v->addWidget(button(QStringLiteral("MakeExchangeCard"), QStringLiteral("Make exchange card"),
+                        &HardwarePage::MakeExchangeCardClick));
+    m_exchangeStart = maskedTime(QStringLiteral("ExchangeStart"), QStringLiteral("12:00"), g);
+    v->addLayout(
+        row({label(QStringLiteral("ExchangeStartLabel"), QStringLiteral("Starting from"), g),
+             m_exchangeStart}));
+    m_fullNumber = new QRadioButton(QStringLiteral("Full number"), g);
+    m_fullNumber->setObjectName(QStringLiteral("FullNumber"));
+    m_fullNumber->setChecked(true);
+    auto *fullTime = new QRadioButton(QStringLiteral("Full time"), g);
+    fullTime->setObjectName(QStringLiteral("FullTime"));
+    v->addWidget(m_fullNumber);
+    v->addWidget(fullTime);
+    v->addWidget(button(QStringLiteral("CheckExchangeCard"), QStringLiteral("Check exchange card"),
+                        &HardwarePage::CheckExchangeCardClick));
+    m_unitMemory = list(QStringLiteral("UnitMemory"), g);
+    m_unitMemory->setItemDelegate(new HardwareListDelegate(true, m_unitMemory));
+    v->addWidget(m_unitMemory, 1);
+    v->addWidget(button(QStringLiteral("CopyUnitMemory"), QStringLiteral("Copy"),
+                        &HardwarePage::CopyUnitMemoryClick));
+    return g;
+}
+
+QGroupBox *HardwarePage::buildCardDirect() {
+    QGroupBox *g =
+        group(QStringLiteral("CardDirectCB"), QStringLiteral("Card cells"), m_rightPanel);
+    QVBoxLayout *v = column(g);
+    m_cardGrid = new QTableWidget(CardGrid::Rows, 5, g);
+    m_cardGrid->setObjectName(QStringLiteral("CardDirectGrid"));
+    m_cardGrid->horizontalHeader()->hide();
+    m_cardGrid->verticalHeader()->hide();
+    for (int r = 0; r < CardGrid::Rows; ++r) {
+        auto *index = new QTableWidgetItem(CardText::indexText(r));
+        index->setFlags(index->flags() & ~Qt::ItemIsEditable);
+        m_cardGrid->setItem(r, 0, index);
+        for (int c = 1; c <= 4; ++c)
+            m_cardGrid->setItem(r, c, new QTableWidgetItem);
+    }
+    v->addWidget(m_cardGrid, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(
+        button(QStringLiteral("ReadCard"), QStringLiteral("Read"), &HardwarePage::ReadCardClick));
+    buttons->addWidget(button(QStringLiteral("WriteCard"), QStringLiteral("Write"),
+                              &HardwarePage::WriteCardClick));
+    buttons->addWidget(button(QStringLiteral("InsertInCard"), QStringLiteral("Insert"),
+                              &HardwarePage::InsertInCardClick));
+    buttons->addWidget(button(QStringLiteral("DeleteInCard"), QStringLiteral("Delete"),
+                              &HardwarePage::DeleteInCardClick));
+    buttons->addWidget(
+        button(QStringLiteral("CopyCard"), QStringLiteral("Copy"), &HardwarePage::CopyCardClick));
+    v->addLayout(buttons);
+    return g;
+}
+
+void HardwarePage::setActiveSpeeds(const QStringList &speeds) {
+    m_activeSpeed->clear();
+    m_activeSpeed->addItems(speeds);
+    m_activeSpeed->setCurrentIndex(0);
+}
