@@ -69,6 +69,78 @@ void appendUtf8Line(QByteArray &out, QStringEncoder &encoder, QStringView line) 
     out.append(LineEnd, 2);
 }
 
+// Calls `onLine` for every complete line of the open file from `start`, reading it in chunks;
+// returns the offset after the last complete line, or -1 when reading fails.
+template <class OnLine, class OnBlock>
+qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBlock &&onBlock) {
+    constexpr qint64 Chunk = qint64(1) << 20;
+    if (!file.seek(start))
+        return -1;
+    QByteArray buffer;
+    qint64 bufferStart = start;
+    for (;;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + Chunk);
+        const qint64 got = file.read(buffer.data() + kept, Chunk);
+        if (got < 0)
+            return -1;
+        buffer.resize(kept + got);
+        const bool atEnd = got == 0;
+        const SplitBytes split = SplitLines(buffer);
+        size_t count = split.lines.size();
+        qsizetype used = split.completeLength;
+        if (!atEnd && count > 0 && buffer[used - 1] == '\r') {
+            // Its LF may be the first byte of the next chunk.
+            --count;
+            used = split.lines[count].data() - buffer.constData();
+        }
+        onBlock(QByteArrayView(buffer).first(used));
+        for (size_t i = 0; i < count; ++i)
+            onLine(split.lines[i]);
+        buffer.remove(0, used);
+        bufferStart += used;
+        if (atEnd)
+            return bufferStart;
+    }
+}
+
+// Where the last line of each competitor is, by key. Keys in their usual form ("c" and six or
+// more digits without needless zeros) are found by number, which is much faster than by text.
+class LastLines {
+public:
+    void note(QByteArrayView key, qint64 index) {
+        const qint64 n = number(key);
+        if (n >= 0)
+            m_byNumber.insert(n, index);
+        else
+            m_byText.insert(key.toByteArray(), index);
+    }
+    bool isLast(QByteArrayView key, qint64 index) const {
+        const qint64 n = number(key);
+        return (n >= 0
+                    ? m_byNumber.value(n, -1)
+                    : m_byText.value(QByteArray::fromRawData(key.data(), key.size()), -1)) == index;
+    }
+    qsizetype size() const { return m_byNumber.size() + m_byText.size(); }
+
+private:
+    static qint64 number(QByteArrayView key) {
+        const qsizetype digits = key.size() - 1;
+        if (digits < 6 || digits > 15 || (digits > 6 && key[1] == '0'))
+            return -1;
+        qint64 n = 0;
+        for (qsizetype i = 1; i < key.size(); ++i) {
+            const char c = key[i];
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    QHash<qint64, qint64> m_byNumber;
+    QHash<QByteArray, qint64> m_byText;
+};
+
 } // namespace
 
 // A whole file read into memory, split into complete lines.
@@ -245,8 +317,9 @@ void TEventJournal::applyHeader(const QStringList &fields, TEventSettings &targe
         notify.currentDayChanged(m_table.CurrentDay());
 }
 
-void TEventJournal::applyLine(QStringView line, ApplyMode mode, TEventSettings &target,
+void TEventJournal::applyLine(QStringView line, ApplyMode mode, const Sink &sink,
                               JournalResult &result) {
+    TEventSettings &target = sink.settings;
     QStringView key;
     QStringView payload;
     if (!SplitLine(line, key, payload)) {
@@ -282,7 +355,7 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, TEventSettings &
         break;
     }
     case LineKind::Competitor:
-        applyCompetitor(key.toString(), ReadFields(payload), mode);
+        applyCompetitor(key.toString(), ReadFields(payload), mode, sink);
         break;
     case LineKind::Skipped:
         // Generation marks are ours and expected; anything else is foreign or damaged.
@@ -295,14 +368,17 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, TEventSettings &
     ++result.appliedLines;
 }
 
-void TEventJournal::applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode) {
+void TEventJournal::applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode,
+                                    const Sink &sink) {
     const size_t hash = recordHash(fields);
     m_competitorsChanged = true;
     if (mode == ApplyMode::Load) {
-        m_table.StoreRecord(key, fields);
-        m_synced.insert(key, hash);
+        sink.table.StoreRecord(key, fields);
+        sink.synced.insert(key, hash);
         return;
     }
+    // Catching up works on this terminal's own state only.
+    Q_ASSERT(&sink.table == &m_table && &sink.synced == &m_synced);
     const auto known = m_synced.find(key);
     if (known == m_synced.end()) {
         // A key the file did not have: if this terminal made the same key, its competitor moves
@@ -333,8 +409,9 @@ void TEventJournal::applyReadBuffer(JournalResult &result) {
                 m_batchHighest =
                     std::max(m_batchHighest, TCompetitorTable::KeyNumber(line.left(tab)));
         }
+    const Sink sink = liveSink();
     for (const QString &line : std::as_const(m_readBuffer))
-        applyLine(line, mode, m_settings, result);
+        applyLine(line, mode, sink, result);
     m_readBuffer.clear();
     m_batchHighest = -1;
 }
@@ -346,18 +423,18 @@ JournalResult TEventJournal::LoadChangesClick() {
     return result;
 }
 
-void TEventJournal::applyWholeFile(const WholeFile &file, TEventSettings &target,
-                                   JournalResult &result, ApplyMode mode) {
+void TEventJournal::applyWholeFile(const WholeFile &file, const Sink &sink, JournalResult &result,
+                                   ApplyMode mode) {
     QString text;
     for (const QByteArrayView line : file.split.lines) {
         text = decodeLine(line, file.legacy);
-        applyLine(text, mode, target, result);
+        applyLine(text, mode, sink, result);
     }
 }
 
 JournalResult TEventJournal::ApplyBytes(QByteArrayView bytes) {
     JournalResult result;
-    applyWholeFile(WholeFile(bytes), m_settings, result,
+    applyWholeFile(WholeFile(bytes), liveSink(), result,
                    m_known ? ApplyMode::CatchUp : ApplyMode::Load);
     emitChanges();
     return result;
@@ -532,10 +609,11 @@ JournalResult TEventJournal::runPasses(const std::function<bool(JournalResult &)
     }
 }
 
-bool TEventJournal::openDatabase(QFile &file, bool write, JournalResult &result) {
+bool TEventJournal::openDatabase(QFile &file, bool write, JournalResult &result,
+                                 QIODevice::OpenMode extra) {
     file.setFileName(m_path);
     const QIODevice::OpenMode mode =
-        (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly;
+        (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly | extra;
     if (file.open(mode))
         return true;
     result = failure(QFileInfo::exists(m_path)
@@ -617,7 +695,7 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_table.Clear();
     m_synced.clear();
     m_readBuffer.clear();
-    applyWholeFile(whole, target, result);
+    applyWholeFile(whole, Sink{m_table, target, m_synced}, result);
     m_syncedSettings = target;
     restoreOwnChanges(own);
     m_offsetBefore = 0;
@@ -694,27 +772,100 @@ JournalResult TEventJournal::SaveChangesClick() {
 
 // ---- whole-file load ----
 
-bool TEventJournal::writeBackup(const WholeFile &file, JournalResult &result) {
-    const QString path = BackupPathFor(m_path);
-    QSaveFile backup(path);
-    bool ok = backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3;
+bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
+    const bool bom = StartsWithBom(file.read(3));
+    const qint64 start = bom ? 3 : 0;
+
+    // First reading: the line that holds the last state of each competitor (only that one is
+    // parsed later), and whether a file without byte-order mark is UTF-8.
+    LastLines last;
+    bool valid = true;
+    qint64 index = 0;
+    const qint64 end = forEachLine(
+        file, start,
+        [&](QByteArrayView line) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0 && line[0] == 'c')
+                last.note(line.first(tab), index);
+            ++index;
+        },
+        [&](QByteArrayView block) {
+            if (!bom && valid)
+                valid = IsValidUtf8(block);
+        });
+    const bool legacy = !bom && !valid;
+
+    // Second reading: the backup, and the lines applied to a new state that takes the place of
+    // memory only when everything went well.
+    const QString backupPath = BackupPathFor(m_path);
+    QSaveFile backup(backupPath);
+    bool written = end >= 0 && backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3;
+    TCompetitorTable table;
+    table.SetDayCount(m_table.DayCount());
+    table.SetCurrentDay(m_table.CurrentDay());
+    TEventSettings settings = m_settings;
+    settings.eventTitle.clear();
+    settings.organizers.clear();
+    QHash<QString, size_t> synced;
+    synced.reserve(last.size());
+    const Sink sink{table, settings, synced};
+    JournalResult counts;
     QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray encoded;
-    for (auto it = file.split.lines.cbegin(); ok && it != file.split.lines.cend(); ++it) {
-        if (file.valid) {
-            ok =
-                backup.write(it->data(), it->size()) == it->size() && backup.write(LineEnd, 2) == 2;
-        } else {
+    QString text;
+    index = 0;
+    const auto applyLineBytes = [&](QByteArrayView line) {
+        if (written && legacy) {
             encoded.clear();
-            appendUtf8Line(encoded, encoder, decodeLine(*it, file.legacy));
-            ok = backup.write(encoded) == encoded.size();
+            appendUtf8Line(encoded, encoder, decodeLine(line, legacy));
+            written = backup.write(encoded) == encoded.size();
         }
+        const qsizetype tab = line.indexOf('\t');
+        const bool superseded = tab > 0 && line[0] == 'c' && !last.isLast(line.first(tab), index);
+        ++index;
+        if (superseded) {
+            ++counts.appliedLines; // a later line of the same competitor replaces it
+            return;
+        }
+        text = decodeLine(line, legacy);
+        applyLine(text, ApplyMode::Load, sink, counts);
+    };
+    // UTF-8 goes to the backup byte for byte (a file with byte-order mark as it stands, bytes
+    // that are not UTF-8 included); legacy text is converted line by line.
+    const auto copyBlock = [&](QByteArrayView block) {
+        if (written && !legacy)
+            written = backup.write(block.data(), block.size()) == block.size();
+    };
+    const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
+    if (end < 0 || end2 != end) {
+        backup.cancelWriting();
+        result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+        return false;
     }
-    if (ok && backup.commit())
-        return true;
-    result = failure(fileMessage("Cannot write the backup file", path, backup.errorString()));
-    backup.cancelWriting();
-    return false;
+    if (!written || !backup.commit()) {
+        result =
+            failure(fileMessage("Cannot write the backup file", backupPath, backup.errorString()));
+        backup.cancelWriting();
+        return false;
+    }
+    if (!file.seek(0)) {
+        result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
+        return false;
+    }
+    rememberIdentity(identityOf(file.read(IdentityPrefix)));
+    m_readPosition = end;
+
+    const int dayBefore = m_table.CurrentDay();
+    m_table = std::move(table);
+    m_settings = std::move(settings);
+    m_synced = std::move(synced);
+    m_table.SetDayCount(m_settings.dayCount());
+    m_table.SetCurrentDay(m_settings.currentDay());
+    if (m_table.CurrentDay() != dayBefore && notify.currentDayChanged)
+        notify.currentDayChanged(m_table.CurrentDay());
+    result.appliedLines = counts.appliedLines;
+    result.skippedLines = counts.skippedLines;
+    return true;
 }
 
 JournalResult TEventJournal::LoadAllClick() {
@@ -727,39 +878,20 @@ JournalResult TEventJournal::LoadAllClick() {
         emitChanges();
         return failure(QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
     }
-    QByteArray bytes;
-    std::unique_ptr<WholeFile> whole;
+    // This terminal's lines that could not be written yet survive the reload.
+    const OwnChanges own = ownChangesOfPending();
     JournalResult result = runPasses([&](JournalResult &r) {
         QFile file;
-        if (!openDatabase(file, false, r))
-            return false;
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            r = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
-            return false;
-        }
-        whole = std::make_unique<WholeFile>(bytes);
-        return writeBackup(*whole, r);
+        return openDatabase(file, false, r, QIODevice::Unbuffered) && loadPass(file, r);
     });
     if (!result.ok) {
         emitChanges();
         return result;
     }
-    // This terminal's lines that could not be written yet survive the reload.
-    const OwnChanges own = ownChangesOfPending();
-    m_table.Clear();
-    m_synced.clear();
     m_readBuffer.clear();
-    m_settings.eventTitle.clear();
-    m_settings.organizers.clear();
-    applyWholeFile(*whole, m_settings, result);
-    m_readPosition = whole->completeEnd();
-    rememberIdentity(identityOf(bytes));
     m_syncedSettings = m_settings;
     restoreOwnChanges(own);
     m_competitorsChanged = m_settingsChanged = true;
-    whole.reset();
-    bytes = QByteArray();
     emitChanges();
 
     const JournalResult compaction = OptimizationClick();

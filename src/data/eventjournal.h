@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -110,24 +111,33 @@ public:
 private:
     static qint32 clamp32(qint64 v) { return qint32(qMin<qint64>(v, 0x7FFFFFFF)); }
     enum class ApplyMode { Load, CatchUp };
+    // Where applied lines go: this terminal's state, or a new one being loaded.
+    struct Sink {
+        TCompetitorTable &table;
+        TEventSettings &settings;
+        QHash<QString, size_t> &synced;
+    };
+    Sink liveSink() { return Sink{m_table, m_settings, m_synced}; }
     struct WholeFile;
     struct OwnChanges;
 
     bool acquire(DatabaseLock &lock, bool wait, JournalResult &result);
     JournalResult runPasses(const std::function<bool(JournalResult &)> &pass);
-    bool openDatabase(QFile &file, bool write, JournalResult &result);
+    bool openDatabase(QFile &file, bool write, JournalResult &result,
+                      QIODevice::OpenMode extra = {});
     bool flushPass(JournalResult &result);
     bool catchUp(QFile &file, JournalResult &result, bool truncateTail);
     bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
-    bool writeBackup(const WholeFile &file, JournalResult &result);
+    bool loadPass(QFile &file, JournalResult &result);
     bool writeCompacted(JournalResult &result);
 
     QString decodeLine(QByteArrayView line, bool legacy) const;
-    void applyWholeFile(const WholeFile &file, TEventSettings &target, JournalResult &result,
+    void applyWholeFile(const WholeFile &file, const Sink &sink, JournalResult &result,
                         ApplyMode mode = ApplyMode::Load);
     void applyReadBuffer(JournalResult &result);
-    void applyLine(QStringView line, ApplyMode mode, TEventSettings &target, JournalResult &result);
-    void applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode);
+    void applyLine(QStringView line, ApplyMode mode, const Sink &sink, JournalResult &result);
+    void applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode,
+                         const Sink &sink);
     void applyHeader(const QStringList &fields, TEventSettings &target);
 
     OwnChanges ownChangesOfTable() const;

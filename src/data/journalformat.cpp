@@ -38,11 +38,17 @@ QString breaksToSpaces(QStringView text) {
 }
 
 void appendQuoted(QString &out, QStringView text) {
-    if (hasLineBreak(text)) {
-        appendQuoted(out, breaksToSpaces(text));
-        return;
+    // One scan decides: most texts need neither quotes nor mending.
+    bool quote = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\r' || u == '\n') {
+            appendQuoted(out, breaksToSpaces(text));
+            return;
+        }
+        quote = quote || u == '\t' || u == '"';
     }
-    if (!text.contains(Tab) && !text.contains(Quote)) {
+    if (!quote) {
         out += text;
         return;
     }
