@@ -27,7 +27,10 @@ void HardwareListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette &pal = option.palette;
     QColor background = index.row() % 2 == 0 ? QColor::fromRgb(EvenBackground) : QColor(Qt::white);
-    QColor text(Qt::black);
+    // Black on an enabled list; greyed while its group is disabled (the reader runs).
+    QColor text = option.state.testFlag(QStyle::State_Enabled)
+                      ? QColor(Qt::black)
+                      : pal.color(QPalette::Disabled, QPalette::Text);
     if (selected) {
         background = pal.color(QPalette::Highlight);
         text = pal.color(QPalette::HighlightedText);
