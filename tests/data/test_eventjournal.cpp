@@ -251,6 +251,39 @@ private Q_SLOTS:
         QCOMPARE(b.table.CurrentDay(), 2);
     }
 
+    // Keys are texts: forms that read as the same number are still different competitors, and
+    // of the lines of one key the last one counts.
+    void lastLineOfEachKeyCounts() {
+        writeAll(m_path, "c000001\tfirst\r\nc0000001\tlong form\r\nc1\tshort form\r\n"
+                         "cX\tletters\r\nc000001\tsecond\r\ncX\tletters again\r\n");
+        Terminal t(m_path);
+        QCOMPARE(t.lines(), QStringList({"c0000001\tlong form", "c000001\tsecond", "c1\tshort form",
+                                         "cX\tletters again"}));
+    }
+
+    // The load reads in blocks of 1 MiB; a CR LF split between two blocks is one line end.
+    void lineEndAcrossReadBlocks() {
+        const qsizetype block = qsizetype(1) << 20;
+        QByteArray bytes = "\xEF\xBB\xBF";
+        int count = 0;
+        while (bytes.size() < block - 200)
+            bytes += TCompetitorTable::KeyForNumber(count++).toLatin1() + "\tfiller\r\n";
+        // This line's CR is the last byte of the first block, its LF the first of the next.
+        const QByteArray key = TCompetitorTable::KeyForNumber(count++).toLatin1();
+        bytes += key + '\t' + QByteArray(3 + block - 1 - bytes.size() - key.size() - 1, 'y');
+        QCOMPARE(bytes.size(), 3 + block - 1);
+        bytes += "\r\nc999999\tlast\r\n";
+        writeAll(m_path, bytes);
+        Terminal t;
+        t.journal.SetDatabasePath(m_path);
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.skippedLines, 0); // no empty line between CR and LF
+        QCOMPARE(t.table.Count(), count + 1);
+        QCOMPARE(t.table.FieldAt(t.table.IndexOfKey(QStringLiteral("c999999")), 0),
+                 QStringLiteral("last"));
+    }
+
     void malformedLinesAreSkipped() {
         const QByteArray file = "\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\t\t\r\n"
                                 "x000001\tanything\r\n"
