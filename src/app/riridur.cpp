@@ -56,6 +56,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     // Controls large enough for a finger.
     setStyleSheet(QStringLiteral(
         "QLineEdit, QComboBox { min-height: 36px; }"
+        "QLineEdit:read-only { background: #EEF2F7; color: #3C4A5C; }"
         "QPushButton { min-height: 44px; padding: 0 16px; }"
         "TopBarButton { border: none; }"
         "TopBarButton[current=\"true\"] { background: white; border-bottom: 4px solid #E06C00; }"
