@@ -31,10 +31,18 @@ namespace {
 const QString kTagField = QStringLiteral("PHONE");
 const QString kEditFields[] = {QStringLiteral("COMMENT"), QStringLiteral("NAME")};
 
+// Waits a twentieth of the time asked: a refused lock is retried after 15 ms instead of 300, so
+// that the crash rounds see many turns of the lock in a short run.
+class HurriedPump final : public EventPump {
+public:
+    void processEvents() override {}
+    void wait(int ms) override { QThread::usleep(static_cast<unsigned long>(ms) * 50); }
+};
+
 class Worker {
 public:
-    Worker(const QString &db, int id, unsigned seed)
-        : m_journal(m_table, m_settings, m_pump)
+    Worker(const QString &db, int id, unsigned seed, EventPump &pump)
+        : m_journal(m_table, m_settings, pump)
         , m_id(id)
         , m_random(seed) {
         m_journal.SetDatabasePath(db);
@@ -142,7 +150,6 @@ private:
 
     TCompetitorTable m_table;
     TEventSettings m_settings;
-    SleepingPump m_pump;
     TEventJournal m_journal;
     int m_id;
     std::mt19937 m_random;
@@ -153,7 +160,8 @@ private:
 };
 
 int stress(const QStringList &a) {
-    Worker w(a.at(0), a.at(1).toInt(), a.at(3).toUInt());
+    SleepingPump pump;
+    Worker w(a.at(0), a.at(1).toInt(), a.at(3).toUInt(), pump);
     const int ops = a.at(2).toInt();
     const int compactEvery = a.at(4).toInt();
     w.setTypingPause(3000);
@@ -176,7 +184,8 @@ int stress(const QStringList &a) {
 }
 
 int crash(const QStringList &a) {
-    Worker w(a.at(0), a.at(1).toInt(), a.at(2).toUInt());
+    HurriedPump pump;
+    Worker w(a.at(0), a.at(1).toInt(), a.at(2).toUInt(), pump);
     const bool byCompaction = a.at(3) == QLatin1String("compact");
     w.setAnnounce(true);
     if (!w.load())
@@ -189,6 +198,9 @@ int crash(const QStringList &a) {
                             : w.edit(op, byCompaction);
         if (!ok)
             return 1;
+        // A moment with the lock free, or the other worker, retrying every 15 ms, would rarely
+        // get it.
+        QThread::usleep(2000);
     }
 }
 

@@ -38,7 +38,7 @@ private Q_SLOTS:
     void killedTerminalsLoseNoWrittenChange() {
         const int rounds = qEnvironmentVariableIntValue("ORVANTA_CRASH_ROUNDS") > 0
                                ? qEnvironmentVariableIntValue("ORVANTA_CRASH_ROUNDS")
-                               : 30;
+                               : 60;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString db = dir.filePath(QStringLiteral("event.riridur"));
@@ -68,18 +68,22 @@ private Q_SLOTS:
             QVERIFY2(readUntil(appender, outA, [&] { return outA.contains("ready\n"); }),
                      appender.readAllStandardError().constData());
             // Every fourth round the compactor is killed while it may still be in its opening
-            // whole-file load; the others after a varying number of writes and a jitter.
+            // whole-file load; the others after one to three of its compactions, a write of the
+            // appender and a varying jitter.
             if (round % 4 != 3) {
-                const int writes = 1 + round % 9;
+                const int compactions = 1 + round % 3;
                 QVERIFY2(readUntil(compactor, outC,
                                    [&] {
+                                       // Without an event loop a process reads its pipe
+                                       // only in a wait.
+                                       appender.waitForReadyRead(1);
                                        outA += appender.readAllStandardOutput();
-                                       return outA.count("flushed") + outC.count("flushed") >=
-                                              writes;
+                                       return outC.count("flushed") >= compactions &&
+                                              outA.count("flushed") >= 1;
                                    }),
                          compactor.readAllStandardError().constData());
             }
-            QThread::usleep(static_cast<unsigned long>((round * 1237) % 4000));
+            QThread::usleep(static_cast<unsigned long>((round * 1237) % 12000));
             appender.kill();
             compactor.kill();
             QVERIFY(appender.waitForFinished() && compactor.waitForFinished());
