@@ -186,6 +186,19 @@ void TRiridur::buildPages() {
             &TRiridur::BaseFilenameClick);
 }
 
+void TRiridur::replacePage(int index, QWidget *page) {
+    QWidget *old = m_pages->widget(index);
+    if (!old || !page || index == BaseSettingsTS || index == DebugTS || index == StringsTS)
+        return;
+    const bool current = currentPage() == index;
+    m_pages->insertWidget(index, page);
+    m_pages->removeWidget(old);
+    m_split[index] = nullptr;
+    old->deleteLater();
+    if (current)
+        m_pages->setCurrentIndex(index);
+}
+
 QSize TRiridur::screenSize() const {
     if (m_options.screenSize)
         return m_options.screenSize();

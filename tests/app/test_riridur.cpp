@@ -43,6 +43,7 @@ private Q_SLOTS:
     void layout();
     void keyboardButtonAndPageEffects();
     void keysRoutedByTheWindow();
+    void replacedPageSwitchesAndFollowsLayout();
     void translationFromStringsFile();
     void withoutLocalFolder();
     void settingsRestoredAtNextStart();
@@ -260,6 +261,31 @@ void TestRiridur::keysRoutedByTheWindow() {
     t.window->eventSettingsPage()->director()->setFocus();
     QTest::keyClick(t.window->eventSettingsPage()->director(), Qt::Key_F2);
     QCOMPARE(adds, 1);
+}
+
+void TestRiridur::replacedPageSwitchesAndFollowsLayout() {
+    TerminalFixture t;
+    t.start();
+    QPointer<QWidget> empty = t.window->page(Page::HardwareTS);
+    auto *hardware = new QLabel(QStringLiteral("hardware"));
+    hardware->setObjectName(QStringLiteral("HardwareTS"));
+    QSignalSpy layouts(t.window.get(), &TRiridur::layoutChanged);
+    QSignalSpy shown(t.window.get(), &TRiridur::pageShown);
+    QSignalSpy left(t.window.get(), &TRiridur::pageLeft);
+    t.window->replacePage(Page::HardwareTS, hardware);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the empty page goes
+    QVERIFY(!empty);
+    QCOMPARE(t.window->page(Page::HardwareTS), hardware);
+    QVERIFY(hardware->isVisible()); // it was the page shown
+    QCOMPARE(t.window->page(Page::CoursesTS)->objectName(), QStringLiteral("CoursesTS"));
+
+    QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(left.takeFirst().at(0).toInt(), int(Page::HardwareTS));
+    QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton);
+    QCOMPARE(shown.last().at(0).toInt(), int(Page::HardwareTS));
+    t.window->resize(1000, 1100);
+    QVERIFY(!layouts.isEmpty());
+    QCOMPARE(layouts.last().at(0).toBool(), false);
 }
 
 // --- translation and Local files -----------------------------------------------------------
