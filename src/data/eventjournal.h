@@ -115,7 +115,7 @@ private:
     struct Sink {
         TCompetitorTable &table;
         TEventSettings &settings;
-        QHash<QString, size_t> &synced;
+        QHash<QString, QStringList> &synced;
     };
     Sink liveSink() { return Sink{m_table, m_settings, m_synced}; }
     struct WholeFile;
@@ -168,14 +168,15 @@ private:
     qint64 m_offsetAfter = 0;
 
     // What this terminal knows of the file (m_known once it has read or written it): its first
-    // line (the generation mark of a compacted file) and, per competitor key, a hash of the
-    // record's texts as last read or written. A table record whose key is missing here was
-    // made here and not yet written; a key here that the table lacks was deleted here; a
-    // differing hash is a change not yet written.
+    // line (the generation mark of a compacted file) and, per competitor key, the record's
+    // texts as last read or written (sharing the table's list until the table changes it, so
+    // it costs no copy). A table record whose key is missing here was made here and not yet
+    // written; a key here that the table lacks was deleted here; differing texts are a change
+    // not yet written.
     bool m_known = false;
     QByteArray m_identity;
     QString m_generation;
-    QHash<QString, size_t> m_synced;
+    QHash<QString, QStringList> m_synced;
     TEventSettings m_syncedSettings;
     qint64 m_batchHighest = -1; // highest key number among the lines being applied
 
