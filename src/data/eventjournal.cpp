@@ -27,10 +27,6 @@ constexpr char GenerationPrefix[] = "g000000\t";
 // The generation line of a compacted file is short; reading this much finds it.
 constexpr qint64 IdentityPrefix = 512;
 
-size_t recordHash(const QStringList &fields) {
-    return qHashRange(fields.cbegin(), fields.cend(), size_t(0x9E3779B97F4A7C15ull));
-}
-
 JournalResult failure(const QString &text) {
     JournalResult r;
     r.ok = false;
@@ -370,11 +366,10 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, const Sink &sink
 
 void TEventJournal::applyCompetitor(const QString &key, const QStringList &fields, ApplyMode mode,
                                     const Sink &sink) {
-    const size_t hash = recordHash(fields);
     m_competitorsChanged = true;
     if (mode == ApplyMode::Load) {
         sink.table.StoreRecord(key, fields);
-        sink.synced.insert(key, hash);
+        sink.synced.insert(key, fields);
         return;
     }
     // Catching up works on this terminal's own state only.
@@ -386,13 +381,13 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
         if (m_table.IndexOfKey(key) >= 0 || pendingHasKey(key))
             moveOwnCompetitor(key);
         m_table.StoreRecord(key, fields);
-        m_synced.insert(key, hash);
+        m_synced.insert(key, fields);
         return;
     }
     const int row = m_table.IndexOfKey(key);
     const bool deletedHere = row < 0;
-    const bool changedHere = !deletedHere && recordHash(m_table.Fields(row)) != *known;
-    *known = hash;
+    const bool changedHere = !deletedHere && m_table.Fields(row) != *known;
+    *known = fields;
     // This terminal's deletion or unwritten change is newer than the line read; it is written
     // after it (by the pending lines or the next compaction), so memory keeps it.
     if (!deletedHere && !changedHere)
@@ -503,7 +498,7 @@ TEventJournal::OwnChanges TEventJournal::ownChangesOfTable() const {
         const auto known = m_synced.constFind(key);
         if (known == m_synced.cend())
             own.records.push_back({key, fields, true});
-        else if (*known != recordHash(fields))
+        else if (*known != fields)
             own.records.push_back({key, fields, false});
     }
     for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
@@ -557,8 +552,15 @@ void TEventJournal::rememberWritten(const QStringList &lines) {
     for (const QString &line : lines) {
         QStringView key;
         QStringView payload;
-        if (SplitLine(line, key, payload) && KindOfKey(key) == LineKind::Competitor)
-            m_synced.insert(key.toString(), recordHash(ReadFields(payload)));
+        if (!SplitLine(line, key, payload) || KindOfKey(key) != LineKind::Competitor)
+            continue;
+        const QString k = key.toString();
+        const QStringList written = ReadFields(payload);
+        // Keep the table's own list when it is the same, so that later checks compare one
+        // pointer instead of every text.
+        const int row = m_table.IndexOfKey(k);
+        m_synced.insert(k,
+                        row >= 0 && m_table.Fields(row) == written ? m_table.Fields(row) : written);
     }
 }
 
@@ -806,7 +808,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     TEventSettings settings = m_settings;
     settings.eventTitle.clear();
     settings.organizers.clear();
-    QHash<QString, size_t> synced;
+    QHash<QString, QStringList> synced;
     synced.reserve(last.size());
     const Sink sink{table, settings, synced};
     JournalResult counts;
@@ -919,7 +921,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &line : settingsLines())
         appendUtf8Line(out, encoder, line);
-    QHash<QString, size_t> synced;
+    QHash<QString, QStringList> synced;
     synced.reserve(m_table.Count());
     QString line;
     for (int row = 0; row < m_table.Count(); ++row) {
@@ -930,7 +932,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
         line += QLatin1Char('\t');
         AppendFields(line, fields);
         appendUtf8Line(out, encoder, line);
-        synced.insert(key, recordHash(fields));
+        synced.insert(key, fields);
     }
 
     // The new file is written beside the old one, pushed to disk and then put in its place in
