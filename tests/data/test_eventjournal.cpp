@@ -419,6 +419,44 @@ private Q_SLOTS:
         QCOMPARE(c.lines(), a.lines());
     }
 
+    // Settings edited here reach the file only with a compaction; another terminal's compaction
+    // meanwhile must not throw them away.
+    void ownSettingsSurviveOthersCompaction() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        a.sync();
+        a.settings.eventTitle = QStringList{QStringLiteral("Typed here")};
+        b.add(QStringLiteral("FromB"));
+        QVERIFY(b.journal.OptimizationClick().ok);
+        a.edit(a.table.KeyAt(0), QStringLiteral("Edited"));
+        QCOMPARE(a.table.Count(), 2);
+        QCOMPARE(a.settings.eventTitle, QStringList{QStringLiteral("Typed here")});
+        QVERIFY(a.journal.OptimizationClick().ok);
+        Terminal c(m_path);
+        QCOMPARE(c.settings.eventTitle, QStringList{QStringLiteral("Typed here")});
+        QCOMPARE(c.lines(), a.lines());
+    }
+
+    // A change whose flush failed is still queued when the database is loaded again: the load
+    // keeps it and its compaction writes it.
+    void reloadKeepsQueuedChange() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        const QByteArray content = readAll(m_path);
+        QVERIFY(QFile::remove(m_path));
+        const QString key = a.table.KeyAt(0);
+        a.edit(key, QStringLiteral("Queued"), false);
+        const QString fresh = a.addAndFlush(QStringLiteral("New here"));
+        QCOMPARE(a.journal.PendingChanges().size(), 2);
+        writeAll(m_path, content);
+        QVERIFY(a.journal.LoadAllClick().ok);
+        QCOMPARE(a.surnameOf(key), QStringLiteral("Queued"));
+        QCOMPARE(a.surnameOf(fresh), QStringLiteral("New here"));
+        Terminal b(m_path);
+        QCOMPARE(b.lines(), a.lines());
+    }
+
     // Both terminals give the same key to a new competitor; the one that writes second moves its
     // competitor to a fresh key, whichever way each side writes.
     void sameNewKeyLosesNoCompetitor_data() {
