@@ -168,6 +168,30 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing.riridur"))));
     }
 
+    // The lock beside the database cannot be made (a folder stands in its place): the commands
+    // that read or write fail and the file stays as it was.
+    void unusableLockFailsWithoutWriting_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("dump") << QStringList{"dump"};
+        QTest::newRow("set") << QStringList{"set", "c000000", "NAME=x"};
+        QTest::newRow("compact") << QStringList{"compact"};
+    }
+
+    void unusableLockFailsWithoutWriting() {
+        QFETCH(QStringList, args);
+        const QString lock = m_db + QStringLiteral(".lock");
+        QFile::remove(lock);
+        QVERIFY(QDir().mkdir(lock));
+        args.insert(1, m_db);
+        const Run r = cli(args);
+        QDir().rmdir(lock);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(contents(m_db), kEvent);
+        QVERIFY(!QFile::exists(backup()));
+    }
+
     // A current day beyond the number of days addresses columns the records do not have.
     void missingColumnFailsWithoutWriting_data() {
         QTest::addColumn<QStringList>("args");
