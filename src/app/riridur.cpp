@@ -376,8 +376,8 @@ void TRiridur::FileNewClick() {
         return;
     m_event.journal().FileNew();
     m_settingsPage->showSettings();
-    // The window title must not go on naming a file that is no longer open.
-    setWindowTitle(CaptionPrefix);
+    // No database is open now: the title must not go on naming the old file.
+    BaseFilenameClick();
     showPage(BaseSettingsTS);
     m_pageButtons[CompetitorsTS]->setEnabled(false);
     m_settingsPage->eventTitle()->setFocus();
@@ -386,12 +386,8 @@ void TRiridur::FileNewClick() {
 void TRiridur::FileOpenClick() {
     if (m_journalBusy)
         return;
-    const QString path =
-        m_options.pathDialog
-            ? m_options.pathDialog({PathRequest::Mode::OpenExisting,
-                                    QStringLiteral("Open database"), DatabaseFilter, Suffix})
-            : askWithFileDialog(this, {PathRequest::Mode::OpenExisting,
-                                       QStringLiteral("Open database"), DatabaseFilter, Suffix});
+    const QString path = askPath(
+        {PathRequest::Mode::OpenExisting, QStringLiteral("Open database"), DatabaseFilter, Suffix});
     if (!path.isEmpty())
         openDatabase(path);
 }
@@ -407,7 +403,10 @@ void TRiridur::openDatabase(const QString &path) {
 }
 
 QString TRiridur::askNewDatabasePath() {
-    const PathRequest request{PathRequest::Mode::Save, QString(), BasesFilter, Suffix};
+    return askPath({PathRequest::Mode::Save, QString(), BasesFilter, Suffix});
+}
+
+QString TRiridur::askPath(const PathRequest &request) {
     return m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
 }
 

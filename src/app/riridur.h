@@ -129,6 +129,7 @@ private:
     void readLocalFiles();
     void restoreStoredState();
     QSize screenSize() const;
+    QString askPath(const PathRequest &request);
     bool databaseOpen() const;
 
     OpenEvent &m_event;
