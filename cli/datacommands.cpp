@@ -41,21 +41,26 @@ public:
         JournalResult last;
         int failures = 0;
         for (;;) {
-            DatabaseLock probe;
-            switch (probe.tryAcquire(m_journal.DatabasePath())) {
+            switch (probeLock(last)) {
             case DatabaseLock::Outcome::HeldElsewhere:
                 m_pump.wait(TEventJournal::RetryMs);
                 continue;
             case DatabaseLock::Outcome::Failed:
-                last.ok = false;
-                last.error = probe.error();
                 return last;
             case DatabaseLock::Outcome::Acquired:
-                probe.release();
                 break;
             }
             last = m_journal.ClockPanelClick();
-            if (last.ok || ++failures >= TEventJournal::PersistentFailurePasses)
+            if (last.ok)
+                return last;
+            // Another terminal taking the file between the probe and the read is no fault; a
+            // failure with the file free is, and one that stays ends the command.
+            JournalResult probed;
+            const auto after = probeLock(probed);
+            if (after == DatabaseLock::Outcome::Failed)
+                return probed;
+            if (after == DatabaseLock::Outcome::Acquired &&
+                ++failures >= TEventJournal::PersistentFailurePasses)
                 return last;
         }
     }
@@ -67,6 +72,17 @@ public:
     QString watchedKey() const { return m_watchedKey; }
 
 private:
+    // One attempt at the database's lock, released at once; a failure is told in `result`.
+    DatabaseLock::Outcome probeLock(JournalResult &result) const {
+        DatabaseLock probe;
+        const DatabaseLock::Outcome outcome = probe.tryAcquire(m_journal.DatabasePath());
+        if (outcome == DatabaseLock::Outcome::Failed) {
+            result.ok = false;
+            result.error = probe.error();
+        }
+        return outcome;
+    }
+
     TCompetitorTable m_table;
     TEventSettings m_settings;
     SleepingPump m_pump;
