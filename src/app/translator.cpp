@@ -8,12 +8,14 @@
 #include <QToolButton>
 
 #include <exception>
+#include <typeinfo>
 
 namespace {
 // Qt counterparts of the translated control classes, compared exactly: a subclass (a clickable
 // clock panel, a name tag) keeps its text.
 bool translate(const TranslationTable &table, QWidget *w) {
-    const QMetaObject *type = w->metaObject();
+    // The dynamic C++ type: a subclass without its own meta-object still counts as derived.
+    const std::type_info &type = typeid(*w);
     auto replace = [&](const QString &caption, auto apply) {
         if (caption.isEmpty())
             return false;
@@ -23,19 +25,19 @@ bool translate(const TranslationTable &table, QWidget *w) {
         apply(text);
         return true;
     };
-    if (type == &QLabel::staticMetaObject) {
+    if (type == typeid(QLabel)) {
         auto *l = static_cast<QLabel *>(w);
         return replace(l->text(), [l](const QString &t) { l->setText(t); });
     }
-    if (type == &QCheckBox::staticMetaObject) {
+    if (type == typeid(QCheckBox)) {
         auto *c = static_cast<QCheckBox *>(w);
         return replace(c->text(), [c](const QString &t) { c->setText(t); });
     }
-    if (type == &QGroupBox::staticMetaObject) {
+    if (type == typeid(QGroupBox)) {
         auto *g = static_cast<QGroupBox *>(w);
         return replace(g->title(), [g](const QString &t) { g->setTitle(t); });
     }
-    if (type == &QToolButton::staticMetaObject) {
+    if (type == typeid(QToolButton)) {
         auto *b = static_cast<QToolButton *>(w);
         return replace(b->text(), [b](const QString &t) { b->setText(t); });
     }

@@ -9,6 +9,8 @@
 #include "data/filelock.h"
 #include "data/journaldebugpage.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using Page = TRiridur::Page;
 
@@ -306,14 +309,30 @@ void TestRiridur::translationFromStringsFile() {
                            "#;Day title;Day date;Day place;URL=№;Название дня;Дата;Место;Ссылка\r\n"
                            "Save database=Сохранить\r\n"
                            "Hardware setup=Оборудование\r\n"
-                           "Orvanta terminal - =Терминал\r\n")
+                           "Orvanta terminal - =Терминал\r\n"
+                           "Check me=Отметка\r\nGroup me=Группа\r\nTool me=Кнопка\r\n"
+                           "Label me=Метка\r\n")
                 .arg(names)
                 .toUtf8());
     writeFile(local.filePath(QStringLiteral("Regions.txt")), "Moscow\r\nTver\r\n");
     writeFile(local.filePath(QStringLiteral("C_Q.txt")), "RUS\nKMS\n");
 
     TerminalFixture t({local.path()});
+    // One control of each translated class, and a label of a class derived from QLabel.
+    struct DerivedLabel : QLabel {
+        using QLabel::QLabel;
+    };
+    QWidget *panel = t.window->splitPage(Page::FinishTS)->panel();
+    auto *check = new QCheckBox(QStringLiteral("Check me"), panel);
+    auto *group = new QGroupBox(QStringLiteral("Group me"), panel);
+    auto *tool = new QToolButton(panel);
+    tool->setText(QStringLiteral("Tool me"));
+    auto *derived = new DerivedLabel(QStringLiteral("Label me"), panel);
     t.start();
+    QCOMPARE(check->text(), QStringLiteral("Отметка"));
+    QCOMPARE(group->title(), QStringLiteral("Группа"));
+    QCOMPARE(tool->text(), QStringLiteral("Кнопка"));
+    QCOMPARE(derived->text(), QStringLiteral("Label me"));
     const StringsPage *strings = t.window->stringsPage();
     QCOMPARE(strings->caption(QStringLiteral("ImpossibleOperation")),
              QStringLiteral("Операция невозможна"));
