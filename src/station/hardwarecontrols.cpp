@@ -216,7 +216,9 @@ QGroupBox *HardwarePage::buildSetUnit() {
     big.setBold(true);
     m_cNumber->setFont(big);
     m_cNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_cNumber->setMinimumHeight(2 * ControlHeight - 8);
+    // Also under the main window's style sheet, which sets a smaller height for edits.
+    m_cNumber->setStyleSheet(
+        QStringLiteral("QLineEdit { min-height: %1px; }").arg(2 * ControlHeight - 8));
     connect(m_cNumber, &QLineEdit::returnPressed, this, &HardwarePage::SetAsControlClick);
 
     auto *upDown = new QWidget(g);
