@@ -927,7 +927,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     for (int row = 0; row < m_table.Count(); ++row) {
         const QString key = m_table.KeyAt(row);
         const QStringList fields = m_table.Fields(row);
-        line.clear();
+        line.truncate(0); // keeps the buffer, unlike clear()
         line += key;
         line += QLatin1Char('\t');
         AppendFields(line, fields);

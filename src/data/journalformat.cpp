@@ -61,6 +61,15 @@ void appendQuoted(QString &out, QStringView text) {
     out += Quote;
 }
 
+// A plain loop: fields are short, and QStringView::indexOf goes through a general search.
+qsizetype findTab(QStringView text, qsizetype from) {
+    const char16_t *const begin = text.utf16();
+    for (const char16_t *p = begin + from, *end = begin + text.size(); p < end; ++p)
+        if (*p == u'\t')
+            return p - begin;
+    return -1;
+}
+
 // Most fields of a record are blank: share one string for them instead of a copy each.
 QString fieldText(QStringView text) {
     if (text.isEmpty())
@@ -124,6 +133,7 @@ QStringList ReadFields(QStringView payload) {
     const qsizetype n = payload.size();
     if (n == 0)
         return texts;
+    texts.reserve(payload.count(Tab) + 1); // exact unless quoted texts hold TABs
     qsizetype i = 0;
     for (;;) {
         if (payload[i] == Quote) {
@@ -147,14 +157,14 @@ QStringList ReadFields(QStringView payload) {
                     break;
                 }
             }
-            qsizetype tab = payload.indexOf(Tab, i);
+            qsizetype tab = findTab(payload, i);
             if (tab < 0)
                 tab = n;
             text += payload.sliced(i, tab - i);
             texts.append(text);
             i = tab;
         } else {
-            qsizetype tab = payload.indexOf(Tab, i);
+            qsizetype tab = findTab(payload, i);
             if (tab < 0)
                 tab = n;
             texts.append(fieldText(payload.sliced(i, tab - i)));
@@ -180,7 +190,7 @@ QString BuildLine(const QString &key, const QString &payload) {
 }
 
 bool SplitLine(QStringView line, QStringView &key, QStringView &payload) {
-    const qsizetype tab = line.indexOf(Tab);
+    const qsizetype tab = findTab(line, 0);
     if (tab <= 0)
         return false;
     key = line.first(tab);
