@@ -5,6 +5,7 @@
 #include "app/openevent.h"
 #include "app/riridur.h"
 #include "app/screenshots.h"
+#include "station/setunitmonitor.h"
 #include "station/simulatedstation.h"
 #include "station/virtualstationwindow.h"
 
@@ -91,6 +92,8 @@ int main(int argc, char *argv[]) {
         if (parser.isSet(screenshots))
             options.screenSize = shotSizes.provider();
         TRiridur window(event, std::move(options));
+        TSetUnitMonitor setUnitMonitor;
+        window.setSetUnitMonitor(&setUnitMonitor);
 
         std::unique_ptr<VirtualStationWindow> stationWindow;
         if (SimulatedStation *station = event.simulatedStation()) {

@@ -13,6 +13,8 @@
 #include "data/journaldebugpage.h"
 #include "data/timeofday.h"
 #include "start/mainclock.h"
+#include "station/hardwarepage.h"
+#include "station/setunitmonitor.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -75,6 +77,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     layout->addWidget(m_keyboard);
     m_keys = new KeyRouter(*this);
     m_translated.append(this);
+    installHardwarePage();
 
     m_clock = new MainClock(m_event.clock(), m_event.tone(), m_event.pump(), this);
     m_clock->setCtrlQuery(
@@ -184,6 +187,30 @@ void TRiridur::buildPages() {
         m_pages->addWidget(p);
     connect(m_debugPage, &JournalDebugPage::baseFilenameClicked, this,
             &TRiridur::BaseFilenameClick);
+}
+
+void TRiridur::installHardwarePage() {
+    auto *page = new HardwarePage(m_event.link(), m_event.clock(), m_event.pump());
+    replacePage(HardwareTS, page);
+    m_hardwarePage = page;
+    connect(this, &TRiridur::layoutChanged, page, &HardwarePage::setSideBySide);
+    connect(this, &TRiridur::pageShown, page, [page](int index) {
+        if (index == HardwareTS)
+            page->pageShown();
+    });
+    connect(this, &TRiridur::pageLeft, page, [page](int index) {
+        if (index == HardwareTS)
+            page->pageLeft();
+    });
+    connect(this, &TRiridur::fieldListsReady, page, [this, page] {
+        page->setActiveSpeeds(m_strings->caption(QStringLiteral("ActiveSpeeds")).split(u';'));
+    });
+}
+
+void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {
+    m_clock->setCountdown(monitor);
+    if (m_hardwarePage)
+        m_hardwarePage->setCountdownWindow(monitor);
 }
 
 void TRiridur::replacePage(int index, QWidget *page) {

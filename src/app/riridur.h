@@ -6,6 +6,7 @@
 #include "data/eventsettingspage.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 
 class ClockPanel;
 class EventSettingsPage;
+class HardwarePage;
 class JournalDebugPage;
 class KeyRouter;
 class MainClock;
@@ -23,6 +25,7 @@ class SplitPage;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
+class TSetUnitMonitor;
 
 // The main window: the top bar with the page buttons, the clock panel, the database commands
 // and the keyboard button; the pages; the on-screen keyboard across the bottom. It composes
@@ -82,6 +85,9 @@ public:
     // The page learns of the layout and of being shown and left through layoutChanged,
     // pageShown and pageLeft.
     void replacePage(int index, QWidget *page);
+    // The station set-up count-down window, created right after this one: the hardware
+    // page shows it and the main clock counts it down.
+    void setSetUnitMonitor(TSetUnitMonitor *monitor);
 
     // JournalCommands
     JournalResult runJournal(const std::function<JournalResult()> &command) override;
@@ -123,6 +129,7 @@ protected:
 
 private:
     QWidget *buildTopBar();
+    void installHardwarePage();
     void buildPages();
     void placeOnScreen();
     JournalResult execute(const std::function<JournalResult()> &command, bool reportFailure);
@@ -158,4 +165,5 @@ private:
     TouchKeyb *m_keyboard = nullptr;
     MainClock *m_clock = nullptr;
     KeyRouter *m_keys = nullptr;
+    QPointer<HardwarePage> m_hardwarePage;
 };

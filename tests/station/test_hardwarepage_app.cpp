@@ -1,0 +1,135 @@
+// The hardware page inside the main window: its place, the page rules and the count-down that
+// the main clock drives.
+#include "app/terminalfixture.h"
+#include "app/topbar.h"
+#include "start/mainclock.h"
+#include "station/hardwarepage.h"
+#include "station/setunitmonitor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using Page = TRiridur::Page;
+
+namespace {
+
+SimulatedStation &stationOf(TerminalFixture &t) {
+    return *t.event->simulatedStation();
+}
+
+ManualClock &clockOf(TerminalFixture &t) {
+    return const_cast<ManualClock &>(dynamic_cast<const ManualClock &>(t.event->clock()));
+}
+
+HardwarePage *hardwarePage(TerminalFixture &t) {
+    return qobject_cast<HardwarePage *>(t.window->page(Page::HardwareTS));
+}
+
+template <typename T = QWidget> T *control(TerminalFixture &t, const char *name) {
+    T *w = t.window->page(Page::HardwareTS)->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+} // namespace
+
+class TestHardwarePageInWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void init() { storedSettings().clear(); }
+    void pageInPlaceAndFocused();
+    void leavingThePageStopsTheReader();
+    void mainClockCountsTheSetUpDown();
+    void enterInTheNumberBoxFormatsOnce();
+};
+
+void TestHardwarePageInWindow::pageInPlaceAndFocused() {
+    TerminalFixture t;
+    t.start();
+    QApplication::setActiveWindow(t.window.get());
+    HardwarePage *page = hardwarePage(t);
+    QVERIFY(page);
+    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QVERIFY(control(t, "CNumber")->hasFocus());
+    QVERIFY(t.window->keyboardButton()->isVisible());
+
+    t.window->resize(1000, 1100); // higher than wide: stacked
+    QCoreApplication::processEvents();
+    QVERIFY(!page->sideBySide());
+    QCOMPARE(control(t, "HardLeftPanel")->height(), (page->height() - 6) / 2);
+    t.window->resize(1300, 700);
+    QCoreApplication::processEvents();
+    QVERIFY(page->sideBySide());
+    QCOMPARE(control(t, "HardLeftPanel")->width(), (page->width() - 6) * 2 / 5);
+}
+
+void TestHardwarePageInWindow::leavingThePageStopsTheReader() {
+    TerminalFixture t;
+    t.start();
+    HardwarePage *page = hardwarePage(t);
+    QTest::mouseClick(control(t, "PermanentReader"), Qt::LeftButton);
+    QVERIFY(page->readerRunning());
+    // Ctrl with the hardware button opens the Strings page, even with no database.
+    QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(t.window->currentPage(), int(Page::StringsTS));
+    QVERIFY(!page->readerRunning());
+    QVERIFY(!page->readerTimer()->isActive());
+    QCOMPARE(control<QToolButton>(t, "PermanentReader")->text(), QString("Start reader"));
+    QVERIFY(control(t, "SetUnitGB")->isEnabled());
+}
+
+void TestHardwarePageInWindow::mainClockCountsTheSetUpDown() {
+    TerminalFixture t;
+    TSetUnitMonitor monitor;
+    t.window->setSetUnitMonitor(&monitor);
+    t.start();
+    SimulatedStation &station = stationOf(t);
+    station.setCell(4, QByteArray::fromHex("05000000"));
+    clockOf(t).setTimeOfDay(QTime(12, 34, 56));
+    QTest::mouseClick(control(t, "SetAsFinish"), Qt::LeftButton);
+    QVERIFY(monitor.isVisible());
+    QCOMPARE(monitor.geometry(), QRect(QPoint(0, 0), t.window->size()));
+    const int beeps = station.beepCount();
+    const char *shown[] = {"3", "2", "1", "0"};
+    for (int i = 0; i < 4; ++i) {
+        clockOf(t).setTimeOfDay(QTime(12, 34, 56).addSecs(1 + i));
+        t.window->mainClock().MainTimerTimer();
+        QCOMPARE(monitor.countDown()->text(), QString::fromLatin1(shown[i]));
+    }
+    QCOMPARE(station.beepCount(), beeps + 1);
+    clockOf(t).setTimeOfDay(QTime(12, 35, 1));
+    t.window->mainClock().MainTimerTimer();
+    QVERIFY(!monitor.isVisible());
+    QCOMPARE(station.beepCount(), beeps + 1);
+}
+
+void TestHardwarePageInWindow::enterInTheNumberBoxFormatsOnce() {
+    TerminalFixture t;
+    t.start();
+    SimulatedStation &station = stationOf(t);
+    station.clearLog();
+    auto *number = control<QLineEdit>(t, "FCnum");
+    number->setFocus();
+    number->setText("12");
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(station.cell(3), QByteArray::fromHex("0C000000"));
+    QCOMPARE(station.beepCount(), 1);
+    int writesOfCell0 = 0;
+    for (const QByteArray &r : station.writtenReports())
+        writesOfCell0 += r.size() > 4 && quint8(r[3]) == 0x02 && quint8(r[4]) == 0;
+    QCOMPARE(writesOfCell0, 1);
+}
+
+QTEST_MAIN(TestHardwarePageInWindow)
+#include "test_hardwarepage_app.moc"
