@@ -9,11 +9,15 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-void printError(const QString &message) {
+// Always one line, whatever the message holds.
+void printError(QString message) {
+    message.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "orvanta-cli: %s\n", message.toUtf8().constData());
 }
 
