@@ -368,7 +368,10 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
                                     const Sink &sink) {
     m_competitorsChanged = true;
     if (mode == ApplyMode::Load) {
-        sink.table.StoreRecord(key, fields);
+        if (sink.gathered)
+            sink.gathered->emplace_back(key, fields);
+        else
+            sink.table.StoreRecord(key, fields);
         sink.synced.insert(key, fields);
         return;
     }
@@ -392,6 +395,16 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
     // after it (by the pending lines or the next compaction), so memory keeps it.
     if (!deletedHere && !changedHere)
         m_table.StoreRecord(key, fields);
+}
+
+void TEventJournal::storeGathered(TCompetitorTable &table,
+                                  std::vector<std::pair<QString, QStringList>> &gathered) {
+    // Stable: of two lines with one key, the later one is stored last and stays.
+    std::stable_sort(gathered.begin(), gathered.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[key, fields] : gathered)
+        table.StoreRecord(key, fields);
+    gathered.clear();
 }
 
 void TEventJournal::applyReadBuffer(JournalResult &result) {
@@ -697,7 +710,9 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_table.Clear();
     m_synced.clear();
     m_readBuffer.clear();
-    applyWholeFile(whole, Sink{m_table, target, m_synced}, result);
+    std::vector<std::pair<QString, QStringList>> gathered;
+    applyWholeFile(whole, Sink{m_table, target, m_synced, &gathered}, result);
+    storeGathered(m_table, gathered);
     m_syncedSettings = target;
     restoreOwnChanges(own);
     m_offsetBefore = 0;
@@ -810,7 +825,9 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     settings.organizers.clear();
     QHash<QString, QStringList> synced;
     synced.reserve(last.size());
-    const Sink sink{table, settings, synced};
+    std::vector<std::pair<QString, QStringList>> gathered;
+    gathered.reserve(size_t(last.size()));
+    const Sink sink{table, settings, synced, &gathered};
     JournalResult counts;
     QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray encoded;
@@ -839,6 +856,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
             written = backup.write(block.data(), block.size()) == block.size();
     };
     const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
+    storeGathered(table, gathered);
     if (end < 0 || end2 != end) {
         backup.cancelWriting();
         result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));

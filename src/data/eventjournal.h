@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TCompetitorTable;
 class EventPump;
@@ -116,7 +118,13 @@ private:
         TCompetitorTable &table;
         TEventSettings &settings;
         QHash<QString, QStringList> &synced;
+        // When set, competitors are gathered here and stored in key order afterwards
+        // (storeGathered): inserting them one by one in file order costs a move of the rows
+        // behind each.
+        std::vector<std::pair<QString, QStringList>> *gathered = nullptr;
     };
+    static void storeGathered(TCompetitorTable &table,
+                              std::vector<std::pair<QString, QStringList>> &gathered);
     Sink liveSink() { return Sink{m_table, m_settings, m_synced}; }
     struct WholeFile;
     struct OwnChanges;
