@@ -4,28 +4,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "station/setunitcountdown.h"
+
 #include <functional>
 
 class Clock;
 class EventPump;
 class Tone;
-
-// What the main clock needs of the station set-up count-down window: it counts down to the
-// set time shown in that window. That window belongs to the station windows, which do not
-// depend on this folder: the main window adapts it to this interface. Tests use a fake.
-class SetUnitCountdown {
-public:
-    virtual ~SetUnitCountdown() = default;
-    virtual bool isVisible() const = 0;
-    // The set time as clock text (the window's `UnitTime` caption).
-    virtual QString targetText() const = 0;
-    // Shows the whole seconds left in the large `CountDown` caption.
-    virtual void showSeconds(int seconds) = 0;
-    // The set time is reached: the caption turns lime (#00FF00).
-    virtual void showZeroReached() = 0;
-    // The set time has passed.
-    virtual void hideCountdown() = 0;
-};
 
 // The main window's clock (`MainTimer` and its handler `MainTimerTimer`). It ticks about 50 ms
 // after every whole second, shows the time of day, feeds the big start clock, shows the Ctrl

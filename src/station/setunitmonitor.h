@@ -2,7 +2,7 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
-#include "start/mainclock.h"
+#include "station/setunitcountdown.h"
 
 #include <QWidget>
 
