@@ -309,7 +309,12 @@ int main(int argc, char **argv) {
              {"BM_NewCompetitorKey", BM_NewCompetitorKey},
              {"BM_SortByNumber", BM_SortByNumber},
              {"BM_SortByNumberInComparison", BM_SortByNumberInComparison}})
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // At least 3 s per benchmark: a whole-file load takes about a second, and one run of it
+        // alone is at the mercy of whatever else the machine does.
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3.0);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
