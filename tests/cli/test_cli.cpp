@@ -1,9 +1,13 @@
 // orvanta-cli's data commands, run as the real program on files in a temporary folder.
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,32 @@ private Q_SLOTS:
         QCOMPARE(file.mid(kEvent.size()),
                  "c000004\t" + record.join(QLatin1Char('\t')).toUtf8() + "\r\n");
         QVERIFY(!QFile::exists(backup()));
+    }
+
+    // Several adds at once on one file: every competitor is in it, each under the key its command
+    // printed. (The commands serialise on the lock; a key clash between them is not forced here.)
+    void concurrentAddsPrintTheirFinalKeys() {
+        std::vector<std::unique_ptr<QProcess>> adds;
+        for (int i = 0; i < 12; ++i) {
+            adds.push_back(std::make_unique<QProcess>());
+            adds.back()->start(QStringLiteral(ORVANTA_CLI),
+                               {QStringLiteral("add"), m_db, QStringLiteral("NAME=add%1").arg(i)});
+        }
+        QHash<QByteArray, QByteArray> nameByKey;
+        for (int i = 0; i < int(adds.size()); ++i) {
+            QProcess &p = *adds[size_t(i)];
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray key = p.readAllStandardOutput().trimmed();
+            QVERIFY2(!nameByKey.contains(key), key.constData());
+            nameByKey.insert(key, "add" + QByteArray::number(i));
+        }
+        for (const QByteArray &line : dump().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() > 4 && nameByKey.contains(f.at(0)))
+                QCOMPARE(f.at(4), nameByKey.take(f.at(0)));
+        }
+        QVERIFY2(nameByKey.isEmpty(), nameByKey.keys().join(' ').constData());
     }
 
     void setChangesFieldsOfOneCompetitor() {
