@@ -351,7 +351,7 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, const Sink &sink
         break;
     }
     case LineKind::Competitor:
-        applyCompetitor(key.toString(), ReadFields(payload), mode, sink);
+        applyCompetitor(key.toString(), ReadFields(payload, sink.pool), mode, sink);
         break;
     case LineKind::Skipped:
         // Generation marks are ours and expected; anything else is foreign or damaged.
@@ -561,6 +561,14 @@ void TEventJournal::restoreOwnChanges(const OwnChanges &own) {
         m_competitorsChanged = true;
 }
 
+void TEventJournal::rememberTableAsWritten() {
+    QHash<QString, QStringList> synced;
+    synced.reserve(m_table.Count());
+    for (int row = 0; row < m_table.Count(); ++row)
+        synced.insert(m_table.KeyAt(row), m_table.Fields(row));
+    m_synced = std::move(synced);
+}
+
 void TEventJournal::rememberWritten(const QStringList &lines) {
     for (const QString &line : lines) {
         QStringView key;
@@ -711,7 +719,8 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_synced.clear();
     m_readBuffer.clear();
     std::vector<std::pair<QString, QStringList>> gathered;
-    applyWholeFile(whole, Sink{m_table, target, m_synced, &gathered}, result);
+    TextPool pool;
+    applyWholeFile(whole, Sink{m_table, target, m_synced, &gathered, &pool}, result);
     storeGathered(m_table, gathered);
     m_syncedSettings = target;
     restoreOwnChanges(own);
@@ -827,7 +836,8 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     synced.reserve(last.size());
     std::vector<std::pair<QString, QStringList>> gathered;
     gathered.reserve(size_t(last.size()));
-    const Sink sink{table, settings, synced, &gathered};
+    TextPool pool;
+    const Sink sink{table, settings, synced, &gathered, &pool};
     JournalResult counts;
     QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray encoded;
@@ -939,18 +949,13 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &line : settingsLines())
         appendUtf8Line(out, encoder, line);
-    QHash<QString, QStringList> synced;
-    synced.reserve(m_table.Count());
     QString line;
     for (int row = 0; row < m_table.Count(); ++row) {
-        const QString key = m_table.KeyAt(row);
-        const QStringList fields = m_table.Fields(row);
         line.truncate(0); // keeps the buffer, unlike clear()
-        line += key;
+        line += m_table.KeyAt(row);
         line += QLatin1Char('\t');
-        AppendFields(line, fields);
+        AppendFields(line, m_table.Fields(row));
         appendUtf8Line(out, encoder, line);
-        synced.insert(key, fields);
     }
 
     // The new file is written beside the old one, pushed to disk and then put in its place in
@@ -963,7 +968,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     }
     m_readPosition = out.size();
     rememberIdentity(QByteArrayView(out).first(identityEnd));
-    m_synced = std::move(synced);
+    rememberTableAsWritten();
     m_syncedSettings = m_settings;
     // Every competitor's current texts are in the file now; queued lines appended later would
     // put older texts after them or bring back competitors deleted here.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/eventsettings.h"
+#include "data/journalformat.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -122,6 +123,7 @@ private:
         // (storeGathered): inserting them one by one in file order costs a move of the rows
         // behind each.
         std::vector<std::pair<QString, QStringList>> *gathered = nullptr;
+        JournalFormat::TextPool *pool = nullptr; // shares repeated texts of a load
     };
     static void storeGathered(TCompetitorTable &table,
                               std::vector<std::pair<QString, QStringList>> &gathered);
@@ -157,6 +159,7 @@ private:
     bool pendingHasKey(const QString &key) const;
     qint64 highestKnownKeyNumber() const;
     void rememberWritten(const QStringList &lines);
+    void rememberTableAsWritten();
     void rememberIdentity(QByteArrayView identity);
     QString competitorLine(int row) const;
     QStringList settingsLines() const;

@@ -71,12 +71,12 @@ qsizetype findTab(QStringView text, qsizetype from) {
 }
 
 // Most fields of a record are blank: share one string for them instead of a copy each.
-QString fieldText(QStringView text) {
+QString fieldText(QStringView text, TextPool *pool) {
     if (text.isEmpty())
         return QString();
     if (text.size() == 1 && text[0] == QLatin1Char(' '))
         return TCompetitorTable::Blank;
-    return text.toString();
+    return pool ? pool->get(text) : text.toString();
 }
 
 } // namespace
@@ -128,7 +128,21 @@ QString JoinFields(const QStringList &texts) {
     return out;
 }
 
-QStringList ReadFields(QStringView payload) {
+QString TextPool::get(QStringView text) {
+    if (text.size() > MaxLength)
+        return text.toString();
+    // FNV-1a inline: the texts are short.
+    quint32 h = 2166136261u;
+    for (const QChar c : text)
+        h = (h ^ c.unicode()) * 16777619u;
+    QString &slot = m_slots[h & (Slots - 1)];
+    if (slot.size() != text.size() ||
+        std::memcmp(slot.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) != 0)
+        slot = text.toString();
+    return slot;
+}
+
+QStringList ReadFields(QStringView payload, TextPool *pool) {
     QStringList texts;
     const qsizetype n = payload.size();
     if (n == 0)
@@ -167,7 +181,7 @@ QStringList ReadFields(QStringView payload) {
             qsizetype tab = findTab(payload, i);
             if (tab < 0)
                 tab = n;
-            texts.append(fieldText(payload.sliced(i, tab - i)));
+            texts.append(fieldText(payload.sliced(i, tab - i), pool));
             i = tab;
         }
         if (i >= n)

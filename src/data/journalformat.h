@@ -31,8 +31,21 @@ QString QuoteField(const QString &text);
 QString JoinFields(const QStringList &texts);
 // The same, appended to `out` (for building many lines without a new string each).
 void AppendFields(QString &out, const QStringList &texts);
+// Equal short texts shared between the records of one load: classes, clubs, regions and years
+// repeat across thousands of competitors, and one string each saves much of a table's memory.
+class TextPool {
+public:
+    QString get(QStringView text);
+
+private:
+    // A direct-mapped cache: a repeated text is found in its slot; a new one takes the slot.
+    static constexpr qsizetype MaxLength = 32;
+    static constexpr size_t Slots = 1 << 14;
+    std::vector<QString> m_slots = std::vector<QString>(Slots);
+};
+
 // The texts of a payload by the reading rule. An empty payload gives no texts.
-QStringList ReadFields(QStringView payload);
+QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);
 // A text that must stay one line (title and organizer lines): line breaks made spaces.
 QString OneLine(const QString &text);
 
