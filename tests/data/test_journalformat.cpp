@@ -42,6 +42,21 @@ private Q_SLOTS:
         QCOMPARE(ReadFields(payload), texts);
     }
 
+    // The pool must give back exactly the text read, whatever else shares its slot.
+    void pooledTextsStayExact() {
+        TextPool pool;
+        QStringList first;
+        for (int i = 0; i < 70000; ++i) // far more texts than slots: collisions happen
+            first << ReadFields(QStringLiteral("M%1\tclub %2").arg(i).arg(i % 7), &pool).at(0);
+        for (int i = 0; i < 70000; ++i)
+            QCOMPARE(first[i], QStringLiteral("M%1").arg(i));
+        const QStringList a = ReadFields(u"M21\tАзимут", &pool);
+        const QStringList b = ReadFields(u"M21\tАзимут", &pool);
+        QCOMPARE(a, b);
+        QCOMPARE(a[1].constData(), b[1].constData()); // one string for both records
+        QVERIFY(ReadFields(u"M21\tАзимут").at(1).constData() != a[1].constData());
+    }
+
     void lineBreaksBecomeSpaces() {
         QCOMPARE(JoinFields({"a\r\nb", "c\nd\re"}), QStringLiteral("a b\tc d e"));
         QCOMPARE(JoinFields({"x\"\r\ny"}), QStringLiteral("\"x\"\" y\""));
