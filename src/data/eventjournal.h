@@ -61,12 +61,13 @@ public:
 
     JournalNotifications notify;
 
-    // Empty when no database is open. Setting a path forgets the read position and what was
-    // known of the old file; the caller then loads it (LoadAllClick).
+    // Empty when no database is open. Setting another path forgets the read position, what was
+    // known of the old file and the lines queued for it; the caller then loads it (LoadAllClick).
     QString DatabasePath() const { return m_path; }
     void SetDatabasePath(const QString &path);
     bool IsOpen() const { return !m_path.isEmpty(); }
-    // The backup beside the database: the path up to its last "." and "bak".
+    // The backup beside the database: the file name's extension replaced by "bak" ("event.bak"
+    // for "event.riridur"; ".bak" added to a name without extension).
     static QString BackupPathFor(const QString &databasePath);
 
     // Legacy code page of files without byte-order mark that are not UTF-8 ("windows-1251"

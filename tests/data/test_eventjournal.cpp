@@ -637,6 +637,24 @@ private Q_SLOTS:
         QCOMPARE(a.table.FieldValue(0, Surname), QStringLiteral("Unsaved"));
     }
 
+    void backupPath_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("extension") << "/srv/event.riridur"
+                                   << "/srv/event.bak";
+        QTest::newRow("two dots") << "/srv/spring.2026.riridur"
+                                  << "/srv/spring.2026.bak";
+        QTest::newRow("dot in folder only") << "/srv/v1.2/event"
+                                            << "/srv/v1.2/event.bak";
+        QTest::newRow("windows folder") << "C:\\ev.1\\event"
+                                        << "C:\\ev.1\\event.bak";
+    }
+    void backupPath() {
+        QFETCH(QString, database);
+        QFETCH(QString, backup);
+        QCOMPARE(TEventJournal::BackupPathFor(database), backup);
+    }
+
     void missingFileClearsTableAndSaysSo() {
         Terminal a;
         a.add(QStringLiteral("Old"));
