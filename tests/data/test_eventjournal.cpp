@@ -306,13 +306,22 @@ private Q_SLOTS:
 
     void fileWithoutByteOrderMark_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("windows-1251") << QByteArray("c000000\t\xCF\xE5\xF2\xF0\xEE\xE2\r\n");
-        QTest::newRow("utf-8") << QStringLiteral("c000000\tПетров\r\n").toUtf8();
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::newRow("windows-1251")
+            << QByteArray("c000000\t\xCF\xE5\xF2\xF0\xEE\xE2\r\n") << QByteArray();
+        QTest::newRow("utf-8") << QStringLiteral("c000000\tПетров\r\n").toUtf8() << QByteArray();
+        QTest::newRow("code page set to KOI8-R")
+            << QByteArray("c000000\t\xF0\xC5\xD4\xD2\xCF\xD7\r\n") << QByteArray("KOI8-R");
     }
     void fileWithoutByteOrderMark() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, codePage);
         writeAll(m_path, bytes);
-        Terminal t(m_path);
+        Terminal t;
+        if (!codePage.isEmpty())
+            t.journal.SetLegacyCodePage(codePage);
+        t.journal.SetDatabasePath(m_path);
+        QVERIFY(t.journal.LoadAllClick().ok);
         QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("Петров"));
         // Both the backup and the compacted file are UTF-8 now.
         const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
