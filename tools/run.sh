@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target orvanta-terminal orvanta-cli
 if [ -x build/release/bin/orvanta-terminal ]; then
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         echo "orvanta-terminal needs a display (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
