@@ -949,13 +949,11 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &line : settingsLines())
         appendUtf8Line(out, encoder, line);
-    QString line;
     for (int row = 0; row < m_table.Count(); ++row) {
-        line.truncate(0); // keeps the buffer, unlike clear()
-        line += m_table.KeyAt(row);
-        line += QLatin1Char('\t');
-        AppendFields(line, m_table.Fields(row));
-        appendUtf8Line(out, encoder, line);
+        AppendUtf8(out, m_table.KeyAt(row));
+        out.append('\t');
+        AppendFieldsUtf8(out, m_table.Fields(row));
+        out.append(LineEnd, 2);
     }
 
     // The new file is written beside the old one, pushed to disk and then put in its place in

@@ -122,6 +122,76 @@ void AppendFields(QString &out, const QStringList &texts) {
     }
 }
 
+namespace {
+
+bool isSpecial(char16_t c) {
+    return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
+}
+
+// Encodes `text` at `p` (room for 3 bytes per unit); stops at the first TAB, quote or line
+// break when `stopAtSpecial`, returning nullptr then.
+char *encodeUtf8(char *p, QStringView text, bool stopAtSpecial) {
+    const char16_t *u = text.utf16();
+    const char16_t *const end = u + text.size();
+    while (u < end) {
+        const char16_t c = *u++;
+        if (c < 0x80) {
+            if (stopAtSpecial && isSpecial(c))
+                return nullptr;
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
+            const char32_t cp = QChar::surrogateToUcs4(c, *u++);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *p++ = '?'; // a lone surrogate, as Qt's encoder writes it
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+void AppendUtf8(QByteArray &out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + 3 * text.size());
+    char *const end = encodeUtf8(out.data() + at, text, false);
+    out.resize(end - out.constData());
+}
+
+void AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
+    if (texts.size() == 1 && texts[0].isEmpty()) {
+        out.append("\"\"", 2);
+        return;
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out.append('\t');
+        const QString &text = texts[i];
+        const qsizetype at = out.size();
+        out.resize(at + 3 * text.size());
+        char *const end = encodeUtf8(out.data() + at, text, true);
+        if (end) {
+            out.resize(end - out.constData());
+            continue;
+        }
+        // Quotes or line breaks to mend: the general path.
+        out.resize(at);
+        QString mended;
+        appendQuoted(mended, text);
+        AppendUtf8(out, mended);
+    }
+}
+
 QString JoinFields(const QStringList &texts) {
     QString out;
     AppendFields(out, texts);

@@ -44,6 +44,12 @@ private:
     std::vector<QString> m_slots = std::vector<QString>(Slots);
 };
 
+// The same as JoinFields(texts).toUtf8() appended to `out`, without the text in between: a
+// compaction writes a hundred thousand records this way.
+void AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
+// UTF-8 of a text appended to `out`, as Qt's encoder writes it ("?" for a lone surrogate).
+void AppendUtf8(QByteArray &out, QStringView text);
+
 // The texts of a payload by the reading rule. An empty payload gives no texts.
 QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);
 // A text that must stay one line (title and organizer lines): line breaks made spaces.

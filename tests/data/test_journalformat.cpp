@@ -27,6 +27,26 @@ private Q_SLOTS:
         QCOMPARE(ReadFields(payload), texts);
     }
 
+    // The direct UTF-8 writer of compactions must give the bytes of the text writer.
+    void utf8WriterMatchesTextWriter_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("plain") << QStringList{"Иванов", " ", "M21", ""};
+        QTest::newRow("quotes and tabs") << QStringList{"O\"Neil", "a\tb", "\"x\""};
+        QTest::newRow("line breaks") << QStringList{"a\r\nb", "\n", "c\rd\"e"};
+        QTest::newRow("one empty text") << QStringList{""};
+        QTest::newRow("no texts") << QStringList{};
+        QTest::newRow("outside the BMP") << QStringList{QString::fromUcs4(U"\U0001F600 ok")};
+        QTest::newRow("lone surrogates")
+            << QStringList{QString(QChar(0xD800)) + u'x', u'y' + QString(QChar(0xDC00))};
+        QTest::newRow("three-byte") << QStringList{QStringLiteral("€ №")};
+    }
+    void utf8WriterMatchesTextWriter() {
+        QFETCH(QStringList, texts);
+        QByteArray direct("key\t");
+        AppendFieldsUtf8(direct, texts);
+        QCOMPARE(direct, QByteArray("key\t") + JoinFields(texts).toUtf8());
+    }
+
     // Payloads no writer makes; the reader must still give sensible texts.
     void readOddPayloads_data() {
         QTest::addColumn<QString>("payload");
