@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 using namespace JournalFormat;
 
@@ -399,9 +400,14 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
 
 void TEventJournal::storeGathered(TCompetitorTable &table,
                                   std::vector<std::pair<QString, QStringList>> &gathered) {
-    // Stable: of two lines with one key, the later one is stored last and stays.
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The table's order (UTF-16 code units), compared inline. Stable: of two lines with one
+    // key, the later one is stored last and stays.
+    const auto byKey = [](const auto &a, const auto &b) {
+        return std::u16string_view(QStringView(a.first).utf16(), size_t(a.first.size())) <
+               std::u16string_view(QStringView(b.first).utf16(), size_t(b.first.size()));
+    };
+    if (!std::is_sorted(gathered.begin(), gathered.end(), byKey))
+        std::stable_sort(gathered.begin(), gathered.end(), byKey);
     for (const auto &[key, fields] : gathered)
         table.StoreRecord(key, fields);
     gathered.clear();
