@@ -154,9 +154,12 @@ void TCompetitorTable::SetFields(int row, const QStringList &texts)
 
 qint64 TCompetitorTable::KeyNumber(const QString &key)
 {
+    // Numbers this large never come from NewCompetitorKey; counting them would let the next
+    // key overflow. Ignoring them cannot clash: a new key is shorter than such a key.
+    constexpr qint64 Largest = 999999999999999;
     bool ok = false;
     const qint64 n = key.mid(1).toLongLong(&ok);
-    return ok ? n : -1;
+    return (ok && n >= 0 && n <= Largest) ? n : -1;
 }
 
 QString TCompetitorTable::KeyForNumber(qint64 number)

@@ -104,6 +104,8 @@ private Q_SLOTS:
         QTest::newRow("non-number ignored")
             << QStringList{"c000003", "cabc", "c"} << QStringLiteral("c000004");
         QTest::newRow("grows past six digits") << QStringList{"c999999"} << QStringLiteral("c1000000");
+        QTest::newRow("huge and negative numbers ignored")
+            << QStringList{"c000002", "c9223372036854775807", "c-5"} << QStringLiteral("c000003");
     }
     void newCompetitorKey()
     {
