@@ -119,6 +119,12 @@ public:
                     : m_byText.value(QByteArray::fromRawData(key.data(), key.size()), -1)) == index;
     }
     qsizetype size() const { return m_byNumber.size() + m_byText.size(); }
+    template <class F> void forEachIndex(F &&f) const {
+        for (const qint64 i : m_byNumber)
+            f(i);
+        for (const qint64 i : m_byText)
+            f(i);
+    }
 
 private:
     static qint64 number(QByteArrayView key) {
@@ -202,6 +208,7 @@ void TEventJournal::setPath(const QString &path) {
     m_identity.clear();
     m_generation.clear();
     m_synced.clear();
+    forgetLoadedLines();
     // Lines queued for another file must not reach this one.
     m_pending.clear();
     m_readBuffer.clear();
@@ -236,6 +243,19 @@ void TEventJournal::rememberIdentity(QByteArrayView identity) {
     m_identity = identity.toByteArray();
     m_generation = generationOf(identity);
     m_known = true;
+}
+
+void TEventJournal::forgetLoadedLines() {
+    m_loadedLines = {};
+    m_loadedBytes = {};
+}
+
+// The record still holds the list made from its line: nothing changed it since (any change
+// detaches the table's copy from the one kept here).
+bool TEventJournal::sameLoadedRecord(const LoadedLine &line, const QString &key,
+                                     const QStringList &fields) {
+    return line.fields.constData() == fields.constData() && line.fields.size() == fields.size() &&
+           line.key == key;
 }
 
 // ---- lines ----
@@ -398,19 +418,28 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
         m_table.StoreRecord(key, fields);
 }
 
-void TEventJournal::storeGathered(TCompetitorTable &table,
-                                  std::vector<std::pair<QString, QStringList>> &gathered) {
+std::vector<qsizetype>
+TEventJournal::storeGathered(TCompetitorTable &table,
+                             std::vector<std::pair<QString, QStringList>> &gathered) {
     // The table's order (UTF-16 code units), compared inline. Stable: of two lines with one
-    // key, the later one is stored last and stays.
-    const auto byKey = [](const auto &a, const auto &b) {
-        return std::u16string_view(QStringView(a.first).utf16(), size_t(a.first.size())) <
-               std::u16string_view(QStringView(b.first).utf16(), size_t(b.first.size()));
+    // key, the later one is stored last and stays. Indices are sorted rather than the entries,
+    // which are costly to move.
+    const auto keyOf = [&](qsizetype i) {
+        const QString &key = gathered[size_t(i)].first;
+        return std::u16string_view(QStringView(key).utf16(), size_t(key.size()));
     };
-    if (!std::is_sorted(gathered.begin(), gathered.end(), byKey))
-        std::stable_sort(gathered.begin(), gathered.end(), byKey);
-    for (const auto &[key, fields] : gathered)
+    std::vector<qsizetype> order(gathered.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    const auto byKey = [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); };
+    if (!std::is_sorted(order.begin(), order.end(), byKey))
+        std::stable_sort(order.begin(), order.end(), byKey);
+    for (const qsizetype i : order) {
+        const auto &[key, fields] = gathered[size_t(i)];
         table.StoreRecord(key, fields);
+    }
     gathered.clear();
+    return order;
 }
 
 void TEventJournal::applyReadBuffer(JournalResult &result) {
@@ -811,6 +840,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     // First reading: the line that holds the last state of each competitor (only that one is
     // parsed later), and whether a file without byte-order mark is UTF-8.
     LastLines last;
+    std::vector<qsizetype> lineSizes;
     bool valid = true;
     qint64 index = 0;
     const qint64 end = forEachLine(
@@ -819,6 +849,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
             const qsizetype tab = line.indexOf('\t');
             if (tab > 0 && line[0] == 'c')
                 last.note(line.first(tab), index);
+            lineSizes.push_back(line.size());
             ++index;
         },
         [&](QByteArrayView block) {
@@ -848,6 +879,15 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray encoded;
     QString text;
+    // Where each gathered competitor's line went in m_loadedBytes (-1: not reusable).
+    std::vector<std::pair<qsizetype, qsizetype>> lineAt;
+    lineAt.reserve(size_t(last.size()));
+    m_loadedLines.clear();
+    m_loadedBytes.clear();
+    qsizetype lastLinesSize = 0;
+    last.forEachIndex([&](qint64 i) { lastLinesSize += lineSizes[size_t(i)]; });
+    lineSizes = {};
+    m_loadedBytes.reserve(lastLinesSize);
     index = 0;
     const auto applyLineBytes = [&](QByteArrayView line) {
         if (written && legacy) {
@@ -863,7 +903,18 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
             return;
         }
         text = decodeLine(line, legacy);
+        const size_t before = gathered.size();
         applyLine(text, ApplyMode::Load, sink, counts);
+        if (gathered.size() == before)
+            return;
+        // Bytes that decoded to replacement characters, legacy bytes and quoted texts are
+        // written differently from how they were read.
+        if (legacy || line.contains('"') || text.contains(QChar::ReplacementCharacter)) {
+            lineAt.emplace_back(-1, 0);
+            return;
+        }
+        lineAt.emplace_back(m_loadedBytes.size(), line.size());
+        m_loadedBytes.append(line.data(), line.size());
     };
     // UTF-8 goes to the backup byte for byte (a file with byte-order mark as it stands, bytes
     // that are not UTF-8 included); legacy text is converted line by line.
@@ -872,19 +923,30 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
             written = backup.write(block.data(), block.size()) == block.size();
     };
     const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
-    storeGathered(table, gathered);
+    std::vector<LoadedLine> inFileOrder;
+    inFileOrder.reserve(gathered.size());
+    for (size_t i = 0; i < gathered.size(); ++i)
+        inFileOrder.push_back(
+            {gathered[i].first, gathered[i].second, lineAt[i].first, lineAt[i].second});
+    for (const qsizetype i : storeGathered(table, gathered))
+        if (inFileOrder[size_t(i)].offset >= 0)
+            m_loadedLines.push_back(std::move(inFileOrder[size_t(i)]));
+    inFileOrder.clear();
     if (end < 0 || end2 != end) {
+        forgetLoadedLines();
         backup.cancelWriting();
         result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
         return false;
     }
     if (!written || !backup.commit()) {
+        forgetLoadedLines();
         result =
             failure(fileMessage("Cannot write the backup file", backupPath, backup.errorString()));
         backup.cancelWriting();
         return false;
     }
     if (!file.seek(0)) {
+        forgetLoadedLines();
         result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
         return false;
     }
@@ -921,6 +983,7 @@ JournalResult TEventJournal::LoadAllClick() {
         return openDatabase(file, false, r, QIODevice::Unbuffered) && loadPass(file, r);
     });
     if (!result.ok) {
+        forgetLoadedLines();
         emitChanges();
         return result;
     }
@@ -931,6 +994,7 @@ JournalResult TEventJournal::LoadAllClick() {
     emitChanges();
 
     const JournalResult compaction = OptimizationClick();
+    forgetLoadedLines();
     if (!compaction.ok) {
         result.ok = false;
         result.error = compaction.error;
@@ -955,10 +1019,20 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &line : settingsLines())
         appendUtf8Line(out, encoder, line);
+    size_t next = 0; // the first loaded line not behind the row's key
     for (int row = 0; row < m_table.Count(); ++row) {
-        AppendUtf8(out, m_table.KeyAt(row));
-        out.append('\t');
-        AppendFieldsUtf8(out, m_table.Fields(row));
+        const QString key = m_table.KeyAt(row);
+        const QStringList fields = m_table.Fields(row);
+        while (next < m_loadedLines.size() && m_loadedLines[next].key < key)
+            ++next;
+        if (next < m_loadedLines.size() && sameLoadedRecord(m_loadedLines[next], key, fields)) {
+            const LoadedLine &line = m_loadedLines[next];
+            out.append(m_loadedBytes.constData() + line.offset, line.size);
+        } else {
+            AppendUtf8(out, key);
+            out.append('\t');
+            AppendFieldsUtf8(out, fields);
+        }
         out.append(LineEnd, 2);
     }
 

@@ -126,8 +126,9 @@ private:
         std::vector<std::pair<QString, QStringList>> *gathered = nullptr;
         JournalFormat::TextPool *pool = nullptr; // shares repeated texts of a load
     };
-    static void storeGathered(TCompetitorTable &table,
-                              std::vector<std::pair<QString, QStringList>> &gathered);
+    // Returns the order in which the gathered entries were stored (indices into `gathered`).
+    static std::vector<qsizetype>
+    storeGathered(TCompetitorTable &table, std::vector<std::pair<QString, QStringList>> &gathered);
     Sink liveSink() { return Sink{m_table, m_settings, m_synced}; }
     struct WholeFile;
     struct OwnChanges;
@@ -191,6 +192,22 @@ private:
     QHash<QString, QStringList> m_synced;
     TEventSettings m_syncedSettings;
     qint64 m_batchHighest = -1; // highest key number among the lines being applied
+
+    // Right after a whole-file load, each competitor's last line in the file, in key order, for
+    // the compaction that follows: a record still holding the very list read from its line is
+    // written by copying the line's bytes. Only lines that the writing rule gives back byte for
+    // byte are kept (UTF-8 that decoded cleanly, no quotes). Emptied when the load is over.
+    struct LoadedLine {
+        QString key;
+        QStringList fields;
+        qsizetype offset;
+        qsizetype size;
+    };
+    std::vector<LoadedLine> m_loadedLines;
+    QByteArray m_loadedBytes;
+    void forgetLoadedLines();
+    static bool sameLoadedRecord(const LoadedLine &line, const QString &key,
+                                 const QStringList &fields);
 
     bool m_competitorsChanged = false;
     bool m_settingsChanged = false;

@@ -329,6 +329,39 @@ private Q_SLOTS:
         QCOMPARE(competitorLines(m_path), QStringList{QStringLiteral("c000000\tПетров")});
     }
 
+    // Right after a load the compaction copies unchanged records' lines from the file; the
+    // result must be exactly what writing every record from memory gives.
+    void compactionAfterLoadIsWrittenFromMemory_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8 with byte-order mark")
+            << QByteArray("\xEF\xBB\xBF"
+                          "c000001\told\r\n"
+                          "c000002\t\"O\"\"Brien\"\t\"a\tb\"\tplain\r\n"
+                          "c000003\t\"needless\"\t\"x\"y\tz\r\n"
+                          "c000004\tbad \xFF bytes\t\xED\xA0\x80\r\n"
+                          "c000005\t\r\n"
+                          "c000006\t\"\"\r\n"
+                          "c0000007\tunusual key\n"
+                          "c000001\t\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\t \t\t\r\n");
+        QTest::newRow("utf-8 without byte-order mark")
+            << QByteArray("c000001\t\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\t\t\r\n"
+                          "c000002\t\"q\"\"\"\r\n");
+        QTest::newRow("windows-1251") << QByteArray("c000001\t\xCF\xE5\xF2\xF0\xEE\xE2\t \t\r\n"
+                                                    "c000002\tplain\r\n"
+                                                    "c000003\t\"\xC0\"\"\"\tx\r\n");
+    }
+    void compactionAfterLoadIsWrittenFromMemory() {
+        QFETCH(QByteArray, bytes);
+        writeAll(m_path, bytes);
+        Terminal t(m_path);
+        QVERIFY(t.table.Count() > 1);
+        QByteArray expected = QByteArray("\xEF\xBB\xBFg000000\t") + t.journal.Generation().toUtf8();
+        for (const QString &line : t.journal.CompactedLines())
+            expected += "\r\n" + line.toUtf8();
+        expected += "\r\n";
+        QCOMPARE(readAll(m_path), expected);
+    }
+
     void textsReadBackAsWritten() {
         makeDatabase(0);
         Terminal a(m_path);
