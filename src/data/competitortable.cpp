@@ -190,6 +190,12 @@ int TCompetitorTable::AddBlankRecord(const QString &key)
 
 int TCompetitorTable::StoreRecord(const QString &key, const QStringList &texts)
 {
+    // A load stores its records in key order: each goes after the last one.
+    if (m_entries.empty() || m_entries.back().key < key) {
+        m_entries.push_back(Entry{key, texts});
+        changed();
+        return Count() - 1;
+    }
     const auto it = lowerBound(key);
     const auto index = it - m_entries.begin();
     if (it != m_entries.end() && it->key == key)

@@ -107,19 +107,30 @@ class LastLines {
 public:
     void note(QByteArrayView key, qint64 index) {
         const qint64 n = number(key);
-        if (n >= 0)
+        if (n >= 0 && n < DenseLimit) {
+            if (size_t(n) >= m_dense.size())
+                m_dense.resize(std::max(size_t(n) + 1, 2 * m_dense.size()), -1);
+            m_denseCount += m_dense[size_t(n)] < 0;
+            m_dense[size_t(n)] = index;
+        } else if (n >= 0) {
             m_byNumber.insert(n, index);
-        else
+        } else {
             m_byText.insert(key.toByteArray(), index);
+        }
     }
     bool isLast(QByteArrayView key, qint64 index) const {
         const qint64 n = number(key);
+        if (n >= 0 && n < DenseLimit)
+            return size_t(n) < m_dense.size() && m_dense[size_t(n)] == index;
         return (n >= 0
                     ? m_byNumber.value(n, -1)
                     : m_byText.value(QByteArray::fromRawData(key.data(), key.size()), -1)) == index;
     }
-    qsizetype size() const { return m_byNumber.size() + m_byText.size(); }
+    qsizetype size() const { return m_denseCount + m_byNumber.size() + m_byText.size(); }
     template <class F> void forEachIndex(F &&f) const {
+        for (const qint64 i : m_dense)
+            if (i >= 0)
+                f(i);
         for (const qint64 i : m_byNumber)
             f(i);
         for (const qint64 i : m_byText)
@@ -140,6 +151,11 @@ private:
         }
         return n;
     }
+    // Keys are handed out one after another from c000000, so the numbers of an event are dense
+    // and small: a plain array holds them (at most 8 MB); larger numbers go to the hash.
+    static constexpr qint64 DenseLimit = qint64(1) << 20;
+    std::vector<qint64> m_dense;
+    qsizetype m_denseCount = 0;
     QHash<qint64, qint64> m_byNumber;
     QHash<QByteArray, qint64> m_byText;
 };
@@ -421,22 +437,44 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
 std::vector<qsizetype>
 TEventJournal::storeGathered(TCompetitorTable &table,
                              std::vector<std::pair<QString, QStringList>> &gathered) {
-    // The table's order (UTF-16 code units), compared inline. Stable: of two lines with one
-    // key, the later one is stored last and stays. Indices are sorted rather than the entries,
-    // which are costly to move.
+    // The table's order (UTF-16 code units). The first eight units of each key, packed into
+    // two integers in that order, decide almost every comparison without touching the strings;
+    // equal prefixes fall back to the whole keys. Stable: of two lines with one key, the later
+    // one is stored last and stays.
+    struct SortKey {
+        quint64 high = 0;
+        quint64 low = 0;
+        qsizetype index = 0;
+    };
     const auto keyOf = [&](qsizetype i) {
         const QString &key = gathered[size_t(i)].first;
         return std::u16string_view(QStringView(key).utf16(), size_t(key.size()));
     };
-    std::vector<qsizetype> order(gathered.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    const auto byKey = [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); };
-    if (!std::is_sorted(order.begin(), order.end(), byKey))
-        std::stable_sort(order.begin(), order.end(), byKey);
-    for (const qsizetype i : order) {
-        const auto &[key, fields] = gathered[size_t(i)];
+    std::vector<SortKey> keys(gathered.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::u16string_view key = keyOf(qsizetype(i));
+        SortKey &k = keys[i];
+        for (size_t u = 0; u < 8; ++u) {
+            const quint64 unit = u < key.size() ? key[u] : 0;
+            (u < 4 ? k.high : k.low) |= unit << (16 * (3 - u % 4));
+        }
+        k.index = qsizetype(i);
+    }
+    const auto byKey = [&](const SortKey &a, const SortKey &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return keyOf(a.index) < keyOf(b.index);
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), byKey))
+        std::stable_sort(keys.begin(), keys.end(), byKey);
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const SortKey &k : keys) {
+        const auto &[key, fields] = gathered[size_t(k.index)];
         table.StoreRecord(key, fields);
+        order.push_back(k.index);
     }
     gathered.clear();
     return order;

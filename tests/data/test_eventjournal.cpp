@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -327,6 +328,33 @@ private Q_SLOTS:
         const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
         QCOMPARE(fileLines(bak), QStringList{QStringLiteral("c000000\tПетров")});
         QCOMPARE(competitorLines(m_path), QStringList{QStringLiteral("c000000\tПетров")});
+    }
+
+    // Keys alike in their first eight characters, shorter ones, long numbers and letters
+    // outside ASCII, in scrambled file order: the table comes out in key order, later lines win.
+    void loadStoresKeysInOrder() {
+        const QStringList keys = {
+            QStringLiteral("c00000009"), QStringLiteral("c000000"),   QStringLiteral("c0000000"),
+            QStringLiteral("c00000001"), QStringLiteral("c1000000"),  QStringLiteral("c000000Ж"),
+            QStringLiteral("c200000"),   QStringLiteral("c00000009"), QStringLiteral("c"),
+            QStringLiteral("c000001"),   QStringLiteral("c0000000"),
+        };
+        QByteArray bytes("\xEF\xBB\xBF");
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            bytes += (keys[i] + QStringLiteral("\tline %1\r\n").arg(i)).toUtf8();
+        writeAll(m_path, bytes);
+        Terminal t(m_path);
+        QStringList expected = keys;
+        expected.removeDuplicates();
+        std::sort(expected.begin(), expected.end());
+        QStringList loaded;
+        for (int row = 0; row < t.table.Count(); ++row)
+            loaded << t.table.KeyAt(row);
+        QCOMPARE(loaded, expected);
+        QCOMPARE(t.table.FieldAt(t.table.IndexOfKey(QStringLiteral("c00000009")), 0),
+                 QStringLiteral("line 7"));
+        QCOMPARE(t.table.FieldAt(t.table.IndexOfKey(QStringLiteral("c0000000")), 0),
+                 QStringLiteral("line 10"));
     }
 
     // Right after a load the compaction copies unchanged records' lines from the file; the
