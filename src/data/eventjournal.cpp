@@ -635,6 +635,19 @@ void TEventJournal::restoreOwnChanges(const OwnChanges &own) {
 }
 
 void TEventJournal::rememberTableAsWritten() {
+    // Mostly the table holds the keys known already (always after a load): update the texts in
+    // place rather than building every entry anew.
+    if (m_synced.size() == m_table.Count()) {
+        bool sameKeys = true;
+        for (int row = 0; row < m_table.Count() && sameKeys; ++row) {
+            const auto known = m_synced.find(m_table.KeyAt(row));
+            sameKeys = known != m_synced.end();
+            if (sameKeys)
+                *known = m_table.Fields(row);
+        }
+        if (sameKeys)
+            return;
+    }
     QHash<QString, QStringList> synced;
     synced.reserve(m_table.Count());
     for (int row = 0; row < m_table.Count(); ++row)

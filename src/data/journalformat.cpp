@@ -217,7 +217,10 @@ QStringList ReadFields(QStringView payload, TextPool *pool) {
     const qsizetype n = payload.size();
     if (n == 0)
         return texts;
-    texts.reserve(payload.count(Tab) + 1); // exact unless quoted texts hold TABs
+    qsizetype tabs = 0;
+    for (const QChar c : payload)
+        tabs += c == Tab;
+    texts.reserve(tabs + 1); // exact unless quoted texts hold TABs
     qsizetype i = 0;
     for (;;) {
         if (payload[i] == Quote) {

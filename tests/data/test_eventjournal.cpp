@@ -510,6 +510,22 @@ private Q_SLOTS:
 
     // A change whose flush failed is still queued when the database is loaded again: the load
     // keeps it and its compaction writes it.
+    // A compaction after one deletion and one addition: the table has as many records as
+    // before, but the deleted key is no longer one the file holds, so a line another terminal
+    // writes for it later is read as new.
+    void compactionForgetsDeletedKeyOfSameSizedTable() {
+        makeDatabase(2);
+        Terminal a(m_path);
+        const QString gone = a.table.KeyAt(0);
+        a.table.DeleteRow(0);
+        a.add(QStringLiteral("New"));
+        QVERIFY(a.journal.OptimizationClick().ok);
+        writeAll(m_path, (gone + QStringLiteral("\tRevived\r\n")).toUtf8(), QIODevice::Append);
+        a.sync();
+        QCOMPARE(a.table.Count(), 3);
+        QCOMPARE(a.table.FieldAt(a.table.IndexOfKey(gone), 0), QStringLiteral("Revived"));
+    }
+
     void reloadKeepsQueuedChange() {
         makeDatabase(1);
         Terminal a(m_path);
