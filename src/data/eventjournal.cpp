@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
@@ -17,6 +18,8 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 using namespace JournalFormat;
 
@@ -1005,9 +1008,10 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     m_readPosition = end;
 
     const int dayBefore = m_table.CurrentDay();
-    m_table = std::move(table);
+    // The state replaced is freed by LoadAllClick beside the compaction.
+    m_retiredTable = std::exchange(m_table, std::move(table));
     m_settings = std::move(settings);
-    m_synced = std::move(synced);
+    m_retiredSynced = std::exchange(m_synced, std::move(synced));
     m_table.SetDayCount(m_settings.dayCount());
     m_table.SetCurrentDay(m_settings.currentDay());
     if (m_table.CurrentDay() != dayBefore && notify.currentDayChanged)
@@ -1027,6 +1031,13 @@ JournalResult TEventJournal::LoadAllClick() {
         emitChanges();
         return failure(QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
     }
+    // Freeing a hundred thousand records takes a while: another thread does it while the
+    // compaction writes, and the load waits for it before it returns.
+    std::thread freeing;
+    const auto joinFreeing = qScopeGuard([&] {
+        if (freeing.joinable())
+            freeing.join();
+    });
     // This terminal's lines that could not be written yet survive the reload.
     const OwnChanges own = ownChangesOfPending();
     JournalResult result = runPasses([&](JournalResult &r) {
@@ -1037,6 +1048,15 @@ JournalResult TEventJournal::LoadAllClick() {
         forgetLoadedLines();
         emitChanges();
         return result;
+    }
+    try {
+        freeing = std::thread([table = std::exchange(m_retiredTable, TCompetitorTable()),
+                               synced = std::exchange(m_retiredSynced, {})]() mutable {
+            table = TCompetitorTable();
+            synced = {};
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the old state was freed here, when the attempt unwound.
     }
     m_readBuffer.clear();
     m_syncedSettings = m_settings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competitortable.h"
 #include "data/eventsettings.h"
 #include "data/journalformat.h"
 
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-class TCompetitorTable;
 class EventPump;
 class QFile;
 class DatabaseLock;
@@ -203,6 +203,9 @@ private:
         qsizetype offset;
         qsizetype size;
     };
+    // The state a load replaced, until the load frees it.
+    TCompetitorTable m_retiredTable;
+    QHash<QString, QStringList> m_retiredSynced;
     std::vector<LoadedLine> m_loadedLines;
     QByteArray m_loadedBytes;
     void forgetLoadedLines();
