@@ -19,9 +19,9 @@ public:
     const QStringList &folders() const { return m_folders; }
     // The path of the first readable file of that name, or empty.
     QString locate(const QString &fileName) const;
-    // The file's lines, or nothing when no folder holds a readable one. Files are platform
-    // text files: a byte-order mark selects UTF-8 or UTF-16, otherwise the system's 8-bit
-    // encoding; lines end at CR LF, LF or CR.
+    // The file's lines, or nothing when no folder holds a readable one. UTF-8 and UTF-16 are
+    // recognised by their byte-order mark; without one the file is taken as the system's 8-bit
+    // encoding. CR LF, LF and CR all end a line.
     std::optional<QStringList> readLines(const QString &fileName) const;
 
     static std::optional<QStringList> readTextLines(const QString &path);
