@@ -10,17 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testhome.h"
+
 class TestAppLogic : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    TestHome m_home;
 
 private Q_SLOTS:
     void initTestCase() {
-        // Test-mode settings live under $HOME; a home of its own keeps test programs that run
-        // at the same time out of each other's stored page and file.
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_home.enter());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

@@ -5,6 +5,7 @@
 #include "start/mainclock.h"
 #include "station/hardwarepage.h"
 #include "station/setunitmonitor.h"
+#include "testhome.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,14 +40,10 @@ template <typename T = QWidget> T *control(TerminalFixture &t, const char *name)
 
 class TestHardwarePageInWindow : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QVERIFY(m_home.enter()); }
     void init() { storedSettings().clear(); }
     void pageInPlaceAndFocused();
     void leavingThePageStopsTheReader();
