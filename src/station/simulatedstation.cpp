@@ -40,6 +40,9 @@ void SimulatedStation::close() {
 }
 
 int SimulatedStation::write(const QByteArray &report) {
+    // The log shows the latest reports only: the virtual station runs for a whole event day.
+    if (m_written.size() >= WrittenLogSize)
+        m_written.removeFirst();
     m_written.append(report);
     if (!m_open || !m_connected)
         return -1;

@@ -37,6 +37,8 @@ public:
     int beepCount() const { return m_beeps; }
     int exchangeCount() const { return m_exchanges; } // command reports received
     // Every report the terminal wrote, also those written while closed (which were refused).
+    // The latest WrittenLogSize reports received, oldest first.
+    static constexpr int WrittenLogSize = 4096;
     QList<QByteArray> writtenReports() const { return m_written; }
     void clearLog();
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void badChecksumGetsNoReply();
     void unplugWhileHeld();
     void secondDeviceLeavesTheFirstInUse();
+    void reportLogKeepsTheLatest();
     void cardFileRoundTrip();
     void missingCardFileIsAZeroCard();
     void malformedCardFile_data();
@@ -169,6 +170,19 @@ void TestSimulatedStation::unplugWhileHeld() {
     station.setConnected(true);
     QVERIFY(link.OpenStation());
     QVERIFY(!readCell(link, 4).isEmpty());
+}
+
+void TestSimulatedStation::reportLogKeepsTheLatest() {
+    SimulatedStation station;
+    station.open();
+    const int total = SimulatedStation::WrittenLogSize + 10;
+    for (int i = 0; i < total; ++i)
+        station.write(StationFrame::commandReport(QByteArray::fromHex("01") + char(i % 128)));
+    const QList<QByteArray> log = station.writtenReports();
+    QCOMPARE(log.size(), SimulatedStation::WrittenLogSize);
+    QCOMPARE(log.last(),
+             StationFrame::commandReport(QByteArray::fromHex("01") + char((total - 1) % 128)));
+    QCOMPARE(station.exchangeCount(), total);
 }
 
 void TestSimulatedStation::secondDeviceLeavesTheFirstInUse() {
