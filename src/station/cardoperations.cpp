@@ -135,6 +135,18 @@ QString CardOperations::clockText() const {
     return TimeToText(m_clock.msecsOfDay());
 }
 
+bool CardOperations::ReadPunches(int lastCell, QList<Punch> &punches) {
+    for (int i = 5; i <= lastCell; ++i) {
+        const QString value = ReadCell(CardText::indexText(i), CellForm::Held);
+        if (value.isEmpty())
+            return false;
+        const int code = CardText::byteAt(value, 0);
+        if (code != 0)
+            punches.append({code, CardText::punchTime(value)});
+    }
+    return true;
+}
+
 QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     const QString index = padIndex(indexText);
     m_boxes.cellToRead = index;

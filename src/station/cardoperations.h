@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <array>
 
 class Clock;
@@ -125,6 +127,14 @@ public:
     bool BatCheck() { return WriteServiceCard(ServiceCardValue::batteryCheck()); }
 
     FormatResult FormatCard(const QString &numberText, bool increment);
+
+    struct Punch {
+        int stationCode;
+        QString time; // HH:MM:SS
+    };
+    // Appends the punches in cells 5 to `lastCell` (empty cells skipped), read on the open
+    // link. False at the first failed read; the punches read before it stay in `punches`.
+    bool ReadPunches(int lastCell, QList<Punch> &punches);
     // Cells 1 to 5 with the time and the number ("123" or "123.5" with a suffix), then with
     // `clearPunches` the used punch cells, whether or not the first part succeeded. No beep.
     bool WriteStartCard(const QString &numberText, const QString &clockText, bool clearPunches);

@@ -86,16 +86,12 @@ void PermanentReader::readCard(const QString &cell4) {
                m_cards.clockText() + QLatin1Char(';') +
                QString::number(CardText::cellNumber(cell3));
     }
-    for (int i = 5; !failed && i <= last; ++i) {
-        const QString value = m_cards.ReadCell(CardText::indexText(i), CellForm::Held);
-        if (value.isEmpty()) {
-            failed = true;
-            break;
-        }
-        const int code = CardText::byteAt(value, 0);
-        if (code != 0)
-            line += QLatin1Char(';') + stationName(code) + QLatin1Char(';') +
-                    CardText::punchTime(value);
+    if (!failed) {
+        QList<CardOperations::Punch> punches;
+        failed = !m_cards.ReadPunches(last, punches);
+        for (const CardOperations::Punch &punch : punches)
+            line +=
+                QLatin1Char(';') + stationName(punch.stationCode) + QLatin1Char(';') + punch.time;
     }
     if (!failed)
         link.StationBeep();

@@ -107,16 +107,12 @@ CardListResult StationSetup::CheckControlsClick() {
     const QString cell4 = m_cards.ReadCell(QStringLiteral("04"), CellForm::Held);
     bool failed = cell4.isEmpty();
     const int last = failed ? 0 : CardText::lastUsedCell(cell4);
-    for (int i = 5; !failed && i <= last; ++i) {
-        const QString value = m_cards.ReadCell(CardText::indexText(i), CellForm::Held);
-        if (value.isEmpty()) {
-            failed = true;
-            break;
-        }
-        const int code = CardText::byteAt(value, 0);
-        if (code != 0)
-            result.items.append(punchStationName(code) + QLatin1Char('\t') +
-                                CardText::punchTime(value));
+    if (!failed) {
+        QList<CardOperations::Punch> punches;
+        failed = !m_cards.ReadPunches(last, punches);
+        for (const CardOperations::Punch &punch : punches)
+            result.items.append(punchStationName(punch.stationCode) + QLatin1Char('\t') +
+                                punch.time);
     }
     result.ok = !failed;
     if (result.ok)
