@@ -63,14 +63,42 @@ void MainClock::countDown(int now) {
     }
 }
 
+// The tones belong to moments: 4, 3, 2 and 1 s before the start line, and the line itself. A
+// tick sounds every moment that passed since the previous tick, in order, unless the moment is
+// more than MostLateMs behind this tick's time; so a late or skipped tick still sounds the start,
+// and an early one (a second tick in the same second) sounds nothing again.
 void MainClock::startSignal() {
+    constexpr qint64 Day = 86400000;
+    const int clock = TextToTime(m_timeText);
+    // The time since the previous tick, across midnight too. A clock set back gives nearly a
+    // day; the lateness bound and the memory of the last tone keep that from replaying tones.
+    const qint64 elapsed = m_ticked ? ((qint64(clock) - m_previousTick) % Day + Day) % Day : 1000;
+    m_ticked = true;
+    m_previousTick = clock;
     if (!m_signalEnabled)
         return;
-    const int clock = TextToTime(m_timeText);
+
+    struct Moment {
+        int before;
+        int hz;
+        int ms;
+    };
+    static constexpr Moment Moments[] = {{4000, ShortToneHz, ShortToneMs},
+                                         {3000, ShortToneHz, ShortToneMs},
+                                         {2000, ShortToneHz, ShortToneMs},
+                                         {1000, ShortToneHz, ShortToneMs},
+                                         {0, LongToneHz, LongToneMs}};
     const int line = TextToTime(m_startLineTime);
-    const int ahead = line - clock;
-    if (ahead == 4000 || ahead == 3000 || ahead == 2000 || ahead == 1000)
-        m_tone.play(ShortToneHz, ShortToneMs);
-    else if (ahead == 0)
-        m_tone.play(LongToneHz, LongToneMs);
+    for (const Moment &m : Moments) {
+        const qint64 moment = qint64(line) - m.before;
+        const qint64 late = qint64(clock) - moment;
+        if (late < 0 || late >= elapsed || late > MostLateMs)
+            continue;
+        if (m_sounded && m_soundedLine == line && moment <= m_soundedMoment)
+            continue;
+        m_tone.play(m.hz, m.ms);
+        m_sounded = true;
+        m_soundedLine = line;
+        m_soundedMoment = int(moment);
+    }
 }

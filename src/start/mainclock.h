@@ -25,6 +25,8 @@ public:
     static constexpr int InitialInterval = 1000;
     static constexpr int ShortToneHz = 1200, ShortToneMs = 250;
     static constexpr int LongToneHz = 1500, LongToneMs = 900;
+    // A tone whose moment a late tick has passed still sounds up to this late, no later.
+    static constexpr int MostLateMs = 1000;
 
     // The clock, tone and pump must outlive this object.
     MainClock(const Clock &clock, Tone &tone, EventPump &pump, QObject *parent = nullptr);
@@ -82,4 +84,12 @@ private:
     std::function<bool()> m_ctrlDown;
     std::function<void()> m_stationBeep;
     SetUnitCountdown *m_countdown = nullptr;
+
+    // The start signal's memory: the clock time of the previous tick, and the last tone sounded
+    // (its start line and its moment), so that no tone sounds twice.
+    bool m_ticked = false;
+    int m_previousTick = 0;
+    bool m_sounded = false;
+    int m_soundedLine = 0;
+    int m_soundedMoment = 0;
 };

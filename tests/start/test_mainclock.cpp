@@ -59,6 +59,9 @@ private Q_SLOTS:
     void startSignalOffIsSilent();
     void noSignalAtOtherDistances_data();
     void noSignalAtOtherDistances();
+    void signalCatchesUp_data();
+    void signalCatchesUp();
+    void signalOffTicksStillCount();
     void ctrlIndicator();
     void countdownToZeroThenHidden();
     void countdownIgnoredWhileHidden();
@@ -173,6 +176,80 @@ void TestMainClock::noSignalAtOtherDistances() {
     m_clock.set(now);
     clock.MainTimerTimer();
     QVERIFY(m_tone.played().isEmpty());
+}
+
+// Ticks as "HH:MM:SS.mmm" times of day; tones as S (short) and L (long), in the order played.
+void TestMainClock::signalCatchesUp_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QString>("tones");
+    const auto ticks = [](const char *list) { return QString::fromLatin1(list).split(u' '); };
+    const QString ten = QStringLiteral("10:00:00");
+    // The tick of 09:59:59 comes 2 s late: its short tone is dropped, the start tone, 1 s
+    // late, still sounds.
+    QTest::newRow("late past the start")
+        << ten << ticks("09:59:57.050 09:59:58.050 10:00:01.020 10:00:02.050")
+        << QStringLiteral("SSL");
+    QTest::newRow("second skipped: both tones, in order")
+        << ten << ticks("09:59:56.050 09:59:58.700 09:59:59.050 10:00:00.050")
+        << QStringLiteral("SSSSL");
+    QTest::newRow("start second skipped")
+        << ten << ticks("09:59:58.050 09:59:59.050 10:00:01.900") << QStringLiteral("SSL");
+    QTest::newRow("more than a second late: dropped")
+        << ten << ticks("09:59:55.050 10:00:02.050") << QString();
+    QTest::newRow("first tick 1 s after a moment: nothing from before it")
+        << ten << ticks("09:59:57.050") << QStringLiteral("S");
+    QTest::newRow("early tick in the same second")
+        << ten << ticks("09:59:58.050 09:59:58.990 09:59:59.050 10:00:00.001 10:00:00.999")
+        << QStringLiteral("SSL");
+    QTest::newRow("clock set back: nothing twice")
+        << ten << ticks("09:59:59.050 10:00:00.050 09:59:58.050 09:59:59.050 10:00:00.050")
+        << QStringLiteral("SL");
+    QTest::newRow("late across midnight")
+        << QStringLiteral("00:00:00") << ticks("23:59:58.050 23:59:59.050 00:00:01.020")
+        << QStringLiteral("L");
+    QTest::newRow("End never sounds")
+        << QStringLiteral("End") << ticks("09:59:59.050 10:00:00.050 10:00:01.050") << QString();
+}
+
+void TestMainClock::signalCatchesUp() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, ticks);
+    QFETCH(QString, tones);
+    MainClock clock(m_clock, m_tone, m_pump);
+    clock.setSignalEnabled(true);
+    clock.setStartLineTime(line);
+    m_tone.clear();
+    for (const QString &tick : ticks) {
+        const QTime t = QTime::fromString(tick, QStringLiteral("HH:mm:ss.zzz"));
+        QVERIFY2(t.isValid(), qPrintable(tick));
+        m_clock.setTimeOfDay(t);
+        clock.MainTimerTimer();
+    }
+    QString played;
+    for (const auto &tone : m_tone.played()) {
+        if (tone == qMakePair(int(MainClock::ShortToneHz), int(MainClock::ShortToneMs)))
+            played += u'S';
+        else if (tone == qMakePair(int(MainClock::LongToneHz), int(MainClock::LongToneMs)))
+            played += u'L';
+        else
+            played += u'?';
+    }
+    QCOMPARE(played, tones);
+}
+
+// Ticks with the signal off still mark the time as passed: switching it on does not sound the
+// moments that went by meanwhile.
+void TestMainClock::signalOffTicksStillCount() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    clock.setStartLineTime(QStringLiteral("10:00:00"));
+    m_tone.clear();
+    m_clock.set(at(9, 59, 57, 50));
+    clock.MainTimerTimer();
+    clock.setSignalEnabled(true);
+    m_clock.set(at(9, 59, 58, 50));
+    clock.MainTimerTimer();
+    QCOMPARE(m_tone.played(), (Tones{{1200, 250}}));
 }
 
 void TestMainClock::ctrlIndicator() {
