@@ -53,7 +53,7 @@ void require(bool condition) {
 }
 
 void decode(const QString &text) {
-    const QString value = CardText::parseCellReply(text);
+    const QString value = CardText::parseCellReply(text, 0x05);
     require(value.isEmpty() || value.size() == 8);
     for (const QString &cell : {value, text}) {
         const int last = CardText::lastUsedCell(cell);

@@ -78,16 +78,27 @@ QString timeCellText(const QString &clockText) {
     return QLatin1String("00") + clockText.mid(0, 2) + clockText.mid(3, 2) + clockText.mid(6, 2);
 }
 
+QString boxTimeDigits(const QString &shownText) {
+    QString digits(4, QLatin1Char('0'));
+    const qsizetype positions[] = {0, 1, 3, 4};
+    for (int k = 0; k < 4; ++k) {
+        const QChar c = positions[k] < shownText.size() ? shownText.at(positions[k]) : QChar();
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits[k] = c;
+    }
+    return digits;
+}
+
 QString punchTime(const QString &cellText) {
     return cellText.mid(2, 2) + QLatin1Char(':') + cellText.mid(4, 2) + QLatin1Char(':') +
            cellText.mid(6, 2);
 }
 
-QString parseCellReply(const QString &response) {
+QString parseCellReply(const QString &response, int index) {
     // Frame byte k stands at characters 3k and 3k+1; the cell bytes are frame bytes 3 to 6.
     constexpr qsizetype LastDigit = 3 * 6 + 1;
     if (response.size() <= LastDigit || response.at(3) != QLatin1Char('0') ||
-        response.at(4) != QLatin1Char('1'))
+        response.at(4) != QLatin1Char('1') || byteAt(response.mid(6, 2), 0) != index)
         return QString();
     QString value(8, Qt::Uninitialized);
     QChar *out = value.data();
@@ -155,7 +166,7 @@ QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     m_boxes.valueRead.clear();
     const quint8 command[] = {0x01, indexByte(index)};
     const QString value =
-        CardText::parseCellReply(m_link.StationTransact(command, 2, ReadTimeoutMs));
+        CardText::parseCellReply(m_link.StationTransact(command, 2, ReadTimeoutMs), command[1]);
     m_boxes.valueRead = value;
     if (!value.isEmpty())
         m_pump.processEvents();

@@ -38,11 +38,15 @@ QString numberBytes(qint64 n);
 int cellNumber(const QString &cellText);
 // "00" and the digits of an HH:MM:SS clock text (characters 1-2, 4-5, 7-8).
 QString timeCellText(const QString &clockText);
+// The four digits of a masked MM:SS or HH:MM box as it shows them, read by position (characters
+// 1-2 and 4-5): a digit left blank, or anything else that is not a digit, counts as "0".
+QString boxTimeDigits(const QString &shownText);
 // HH:MM:SS from bytes 1 to 3 of a punch cell, each byte's two digits as they stand.
 QString punchTime(const QString &cellText);
-// The cell value of a reply to a cell read: frame byte 1 must be 01 and the four cell bytes
-// (frame bytes 3 to 6) must all be there; otherwise the empty text.
-QString parseCellReply(const QString &response);
+// The cell value of a reply to the read of cell `index`: frame byte 1 must be 01, frame byte 2
+// the index asked for, and the four cell bytes (frame bytes 3 to 6) must all be there;
+// otherwise the empty text.
+QString parseCellReply(const QString &response, int index);
 // The last cell a punch reader visits: byte 0 of cell 4, kept inside the card.
 int lastUsedCell(const QString &cell4);
 

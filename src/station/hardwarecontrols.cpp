@@ -38,9 +38,10 @@ QLineEdit *edit(QLineEdit *e, const QString &name, const QString &text) {
 }
 
 QLineEdit *maskedTime(const QString &name, const QString &text, QWidget *parent) {
-    // Two digits, a colon and two digits; the first digit may be left out.
+    // Two digits, a colon and two digits; the first digit may be left out. The box is read by
+    // position from its shown text (text() drops the blanks, which shifts the digits).
     auto *e = new QLineEdit(parent);
-    e->setInputMask(QStringLiteral("09:99;_"));
+    e->setInputMask(QStringLiteral("90:00;_"));
     return edit(e, name, text);
 }
 

@@ -230,7 +230,7 @@ void HardwarePage::BeaconOffClick() {
 }
 
 void HardwarePage::RepeatDelayBtnClick() {
-    runCardOperation([this] { m_setup.RepeatDelayBtnClick(m_repeatDelay->text()); });
+    runCardOperation([this] { m_setup.RepeatDelayBtnClick(m_repeatDelay->displayText()); });
 }
 
 void HardwarePage::SetPinClick() {
@@ -244,7 +244,7 @@ void HardwarePage::MakeExchangeCardClick() {
     const ExchangeLayout layout =
         m_fullNumber->isChecked() ? ExchangeLayout::FullNumber : ExchangeLayout::FullTime;
     runCardOperation(
-        [this, layout] { m_memory.MakeExchangeCardClick(layout, m_exchangeStart->text()); });
+        [this, layout] { m_memory.MakeExchangeCardClick(layout, m_exchangeStart->displayText()); });
 }
 
 void HardwarePage::CheckExchangeCardClick() {
@@ -253,7 +253,7 @@ void HardwarePage::CheckExchangeCardClick() {
     runCardOperation([this, layout] {
         m_unitMemory->clear();
         m_unitMemory->addItems(
-            m_memory.CheckExchangeCardClick(layout, m_exchangeStart->text()).items);
+            m_memory.CheckExchangeCardClick(layout, m_exchangeStart->displayText()).items);
     });
 }
 

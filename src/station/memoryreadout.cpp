@@ -17,7 +17,7 @@ namespace ServiceCardValue {
 QString exchangeCard(ExchangeLayout layout, const QString &exchangeStart) {
     const QString prefix =
         layout == ExchangeLayout::FullNumber ? QStringLiteral("0006") : QStringLiteral("0106");
-    return prefix + QString(exchangeStart).remove(QLatin1Char(':'));
+    return prefix + CardText::boxTimeDigits(exchangeStart);
 }
 
 } // namespace ServiceCardValue
@@ -30,7 +30,7 @@ QString exchangeItem(const QString &cellText, ExchangeLayout layout, const QStri
     QString hours;
     if (layout == ExchangeLayout::FullNumber) {
         number = CardText::cellNumber(cellText);
-        hours = exchangeStart.left(2);
+        hours = CardText::boxTimeDigits(exchangeStart).left(2);
     } else {
         number = CardText::byteAt(cellText, 0);
         hours = byte1;

@@ -9,7 +9,8 @@
 enum class ExchangeLayout { FullNumber, FullTime };
 
 namespace ServiceCardValue {
-// "0006" (full number) or "0106" (full time) and the HH:MM start text without its colon.
+// "0006" (full number) or "0106" (full time) and the digits of the HH:MM start box, read by
+// position.
 QString exchangeCard(ExchangeLayout layout, const QString &exchangeStart);
 } // namespace ServiceCardValue
 

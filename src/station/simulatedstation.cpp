@@ -81,8 +81,9 @@ void SimulatedStation::answer(const QByteArray &frame) {
         return;
 
     if (code == 0x01 && command.size() == 2) {
+        const int answered = m_wrongCellReplies ? (index + 1) % CellCount : index;
         QByteArray reply;
-        reply.append(char(m_replyCode)).append(char(index)).append(m_cells[index]);
+        reply.append(char(m_replyCode)).append(char(answered)).append(m_cells[answered]);
         queueReply(reply);
     } else if (code == 0x02 && command.size() == 2 + CellSize) {
         if (!m_readOnly.contains(index))
@@ -160,6 +161,10 @@ void SimulatedStation::takeCardAwayAfter(int exchanges) {
 
 void SimulatedStation::setReplyCode(quint8 code) {
     m_replyCode = code;
+}
+
+void SimulatedStation::setWrongCellReplies(bool on) {
+    m_wrongCellReplies = on;
 }
 
 void SimulatedStation::setShortReads(bool on) {

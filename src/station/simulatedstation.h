@@ -46,6 +46,8 @@ public:
     void setConnected(bool connected);        // false: open() finds no station
     void takeCardAwayAfter(int exchanges);    // card vanishes after k more exchanges (-1: never)
     void setReplyCode(quint8 code);           // reply frame byte 1 for cell reads (0x01 is right)
+    void setWrongCellReplies(bool on);        // a read is answered with the next cell's index
+                                              // and value
     void setShortReads(bool on);              // reads return only 4 bytes
     void setEmptyReads(bool on);              // reads time out
     void setReadOnlyCell(int index, bool on); // writes to it are acknowledged but not kept
@@ -74,6 +76,7 @@ private:
     bool m_connected = true;
     bool m_cardPresent = true;
     bool m_shortReads = false;
+    bool m_wrongCellReplies = false;
     bool m_emptyReads = false;
     bool m_secondDevice = false;
     bool m_lateReplies = false;

@@ -55,7 +55,7 @@ QString punchStationName(int code) {
 namespace ServiceCardValue {
 
 QString repeatDelay(const QString &repeatDelayText) {
-    return QLatin1String("0309") + withoutColons(repeatDelayText);
+    return QLatin1String("0309") + CardText::boxTimeDigits(repeatDelayText);
 }
 
 QString setPin(const QString &pin) {

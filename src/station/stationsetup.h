@@ -40,7 +40,7 @@ inline QString setUpCard() {
 inline QString setUpCell6() {
     return QStringLiteral("00250000");
 }
-// "0309" and the MM:SS text without its colon.
+// "0309" and the digits of the MM:SS box, read by position.
 QString repeatDelay(const QString &repeatDelayText);
 // "0109" (set) or "0209" (clear) and the PIN text.
 QString setPin(const QString &pin);

@@ -49,6 +49,8 @@ void TestCardOperations::readCell_data() {
                                       << "code" << 5 << "";
     QTest::newRow("short reply") << "05"
                                  << "short" << 5 << "";
+    QTest::newRow("reply names another cell") << "05"
+                                              << "othercell" << 5 << "";
     QTest::newRow("no card") << "05"
                              << "nocard" << 5 << "";
     QTest::newRow("out of card") << "FF"
@@ -71,6 +73,8 @@ void TestCardOperations::readCell() {
         rig.station.setReplyCode(0x02);
     else if (fault == QLatin1String("short"))
         rig.station.setShortReads(true);
+    else if (fault == QLatin1String("othercell"))
+        rig.station.setWrongCellReplies(true);
     else if (fault == QLatin1String("nocard"))
         rig.station.takeCardAway();
     else if (fault == QLatin1String("nostation"))
@@ -536,10 +540,11 @@ void TestCardOperations::cellTextHelpers() {
     QCOMPARE(CardText::parseDecimal(QStringLiteral("2147483647"), 7), 2147483647);
     QCOMPARE(CardText::parseDecimal(QStringLiteral("2147483648"), 7), 7);
     const QString full = QStringLiteral("FD 01 05 12 34 56 78 1E FE 00 ");
-    QCOMPARE(CardText::parseCellReply(full), QStringLiteral("12345678"));
-    QCOMPARE(CardText::parseCellReply(full.left(20)), QStringLiteral("12345678"));
-    QCOMPARE(CardText::parseCellReply(full.left(19)), QString());
-    QCOMPARE(CardText::parseCellReply(QStringLiteral("FD 02 05 12 34 56 78 1E FE ")), QString());
+    QCOMPARE(CardText::parseCellReply(full, 5), QStringLiteral("12345678"));
+    QCOMPARE(CardText::parseCellReply(full.left(20), 5), QStringLiteral("12345678"));
+    QCOMPARE(CardText::parseCellReply(full.left(19), 5), QString());
+    QCOMPARE(CardText::parseCellReply(full, 6), QString());
+    QCOMPARE(CardText::parseCellReply(QStringLiteral("FD 02 05 12 34 56 78 1E FE "), 5), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCardOperations)

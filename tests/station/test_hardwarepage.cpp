@@ -102,6 +102,7 @@ private Q_SLOTS:
     void simpleReadAndWrite();
     void exchangeCard_data();
     void exchangeCard();
+    void timeBoxesWithTheFirstDigitBlank();
     void listsAreDrawnInTwoParts();
     void permanentReader();
     void cardGridReadAndCopy();
@@ -486,6 +487,34 @@ void TestHardwarePage::exchangeCard() {
     rig.click("CopyUnitMemory");
     QFETCH(QStringList, items);
     QCOMPARE(QGuiApplication::clipboard()->text(), items.join("\r\n"));
+}
+
+void TestHardwarePage::timeBoxesWithTheFirstDigitBlank() {
+    // The user clears the optional first digit; the box shows "_0:30" and the digits keep their
+    // places in every value built from it.
+    PageRig rig;
+    const auto blankFirstDigit = [&](const char *name, const QString &text) {
+        QLineEdit *e = rig.box(name);
+        e->setText(text);
+        e->setFocus();
+        e->setCursorPosition(0);
+        QTest::keyClick(e, Qt::Key_Delete);
+        QCOMPARE(e->displayText(), QString(QLatin1Char('_') + text.mid(1)));
+    };
+    blankFirstDigit("RepeatDelay", QStringLiteral("00:30"));
+    rig.click("RepeatDelayBtn");
+    QCOMPARE(rig.cell(4), QString("03090030"));
+    QCOMPARE(rig.station.beepCount(), 1);
+
+    blankFirstDigit("ExchangeStart", QStringLiteral("08:30"));
+    rig.click("MakeExchangeCard");
+    QCOMPARE(rig.cell(4), QString("00060830"));
+    QCOMPARE(rig.station.beepCount(), 2);
+
+    rig.setCell(4, "06000000");
+    rig.setCell(6, "2D011530");
+    rig.click("CheckExchangeCard");
+    QCOMPARE(rig.items("UnitMemory"), QStringList{"245\t08:15:30"});
 }
 
 void TestHardwarePage::listsAreDrawnInTwoParts() {

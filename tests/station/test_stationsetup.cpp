@@ -215,9 +215,9 @@ void TestStationSetup::extendedServiceCards_data() {
     QTest::newRow("delay 01:30") << setup([](StationSetup &s) {
         return s.RepeatDelayBtnClick(QStringLiteral("01:30"));
     }) << "03090130" << true;
-    QTest::newRow("delay with blanks of the mask")
-        << setup([](StationSetup &s) { return s.RepeatDelayBtnClick(QStringLiteral("1_:3_")); })
-        << "03091030" << false;
+    QTest::newRow("delay with blanks of the mask, read by position")
+        << setup([](StationSetup &s) { return s.RepeatDelayBtnClick(QStringLiteral("_1:3_")); })
+        << "03090130" << true;
     QTest::newRow("set pin") << setup([](StationSetup &s) {
         return s.SetPinClick(QStringLiteral("1234"), false);
     }) << "01091234" << true;
@@ -231,6 +231,8 @@ void TestStationSetup::extendedServiceCards_data() {
         << readout(ExchangeLayout::FullNumber, "12:00") << "00061200" << true;
     QTest::newRow("exchange full time 09:30")
         << readout(ExchangeLayout::FullTime, "09:30") << "01060930" << true;
+    QTest::newRow("exchange start with its first digit blank")
+        << readout(ExchangeLayout::FullNumber, "_8:30") << "00060830" << true;
 }
 
 void TestStationSetup::extendedServiceCards() {
