@@ -128,8 +128,8 @@ int main(int argc, char *argv[]) {
             QObject::connect(
                 &window, &TRiridur::formShown, &window,
                 [&] {
-                    if (!dir.isEmpty() &&
-                        !saveScreenshots(window, stationWindow.get(), shotSizes, dir))
+                    if (!dir.isEmpty() && !saveScreenshots(window, stationWindow.get(),
+                                                           &setUnitMonitor, shotSizes, dir))
                         std::fprintf(stderr, "orvanta-terminal: could not write screenshots\n");
                     window.close();
                 },

@@ -3,6 +3,7 @@
 #include "app/icons.h"
 #include "app/riridur.h"
 #include "app/touchkeyboard.h"
+#include "station/setunitmonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,22 +27,27 @@ bool shoot(QWidget &w, const QString &path) {
 }
 } // namespace
 
-bool saveScreenshots(TRiridur &window, QWidget *stationWindow, ScreenshotSizes &sizes,
-                     const QString &dir) {
+bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
+                     ScreenshotSizes &sizes, const QString &dir) {
     if (!QDir().mkpath(dir))
         return false;
     const QDir out(dir);
     bool ok = true;
     const int page = window.currentPage();
+    // The usual screens (the window maximised: the screen less a task bar), and the least
+    // window each kind of screen allows.
     const struct {
         const char *name;
         QSize screen;
-    } layouts[] = {{"landscape", QSize(1366, 768)}, {"portrait", QSize(1080, 1920)}};
+        QSize window;
+    } layouts[] = {{"landscape", QSize(1366, 768), QSize(1366, 720)},
+                   {"portrait", QSize(1080, 1920), QSize(1080, 1872)},
+                   {"landscape-least", QSize(1366, 768), QSize(1000, 600)},
+                   {"portrait-least", QSize(1080, 1920), QSize(600, 1000)}};
     for (const auto &layout : layouts) {
         sizes.set(layout.screen);
         window.setMinimumSize(0, 0);
-        // A maximised window: the screen less a task bar.
-        window.resize(layout.screen.width(), layout.screen.height() - 48);
+        window.resize(layout.window);
         for (int i = 0; i < TRiridur::PageCount; ++i) {
             window.showPage(i);
             const QString name = QStringLiteral("%1-%2-%3.png")
@@ -50,14 +56,28 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, ScreenshotSizes &
                                      .arg(window.page(i)->objectName());
             ok = shoot(window, out.filePath(name)) && ok;
         }
-        window.showPage(TRiridur::HardwareTS);
-        window.touchKeyboard()->show();
-        window.FormResize();
-        ok = shoot(
-                 window,
-                 out.filePath(QStringLiteral("%1-keyboard.png").arg(QLatin1String(layout.name)))) &&
-             ok;
-        window.touchKeyboard()->hide();
+        // The pages that keep the keyboard button, with the keyboard shown.
+        for (int i : {int(TRiridur::HardwareTS), int(TRiridur::BaseSettingsTS)}) {
+            window.showPage(i);
+            window.touchKeyboard()->show();
+            window.FormResize();
+            const QString name = QStringLiteral("%1-keyboard-%2-%3.png")
+                                     .arg(QLatin1String(layout.name))
+                                     .arg(i)
+                                     .arg(window.page(i)->objectName());
+            ok = shoot(window, out.filePath(name)) && ok;
+            window.touchKeyboard()->hide();
+            window.FormResize();
+        }
+        if (monitor) {
+            monitor->showSetUp(QStringLiteral("Control 239"), QStringLiteral("23:59:59"),
+                               window.size());
+            ok = shoot(*monitor,
+                       out.filePath(
+                           QStringLiteral("%1-countdown.png").arg(QLatin1String(layout.name)))) &&
+                 ok;
+            monitor->hide();
+        }
     }
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

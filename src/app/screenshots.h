@@ -7,6 +7,7 @@
 #include <memory>
 
 class TRiridur;
+class TSetUnitMonitor;
 class QWidget;
 
 // The screen sizes the window is laid out for while screenshots are taken.
@@ -22,8 +23,9 @@ private:
     std::shared_ptr<QSize> m_current;
 };
 
-// Saves every page of the window as a PNG (landscape 1366x768 and portrait 1080x1920), the
-// hardware page also with the on-screen keyboard, and the virtual station window if there is
-// one. False when a file could not be written.
-bool saveScreenshots(TRiridur &window, QWidget *stationWindow, ScreenshotSizes &sizes,
-                     const QString &dir);
+// Saves every page of the window as a PNG (maximised on a 1366x768 and a 1080x1920 screen, and
+// at the least window sizes 1000x600 and 600x1000), the hardware and settings pages also with
+// the on-screen keyboard, the set-up count-down and the virtual station window if there are
+// such. False when a file could not be written.
+bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
+                     ScreenshotSizes &sizes, const QString &dir);

@@ -161,6 +161,7 @@ bool CardOperations::ReadPunches(int lastCell, QList<Punch> &punches) {
 QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     const QString index = padIndex(indexText);
     m_boxes.cellToRead = index;
+    ++m_reads;
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
     m_boxes.valueRead.clear();

@@ -111,6 +111,9 @@ public:
 
     TStationLink &link() { return m_link; }
     const CellBoxes &boxes() const { return m_boxes; }
+    // How many cell reads were tried so far: with boxes(), whether an operation's last read
+    // found nothing.
+    quint64 readCount() const { return m_reads; }
     // The terminal clock as HH:MM:SS.
     QString clockText() const;
 
@@ -159,4 +162,5 @@ private:
     const Clock &m_clock;
     EventPump &m_pump;
     CellBoxes m_boxes;
+    quint64 m_reads = 0;
 };

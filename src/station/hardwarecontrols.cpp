@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -191,12 +192,22 @@ QGroupBox *HardwarePage::buildSpecCard() {
     writeRow->addWidget(beep);
     v->addLayout(writeRow);
 
-    m_progress = new QProgressBar(g);
+    // One line at the bottom: the progress of a whole-card operation while it runs, the
+    // status of the last operation otherwise.
+    auto *slot = new QWidget(g);
+    slot->setObjectName(QStringLiteral("CardProgressSlot"));
+    m_progressSlot = new QStackedLayout(slot);
+    m_progress = new QProgressBar(slot);
     m_progress->setObjectName(QStringLiteral("CardProgress"));
     m_progress->setRange(0, CardText::CellCount);
     m_progress->setValue(0);
-    m_progress->setFormat(QString()); // until a whole-card operation runs
-    v->addWidget(m_progress);
+    m_progress->setFormat(QStringLiteral("Cell %v of %m"));
+    m_cardStatus = label(QStringLiteral("CardStatus"), QString(), slot);
+    m_cardStatus->setStyleSheet(QStringLiteral("color: #B04A00; font-weight: bold;"));
+    m_progressSlot->addWidget(m_progress);
+    m_progressSlot->addWidget(m_cardStatus);
+    m_progressSlot->setCurrentWidget(m_cardStatus);
+    v->addWidget(slot);
     return g;
 }
 

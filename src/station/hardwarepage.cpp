@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -113,12 +114,22 @@ bool HardwarePage::runCardOperation(const std::function<void()> &operation, Prog
         return false;
     m_progressFrom = progress;
     if (progress != Progress::None) {
-        m_progress->setFormat(QStringLiteral("Cell %v of %m"));
         m_progress->setValue(0);
+        m_progressSlot->setCurrentWidget(m_progress);
     }
+    const quint64 reads = m_cards.readCount();
     m_runner.run(operation);
     showBoxes();
+    operationEnded(m_cards.readCount() > reads && m_cards.boxes().valueRead.isEmpty());
     return true;
+}
+
+void HardwarePage::operationEnded(bool noCard) {
+    // The bar is only for the operation that runs; afterwards the beep (or its absence) tells
+    // the outcome, and the status line says when there was no card to work on.
+    m_progressFrom = Progress::None;
+    m_cardStatus->setText(noCard ? QStringLiteral("No card on the station") : QString());
+    m_progressSlot->setCurrentWidget(m_cardStatus);
 }
 
 void HardwarePage::showProgress() {

@@ -23,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QRadioButton;
+class QStackedLayout;
 class QTableWidget;
 class QTimer;
 class QToolButton;
@@ -119,6 +120,7 @@ private:
     bool runCardOperation(const std::function<void()> &operation,
                           Progress progress = Progress::None);
     void showProgress();
+    void operationEnded(bool noCard);
     void showBoxes();
     void setAs(QToolButton *sender);
     void setReaderRunning(bool on);
@@ -154,6 +156,8 @@ private:
     QLineEdit *m_cellToWrite = nullptr;
     QLineEdit *m_valueToWrite = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_cardStatus = nullptr;
+    QStackedLayout *m_progressSlot = nullptr;
 
     HardwareNumberEdit *m_cNumber = nullptr;
     QCheckBox *m_incrementCB = nullptr;

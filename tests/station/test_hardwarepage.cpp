@@ -89,6 +89,7 @@ private Q_SLOTS:
     void formatCard_data();
     void formatCard();
     void formatStopsAtAFailingCell();
+    void progressEndsWithTheOperation();
     void clicksDuringAFormatAreRefusedAndProgressShows();
     void theProductsPumpRunsClicksMidFormat();
     void upDownLimitsOnlyItsOwnClicks();
@@ -175,7 +176,38 @@ void TestHardwarePage::formatStopsAtAFailingCell() {
     QCOMPARE(rig.cell(39), QString("00000000"));
     QCOMPARE(rig.cell(41), QString("DEADBEEF"));
     QCOMPARE(rig.find<QProgressBar>("CardProgress")->value(), 41); // where it stopped
+    QVERIFY(rig.find<QLabel>("CardStatus")->text().isEmpty());     // a card was there
     QVERIFY(!rig.page->busy());
+}
+
+// The bar shows only while a whole-card operation runs; what is left after one that found no
+// card is a status line, which the next operation that reads a card clears.
+void TestHardwarePage::progressEndsWithTheOperation() {
+    PageRig rig;
+    auto *bar = rig.find<QProgressBar>("CardProgress");
+    rig.station.takeCardAway();
+    rig.click("FormatCard");
+    QVERIFY(bar->isHidden());
+    auto *status = rig.page->findChild<QLabel *>("CardStatus");
+    QVERIFY(status);
+    QCOMPARE(status->text(), QString("No card on the station"));
+    QVERIFY(status->isVisible());
+
+    rig.station.layCard();
+    rig.setCell(5, "12345678");
+    rig.type("CellToRead", "5");
+    rig.click("SimpleRead");
+    QVERIFY(bar->isHidden());
+    QVERIFY(status->text().isEmpty());
+
+    rig.station.takeCardAway();
+    rig.click("BatCheck");
+    QCOMPARE(status->text(), QString("No card on the station"));
+    rig.station.layCard();
+    rig.click("FormatCard");
+    QCOMPARE(rig.station.beepCount(), 1);
+    QVERIFY(bar->isHidden());
+    QVERIFY(status->text().isEmpty());
 }
 
 void TestHardwarePage::clicksDuringAFormatAreRefusedAndProgressShows() {
