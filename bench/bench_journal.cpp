@@ -148,6 +148,38 @@ void BM_NewCompetitorKey(benchmark::State &state) {
         benchmark::DoNotOptimize(table.NewCompetitorKey());
 }
 
+// The baseline for the one above: the next key found by reading every key's number, as a table
+// that does not keep its highest key number has to.
+void BM_NewCompetitorKeyByCounting(benchmark::State &state) {
+    const TCompetitorTable &table = loadedTable();
+    for (auto _ : state) {
+        qint64 highest = -1;
+        for (int row = 0; row < table.Count(); ++row)
+            highest = std::max(highest, TCompetitorTable::KeyNumber(table.KeyAt(row)));
+        benchmark::DoNotOptimize(TCompetitorTable::KeyForNumber(highest + 1));
+    }
+}
+
+// An import of 1,000 rows into the loaded event: a new key and a blank record for each. The
+// rows are deleted again outside the timing, the last first, so that every run starts alike.
+void BM_Import1000Keys(benchmark::State &state) {
+    TCompetitorTable &table = loadedTable();
+    std::vector<QString> added;
+    added.reserve(1000);
+    for (auto _ : state) {
+        added.clear();
+        for (int i = 0; i < 1000; ++i) {
+            added.push_back(table.NewCompetitorKey());
+            table.AddBlankRecord(added.back());
+        }
+        state.PauseTiming();
+        for (auto it = added.rbegin(); it != added.rend(); ++it)
+            table.DeleteRow(table.IndexOfKey(*it));
+        benchmark::DoNotOptimize(table.NewCompetitorKey());
+        state.ResumeTiming();
+    }
+}
+
 // The shown list sorted by number: one sort value per row (the padding width is computed anew,
 // as after any change of the table), then the rows sorted by them.
 void BM_SortByNumber(benchmark::State &state) {
@@ -252,6 +284,11 @@ void printSummary(const Capture &c) {
                 "ratio %.2f (aim: at most 5)\n",
                 load, read, write, baseline, baseline > 0 ? load / baseline : 0.0);
 
+    const double key = ms("BM_NewCompetitorKey"), counting = ms("BM_NewCompetitorKeyByCounting");
+    std::printf("next competitor key %.4f ms; counted over every key %.4f ms (baseline); "
+                "1,000 imported rows' keys and records %.1f ms\n",
+                key, counting, ms("BM_Import1000Keys"));
+
     restoreJournal();
     const long emptyPeak = peakOfChild("none", g.source);
     const long readPeak = peakOfChild("read", g.source);
@@ -307,6 +344,8 @@ int main(int argc, char **argv) {
              {"BM_FlushAfter1000Lines", BM_FlushAfter1000Lines},
              {"BM_Compaction", BM_Compaction},
              {"BM_NewCompetitorKey", BM_NewCompetitorKey},
+             {"BM_NewCompetitorKeyByCounting", BM_NewCompetitorKeyByCounting},
+             {"BM_Import1000Keys", BM_Import1000Keys},
              {"BM_SortByNumber", BM_SortByNumber},
              {"BM_SortByNumberInComparison", BM_SortByNumberInComparison}})
         // At least 3 s per benchmark: a whole-file load takes about a second, and one run of it

@@ -8,8 +8,7 @@ const QString TCompetitorTable::Blank = QStringLiteral(" ");
 
 namespace {
 
-const QStringList &fixedKeys()
-{
+const QStringList &fixedKeys() {
     static const QStringList keys = {
         QStringLiteral("NUMBER"),   QStringLiteral("CLASS"),   QStringLiteral("SURNAME"),
         QStringLiteral("NAME"),     QStringLiteral("TEAM"),    QStringLiteral("REGION"),
@@ -18,8 +17,7 @@ const QStringList &fixedKeys()
     return keys;
 }
 
-QString qualificationOrder(const QString &text)
-{
+QString qualificationOrder(const QString &text) {
     static const QHash<QString, QString> order = {
         {QStringLiteral("змс"), QStringLiteral("0")}, {QStringLiteral("мсмк"), QStringLiteral("1")},
         {QStringLiteral("мс"), QStringLiteral("2")},  {QStringLiteral("кмс"), QStringLiteral("3")},
@@ -29,8 +27,7 @@ QString qualificationOrder(const QString &text)
     return order.value(text, text);
 }
 
-QString stripControlAndSpace(const QString &value)
-{
+QString stripControlAndSpace(const QString &value) {
     qsizetype begin = 0;
     qsizetype end = value.size();
     while (begin < end && value.at(begin).unicode() <= 0x20)
@@ -43,27 +40,23 @@ QString stripControlAndSpace(const QString &value)
 } // namespace
 
 std::vector<TCompetitorTable::Entry>::const_iterator
-TCompetitorTable::lowerBound(const QString &key) const
-{
+TCompetitorTable::lowerBound(const QString &key) const {
     return std::lower_bound(m_entries.begin(), m_entries.end(), key,
                             [](const Entry &e, const QString &k) { return e.key < k; });
 }
 
-QString TCompetitorTable::KeyAt(int row) const
-{
+QString TCompetitorTable::KeyAt(int row) const {
     return validRow(row) ? m_entries[size_t(row)].key : QString();
 }
 
-int TCompetitorTable::IndexOfKey(const QString &key) const
-{
+int TCompetitorTable::IndexOfKey(const QString &key) const {
     const auto it = lowerBound(key);
     if (it == m_entries.end() || it->key != key)
         return -1;
     return int(it - m_entries.begin());
 }
 
-int TCompetitorTable::ColumnOf(const QString &key) const
-{
+int TCompetitorTable::ColumnOf(const QString &key) const {
     const qsizetype fixed = fixedKeys().indexOf(key);
     if (fixed >= 0)
         return int(fixed);
@@ -77,15 +70,13 @@ int TCompetitorTable::ColumnOf(const QString &key) const
     return -1;
 }
 
-QString TCompetitorTable::FieldAt(int row, int column) const
-{
+QString TCompetitorTable::FieldAt(int row, int column) const {
     if (!validRow(row))
         return QString();
     return m_entries[size_t(row)].fields.value(column);
 }
 
-QString TCompetitorTable::FieldValue(int row, const QString &key) const
-{
+QString TCompetitorTable::FieldValue(int row, const QString &key) const {
     QString result;
     if (key == QLatin1String("RESULT")) {
         if (!FieldAt(row, ColumnOf(QStringLiteral("ISSTART"))).isEmpty())
@@ -96,8 +87,7 @@ QString TCompetitorTable::FieldValue(int row, const QString &key) const
     return result.isEmpty() ? Blank : result;
 }
 
-void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString &value)
-{
+void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString &value) {
     const int column = ColumnOf(key);
     if (column < 0)
         return;
@@ -111,8 +101,7 @@ void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString 
     changed();
 }
 
-int TCompetitorTable::paddedLength(int column) const
-{
+int TCompetitorTable::paddedLength(int column) const {
     for (const auto &[col, width] : m_widthCache)
         if (col == column)
             return width;
@@ -123,8 +112,7 @@ int TCompetitorTable::paddedLength(int column) const
     return width;
 }
 
-QString TCompetitorTable::SortValue(int row, const QString &key) const
-{
+QString TCompetitorTable::SortValue(int row, const QString &key) const {
     if (key == QLatin1String("PHONE") || key == QLatin1String("ISSTART"))
         return Blank;
     if (key == QLatin1String("NUMBER") || key == QLatin1String("ZABEG")) {
@@ -139,21 +127,18 @@ QString TCompetitorTable::SortValue(int row, const QString &key) const
     return FieldValue(row, key);
 }
 
-QStringList TCompetitorTable::Fields(int row) const
-{
+QStringList TCompetitorTable::Fields(int row) const {
     return validRow(row) ? m_entries[size_t(row)].fields : QStringList();
 }
 
-void TCompetitorTable::SetFields(int row, const QStringList &texts)
-{
+void TCompetitorTable::SetFields(int row, const QStringList &texts) {
     if (!validRow(row))
         throw CompetitorIndexError("row " + std::to_string(row) + " does not exist");
     m_entries[size_t(row)].fields = texts;
     changed();
 }
 
-qint64 TCompetitorTable::KeyNumber(const QString &key)
-{
+qint64 TCompetitorTable::KeyNumber(const QString &key) {
     // Numbers this large never come from NewCompetitorKey; counting them would let the next
     // key overflow. Ignoring them cannot clash: a new key is shorter than such a key.
     constexpr qint64 Largest = 999999999999999;
@@ -162,21 +147,33 @@ qint64 TCompetitorTable::KeyNumber(const QString &key)
     return (ok && n >= 0 && n <= Largest) ? n : -1;
 }
 
-QString TCompetitorTable::KeyForNumber(qint64 number)
-{
+QString TCompetitorTable::KeyForNumber(qint64 number) {
     return QLatin1Char('c') + QString::number(number).rightJustified(6, QLatin1Char('0'));
 }
 
-QString TCompetitorTable::NewCompetitorKey() const
-{
-    qint64 highest = -1;
-    for (const Entry &e : m_entries)
-        highest = std::max(highest, KeyNumber(e.key));
-    return KeyForNumber(highest + 1);
+void TCompetitorTable::keyAdded(const QString &key) {
+    if (m_highestKnown)
+        m_highestKey = std::max(m_highestKey, KeyNumber(key));
 }
 
-int TCompetitorTable::AddBlankRecord(const QString &key)
-{
+void TCompetitorTable::keyRemoved(const QString &key) {
+    // Only the loss of the highest key makes the number unknown; finding the next highest
+    // waits for the next NewCompetitorKey, so deleting many rows costs one count.
+    if (m_highestKnown && KeyNumber(key) == m_highestKey && m_highestKey >= 0)
+        m_highestKnown = false;
+}
+
+QString TCompetitorTable::NewCompetitorKey() const {
+    if (!m_highestKnown) {
+        m_highestKey = -1;
+        for (const Entry &e : m_entries)
+            m_highestKey = std::max(m_highestKey, KeyNumber(e.key));
+        m_highestKnown = true;
+    }
+    return KeyForNumber(m_highestKey + 1);
+}
+
+int TCompetitorTable::AddBlankRecord(const QString &key) {
     const auto it = lowerBound(key);
     if (it != m_entries.end() && it->key == key)
         throw DuplicateKeyError("competitor key " + key.toStdString() + " exists");
@@ -184,15 +181,16 @@ int TCompetitorTable::AddBlankRecord(const QString &key)
     fields.last() = QString();
     const auto pos = m_entries.insert(m_entries.begin() + (it - m_entries.begin()),
                                       Entry{key, std::move(fields)});
+    keyAdded(key);
     changed();
     return int(pos - m_entries.begin());
 }
 
-int TCompetitorTable::StoreRecord(const QString &key, const QStringList &texts)
-{
+int TCompetitorTable::StoreRecord(const QString &key, const QStringList &texts) {
     // A load stores its records in key order: each goes after the last one.
     if (m_entries.empty() || m_entries.back().key < key) {
         m_entries.push_back(Entry{key, texts});
+        keyAdded(key);
         changed();
         return Count() - 1;
     }
@@ -200,33 +198,34 @@ int TCompetitorTable::StoreRecord(const QString &key, const QStringList &texts)
     const auto index = it - m_entries.begin();
     if (it != m_entries.end() && it->key == key)
         m_entries[size_t(index)].fields = texts;
-    else
+    else {
         m_entries.insert(m_entries.begin() + index, Entry{key, texts});
+        keyAdded(key);
+    }
     changed();
     return int(index);
 }
 
-void TCompetitorTable::DeleteRow(int row)
-{
+void TCompetitorTable::DeleteRow(int row) {
     if (!validRow(row))
         return;
+    keyRemoved(m_entries[size_t(row)].key);
     m_entries.erase(m_entries.begin() + row);
     changed();
 }
 
-void TCompetitorTable::Clear()
-{
+void TCompetitorTable::Clear() {
     m_entries.clear();
+    m_highestKey = -1;
+    m_highestKnown = true;
     changed();
 }
 
-void TCompetitorTable::SetDayCount(int days)
-{
+void TCompetitorTable::SetDayCount(int days) {
     m_dayCount = std::max(1, days);
 }
 
-void TCompetitorTable::SetCurrentDay(int day)
-{
+void TCompetitorTable::SetCurrentDay(int day) {
     m_currentDay = std::max(1, day);
     changed();
 }

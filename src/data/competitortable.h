@@ -40,6 +40,9 @@ public:
     QStringList Fields(int row) const;
     void SetFields(int row, const QStringList &texts);
 
+    // One more than the highest key number in the table; the table keeps that number up to date
+    // as keys come and go, so a call costs no scan (after the highest key was deleted, the next
+    // call counts once).
     QString NewCompetitorKey() const;
     // Throws DuplicateKeyError when the key exists; the table is then unchanged.
     int AddBlankRecord(const QString &key);
@@ -70,10 +73,15 @@ private:
     bool validRow(int row) const { return row >= 0 && row < Count(); }
     int paddedLength(int column) const;
     void changed() { m_widthCache.clear(); }
+    void keyAdded(const QString &key);
+    void keyRemoved(const QString &key);
 
     std::vector<Entry> m_entries;
     int m_dayCount = 1;
     int m_currentDay = 1;
     // Longest raw text per column, kept while the table is unchanged (SortValue pads to it).
     mutable std::vector<std::pair<int, int>> m_widthCache;
+    // Highest KeyNumber of the keys (-1 for none) while m_highestKnown.
+    mutable qint64 m_highestKey = -1;
+    mutable bool m_highestKnown = true;
 };

@@ -6,16 +6,14 @@ class TestCompetitorTable : public QObject {
     Q_OBJECT
 
 private:
-    static int addWithNumber(TCompetitorTable &table, const QString &key, const QString &number)
-    {
+    static int addWithNumber(TCompetitorTable &table, const QString &key, const QString &number) {
         const int row = table.AddBlankRecord(key);
         table.SetFieldValue(row, QStringLiteral("NUMBER"), number);
         return row;
     }
 
 private Q_SLOTS:
-    void blankRecordLayout()
-    {
+    void blankRecordLayout() {
         TCompetitorTable table;
         const int row = table.AddBlankRecord(QStringLiteral("c000000"));
         const QStringList fields = table.Fields(row);
@@ -28,18 +26,17 @@ private Q_SLOTS:
         QCOMPARE(table.Fields(table.AddBlankRecord(QStringLiteral("c000001"))).size(), 30);
     }
 
-    void setFieldValueStrips_data()
-    {
+    void setFieldValueStrips_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
         QTest::newRow("empty") << QString() << QStringLiteral(" ");
         QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral(" ");
         QTest::newRow("padded name") << QStringLiteral("  Anna ") << QStringLiteral("Anna");
-        QTest::newRow("control chars") << QStringLiteral("\t\r\nIvan\x01") << QStringLiteral("Ivan");
+        QTest::newRow("control chars")
+            << QStringLiteral("\t\r\nIvan\x01") << QStringLiteral("Ivan");
         QTest::newRow("inner space kept") << QStringLiteral(" a b ") << QStringLiteral("a b");
     }
-    void setFieldValueStrips()
-    {
+    void setFieldValueStrips() {
         QFETCH(QString, value);
         QFETCH(QString, stored);
         TCompetitorTable table;
@@ -48,11 +45,10 @@ private Q_SLOTS:
         QCOMPARE(table.FieldAt(row, 3), stored);
     }
 
-    void missingColumnIsIndexErrorAndChangesNothing()
-    {
+    void missingColumnIsIndexErrorAndChangesNothing() {
         TCompetitorTable table;
-        const int row = table.StoreRecord(QStringLiteral("c000005"),
-                                          QStringList(12, QStringLiteral("x")));
+        const int row =
+            table.StoreRecord(QStringLiteral("c000005"), QStringList(12, QStringLiteral("x")));
         QCOMPARE(table.FieldValue(row, QStringLiteral("PHONE")), QStringLiteral("x"));
         QCOMPARE(table.FieldValue(row, QStringLiteral("START")), QStringLiteral(" "));
         QCOMPARE(table.FieldValue(row, QStringLiteral("NOSUCHKEY")), QStringLiteral(" "));
@@ -67,8 +63,7 @@ private Q_SLOTS:
         QCOMPARE(table.Fields(row), before);
     }
 
-    void dayKeysFollowCurrentDay()
-    {
+    void dayKeysFollowCurrentDay() {
         TCompetitorTable table;
         table.SetDayCount(2);
         QStringList fields;
@@ -82,8 +77,7 @@ private Q_SLOTS:
         QCOMPARE(table.FieldValue(row, QStringLiteral("ZABEG")), QStringLiteral("22"));
     }
 
-    void result()
-    {
+    void result() {
         TCompetitorTable table;
         const int blank = table.AddBlankRecord(QStringLiteral("c000000"));
         QCOMPARE(table.FieldValue(blank, QStringLiteral("RESULT")), QStringLiteral("X&9"));
@@ -95,20 +89,19 @@ private Q_SLOTS:
         QCOMPARE(table.FieldValue(emptyRow, QStringLiteral("RESULT")), QStringLiteral(" "));
     }
 
-    void newCompetitorKey_data()
-    {
+    void newCompetitorKey_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("next");
         QTest::newRow("empty table") << QStringList() << QStringLiteral("c000000");
         QTest::newRow("0 and 7") << QStringList{"c000000", "c000007"} << QStringLiteral("c000008");
         QTest::newRow("non-number ignored")
             << QStringList{"c000003", "cabc", "c"} << QStringLiteral("c000004");
-        QTest::newRow("grows past six digits") << QStringList{"c999999"} << QStringLiteral("c1000000");
+        QTest::newRow("grows past six digits")
+            << QStringList{"c999999"} << QStringLiteral("c1000000");
         QTest::newRow("huge and negative numbers ignored")
             << QStringList{"c000002", "c9223372036854775807", "c-5"} << QStringLiteral("c000003");
     }
-    void newCompetitorKey()
-    {
+    void newCompetitorKey() {
         QFETCH(QStringList, keys);
         QFETCH(QString, next);
         TCompetitorTable table;
@@ -117,8 +110,44 @@ private Q_SLOTS:
         QCOMPARE(table.NewCompetitorKey(), next);
     }
 
-    void keyOrderAndDuplicates()
-    {
+    // The next key follows every way keys come and go, also when it was asked for in between.
+    // Steps: "+key" AddBlankRecord, "=key" StoreRecord, "-key" delete that row, "clear", and
+    // "?key" the next key expected at that point.
+    void newCompetitorKeyFollowsChanges_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("highest deleted")
+            << QStringList{"+c000000", "+c000007", "?c000008", "-c000007", "?c000001"};
+        QTest::newRow("lower key deleted")
+            << QStringList{"+c000000", "+c000007", "-c000000", "?c000008"};
+        QTest::newRow("highest deleted, then a lower added")
+            << QStringList{"+c000005", "?c000006", "-c000005", "+c000002", "?c000003"};
+        QTest::newRow("all deleted") << QStringList{"+c000004", "?c000005", "-c000004", "?c000000"};
+        QTest::newRow("stored above, replaced, stored below")
+            << QStringList{"+c000001", "=c000012", "?c000013", "=c000012", "=c000003", "?c000013"};
+        QTest::newRow("cleared") << QStringList{"+c000009", "?c000010", "clear",
+                                                "?c000000", "=c000002", "?c000003"};
+        QTest::newRow("non-number deleted")
+            << QStringList{"+c000003", "+cabc", "-cabc", "?c000004", "-c000003", "?c000000"};
+    }
+    void newCompetitorKeyFollowsChanges() {
+        QFETCH(QStringList, steps);
+        TCompetitorTable table;
+        for (const QString &step : steps) {
+            const QString key = step.mid(1);
+            if (step == QLatin1String("clear"))
+                table.Clear();
+            else if (step.startsWith(u'+'))
+                table.AddBlankRecord(key);
+            else if (step.startsWith(u'='))
+                table.StoreRecord(key, QStringList{QStringLiteral("x")});
+            else if (step.startsWith(u'-'))
+                table.DeleteRow(table.IndexOfKey(key));
+            else
+                QVERIFY2(table.NewCompetitorKey() == key, qPrintable(step));
+        }
+    }
+
+    void keyOrderAndDuplicates() {
         TCompetitorTable table;
         table.AddBlankRecord(QStringLiteral("c000002"));
         table.AddBlankRecord(QStringLiteral("c000000"));
@@ -126,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(table.KeyAt(0), QStringLiteral("c000000"));
         QCOMPARE(table.IndexOfKey(QStringLiteral("c000002")), 2);
         QCOMPARE(table.IndexOfKey(QStringLiteral("c000009")), -1);
-        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, table.AddBlankRecord(QStringLiteral("c000001")));
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                 table.AddBlankRecord(QStringLiteral("c000001")));
         QCOMPARE(table.Count(), 3);
         // StoreRecord replaces an existing key's texts instead of adding a second entry.
         table.StoreRecord(QStringLiteral("c000001"), QStringList{"9"});
@@ -138,8 +168,7 @@ private Q_SLOTS:
         QCOMPARE(table.Count(), 0);
     }
 
-    void sortValuePadsNumbersAndTracksChanges()
-    {
+    void sortValuePadsNumbersAndTracksChanges() {
         TCompetitorTable table;
         addWithNumber(table, QStringLiteral("c000000"), QStringLiteral("7"));
         addWithNumber(table, QStringLiteral("c000001"), QStringLiteral("12"));
@@ -159,8 +188,7 @@ private Q_SLOTS:
         QCOMPARE(table.SortValue(1, QStringLiteral("ZABEG")), QStringLiteral(" "));
     }
 
-    void sortValueQualification_data()
-    {
+    void sortValueQualification_data() {
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("sortValue");
         QTest::newRow("змс") << QStringLiteral("змс") << QStringLiteral("0");
@@ -170,8 +198,7 @@ private Q_SLOTS:
         QTest::newRow("country") << QStringLiteral("Norway") << QStringLiteral("Norway");
         QTest::newRow("blank") << QString() << QStringLiteral(" ");
     }
-    void sortValueQualification()
-    {
+    void sortValueQualification() {
         QFETCH(QString, country);
         QFETCH(QString, sortValue);
         TCompetitorTable table;
@@ -180,8 +207,7 @@ private Q_SLOTS:
         QCOMPARE(table.SortValue(row, QStringLiteral("COUNTRY")), sortValue);
     }
 
-    void nonSortKeys()
-    {
+    void nonSortKeys() {
         TCompetitorTable table;
         const int row = table.AddBlankRecord(QStringLiteral("c000000"));
         table.SetFieldValue(row, QStringLiteral("PHONE"), QStringLiteral("555"));
