@@ -50,7 +50,8 @@ QCommandLineOption hidden(const QString &name, const QString &description,
 int main(int argc, char *argv[]) {
     TerminalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvanta terminal"));
+    // No application display name: the platform would add it to every window title, and the
+    // main window's title names the terminal already.
     QApplication::setDesktopFileName(QStringLiteral("orvanta-terminal"));
     QApplication::setWindowIcon(appIcon());
     QFont font = QApplication::font();

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString ProductName = QStringLiteral("Orvanta terminal");
 const QString CaptionPrefix = QStringLiteral("Orvanta terminal - ");
 const QString DatabaseFilter = QStringLiteral("Orvanta terminal database (*.riridur)");
 const QString BasesFilter = QStringLiteral("Orvanta terminal bases (*.riridur)");
@@ -439,7 +440,8 @@ QString TRiridur::askPath(const PathRequest &request) {
 
 void TRiridur::BaseFilenameClick() {
     const QString path = m_event.journal().DatabasePath();
-    setWindowTitle(CaptionPrefix + path);
+    // The name once; the platform adds nothing, as no application display name is set.
+    setWindowTitle(path.isEmpty() ? ProductName : CaptionPrefix + path);
     const bool open = !path.isEmpty();
     for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
         m_pageButtons[i]->setEnabled(open);

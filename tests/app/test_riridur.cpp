@@ -351,7 +351,7 @@ void TestRiridur::translationFromStringsFile() {
     // Push buttons, hints and window titles are not among the translated controls.
     QCOMPARE(settings->optimizationButton()->text(), QStringLiteral("Save database"));
     QCOMPARE(t.window->pageButton(Page::HardwareTS)->toolTip(), QStringLiteral("Hardware setup"));
-    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - "));
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal"));
 
     QCOMPARE(t.window->regionChoices(),
              QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));

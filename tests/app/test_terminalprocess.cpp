@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,48 @@ private Q_SLOTS:
         QSettings stored(dir.filePath(QStringLiteral("config/Orvanta.conf")), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("Page")).toString(), QStringLiteral("5"));
         QCOMPARE(stored.value(QStringLiteral("FileName")).toString(), db);
+    }
+
+    // What a window manager shows: the title as the X server holds it, with whatever the
+    // platform added to the window's own title.
+    void titleOnScreenNamesTheTerminalOnce_data() {
+        QTest::addColumn<bool>("database");
+        QTest::newRow("no database") << false;
+        QTest::newRow("database") << true;
+    }
+    void titleOnScreenNamesTheTerminalOnce() {
+        QFETCH(bool, database);
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        if (xvfbRun.isEmpty() || xwininfo.isEmpty())
+            QSKIP("needs xvfb-run and xwininfo");
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("event.riridur"));
+        {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\t\t\r\n");
+        }
+        // Up to 30 s for the window, then the window tree, then the terminal is ended.
+        const QString script = QStringLiteral(
+            "\"$0\" --report-ready $1 >\"$2/out\" 2>&1 & pid=$!\n"
+            "i=0; until grep -q ready \"$2/out\"; do i=$((i+1)); [ $i -gt 300 ] && break; "
+            "sleep 0.1; done\n"
+            "xwininfo -root -tree; kill $pid; wait $pid\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        QProcess x;
+        x.setProcessEnvironment(env);
+        x.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                          QStringLiteral(ORVANTA_TERMINAL), database ? db : QString(), dir.path()});
+        QVERIFY(x.waitForFinished(60000));
+        const QString tree = QString::fromLocal8Bit(x.readAllStandardOutput());
+        // The main window is the one of the terminal's window class.
+        const QString title = database ? QStringLiteral("Orvanta terminal - %1").arg(db)
+                                       : QStringLiteral("Orvanta terminal");
+        QVERIFY2(tree.contains(QStringLiteral("\"%1\": (\"orvanta-terminal\"").arg(title)),
+                 qPrintable(tree));
     }
 };
 
