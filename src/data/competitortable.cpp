@@ -142,9 +142,19 @@ qint64 TCompetitorTable::KeyNumber(const QString &key) {
     // Numbers this large never come from NewCompetitorKey; counting them would let the next
     // key overflow. Ignoring them cannot clash: a new key is shorter than such a key.
     constexpr qint64 Largest = 999999999999999;
-    bool ok = false;
-    const qint64 n = key.mid(1).toLongLong(&ok);
-    return (ok && n >= 0 && n <= Largest) ? n : -1;
+    // Only ASCII digits after the letter: a sign, spaces or other digits make no number.
+    if (key.size() < 2)
+        return -1;
+    qint64 n = 0;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+        if (n > Largest)
+            return -1;
+    }
+    return n;
 }
 
 QString TCompetitorTable::KeyForNumber(qint64 number) {

@@ -60,7 +60,7 @@ public:
     int ColumnOf(const QString &key) const;
     // Columns of a record made for an event of `days` days.
     static int ColumnCount(int days) { return 5 * days + 15; }
-    // The number a key carries ("c000123" -> 123), or -1 when its rest is not a number.
+    // The number a key carries ("c000123" -> 123), or -1 when its rest is not all ASCII digits.
     static qint64 KeyNumber(const QString &key);
     static QString KeyForNumber(qint64 number);
 

@@ -100,6 +100,10 @@ private Q_SLOTS:
             << QStringList{"c999999"} << QStringLiteral("c1000000");
         QTest::newRow("huge and negative numbers ignored")
             << QStringList{"c000002", "c9223372036854775807", "c-5"} << QStringLiteral("c000003");
+        // Only digits after the "c": a sign, spaces or a digit outside ASCII make no number.
+        QTest::newRow("sign, spaces and other digits ignored")
+            << QStringList{"c000001", "c+7", "c 000010", "c000020 ", "c\u0663\u0663"}
+            << QStringLiteral("c000002");
     }
     void newCompetitorKey() {
         QFETCH(QStringList, keys);
