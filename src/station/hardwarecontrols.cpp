@@ -311,6 +311,18 @@ QGroupBox *HardwarePage::buildCheckUnits() {
     m_checkControlsLB->setItemDelegate(new HardwareListDelegate(false, m_checkControlsLB));
     v->addWidget(m_checkControlsLB, 1);
 
+    // While the reader runs its two lists take the place of the punch list, so the button and
+    // the file name below stay where they were.
+    m_reader01 = list(QStringLiteral("Reader01"), g);
+    m_reader02 = list(QStringLiteral("Reader02"), g);
+    for (QListWidget *l : {m_reader01, m_reader02}) {
+        l->setItemDelegate(new ReaderLineDelegate(l));
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The rows follow the width: a resize lays the items out again.
+        l->setResizeMode(QListView::Adjust);
+        l->hide();
+        v->addWidget(l, 1);
+    }
     m_permanentReader = button(QStringLiteral("PermanentReader"), QStringLiteral("Start reader"),
                                &HardwarePage::PermanentReaderClick);
     v->addWidget(m_permanentReader);
@@ -326,12 +338,6 @@ QGroupBox *HardwarePage::buildCheckUnits() {
     fileRow->addWidget(m_readerFileName, 1);
     fileRow->addWidget(open);
     v->addLayout(fileRow);
-    m_reader01 = list(QStringLiteral("Reader01"), g);
-    m_reader02 = list(QStringLiteral("Reader02"), g);
-    for (QListWidget *l : {m_reader01, m_reader02}) {
-        l->hide();
-        v->addWidget(l, 1);
-    }
     return g;
 }
 

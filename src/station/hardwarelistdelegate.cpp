@@ -2,6 +2,7 @@
 
 #include "station/memoryreadout.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
@@ -61,4 +62,66 @@ void HardwareListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 QSize HardwareListDelegate::sizeHint(const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight);
+}
+
+ReaderLineDelegate::ReaderLineDelegate(QAbstractItemView *view)
+    : QStyledItemDelegate(view)
+    , m_view(view) {}
+
+QStringList ReaderLineDelegate::rows(const QString &line, const QFontMetrics &metrics, int width) {
+    // Pieces that never break: the date, the time, the number, then each station with its time.
+    const QStringList parts = line.split(QLatin1Char(';'));
+    QStringList pieces;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString piece = parts.at(i);
+        if (i >= 3 && i + 1 < parts.size())
+            piece += QLatin1Char(';') + parts.at(++i);
+        if (i + 1 < parts.size())
+            piece += QLatin1Char(';');
+        pieces.append(piece);
+    }
+    QStringList out;
+    QString row;
+    for (const QString &piece : std::as_const(pieces)) {
+        if (!row.isEmpty() && metrics.horizontalAdvance(row + piece) > width) {
+            out.append(row);
+            row.clear();
+        }
+        row += piece;
+    }
+    out.append(row);
+    return out;
+}
+
+int ReaderLineDelegate::rowWidth() const {
+    return qMax(1, m_view->viewport()->width() - 2 * Padding);
+}
+
+void ReaderLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool selected = opt.state.testFlag(QStyle::State_Selected);
+    painter->save();
+    if (selected)
+        painter->fillRect(opt.rect, opt.palette.color(QPalette::Highlight));
+    painter->setPen(opt.palette.color(
+        opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
+        selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    const QFontMetrics fm(opt.font);
+    int y = opt.rect.top() + Padding;
+    for (const QString &row : rows(opt.text, fm, rowWidth())) {
+        painter->drawText(QRect(opt.rect.left() + Padding, y, rowWidth(), fm.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter, row);
+        y += fm.lineSpacing();
+    }
+    painter->restore();
+}
+
+QSize ReaderLineDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const {
+    const QFontMetrics fm(option.font);
+    const qsizetype n = rows(index.data(Qt::DisplayRole).toString(), fm, rowWidth()).size();
+    return QSize(rowWidth(), int(n) * fm.lineSpacing() + 2 * Padding);
 }

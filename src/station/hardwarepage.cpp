@@ -31,10 +31,12 @@ QString defaultReaderPath(QWidget *parent) {
     return dialog.selectedFiles().constFirst();
 }
 
+// A style sheet rather than the palette: under the main window's style sheet the palette's
+// base colour of a list is not what gets painted.
 void setListBase(QListWidget *l, QColor colour) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::Base, colour);
-    l->setPalette(p);
+    const QString sheet = QStringLiteral("QListWidget { background: %1; }").arg(colour.name());
+    if (l->styleSheet() != sheet) // every reader tick comes here
+        l->setStyleSheet(sheet);
 }
 
 } // namespace

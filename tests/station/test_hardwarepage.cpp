@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void timeBoxesWithTheFirstDigitBlank();
     void listsAreDrawnInTwoParts();
     void permanentReader();
+    void readerListsShowWholeLines_data();
+    void readerListsShowWholeLines();
     void cardGridReadAndCopy();
     void layout_data();
     void layout();
@@ -658,6 +661,58 @@ void TestHardwarePage::permanentReader() {
     const int exchanges = rig.station.exchangeCount();
     rig.page->PermReaderTimer(); // a late time-out after the stop reads nothing
     QCOMPARE(rig.station.exchangeCount(), exchanges);
+}
+
+void TestHardwarePage::readerListsShowWholeLines_data() {
+    QTest::addColumn<QSize>("pageSize");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("laptop") << QSize(1366, 656) << true;
+    QTest::newRow("landscape least") << QSize(1000, 536) << true;
+    QTest::newRow("portrait least") << QSize(600, 936) << false;
+}
+
+// The lists are a column narrower than a reader line: a line wraps instead of being cut, and
+// starting the reader leaves its button where the finger found it.
+void TestHardwarePage::readerListsShowWholeLines() {
+    QFETCH(QSize, pageSize);
+    QFETCH(bool, sideBySide);
+    PageRig rig;
+    rig.page->setSideBySide(sideBySide);
+    rig.page->resize(pageSize);
+    rig.setCell(3, "913D0000");
+    rig.setCell(4, "0A000000");
+    const char *punches[] = {"1F100507", "20100611", "21100715", "22100820", "F0102000"};
+    for (int i = 0; i < 5; ++i)
+        rig.setCell(6 + i, punches[i]);
+    QWidget *toggle = rig.find("PermanentReader");
+    const QRect before(toggle->mapTo(rig.page.get(), QPoint(0, 0)), toggle->size());
+    rig.click("PermanentReader");
+    QCoreApplication::processEvents();
+    QCOMPARE(QRect(toggle->mapTo(rig.page.get(), QPoint(0, 0)), toggle->size()), before);
+
+    rig.page->PermReaderTimer();
+    rig.station.takeCardAway();
+    rig.page->PermReaderTimer();
+    rig.station.layCard();
+    rig.page->PermReaderTimer();
+    auto *list = rig.find<QListWidget>("Reader01");
+    QCOMPARE(list->count(), 2);
+    QCoreApplication::processEvents();
+    const int viewWidth = list->viewport()->width();
+    const QFontMetrics fm(list->font());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    int top = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        const QRect r = list->visualItemRect(list->item(i));
+        QVERIFY2(r.left() >= 0 && r.right() < viewWidth, qPrintable(line));
+        QVERIFY(r.top() > top); // one below the other
+        top = r.bottom();
+        // However the line breaks, it needs at least this many rows of text.
+        const int rows = (fm.horizontalAdvance(line) + r.width() - 1) / r.width();
+        QVERIFY2(rows > 1, "the line is wider than the list");
+        QVERIFY2(r.height() >= rows * fm.lineSpacing(), qPrintable(line));
+    }
 }
 
 void TestHardwarePage::cardGridReadAndCopy() {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void leavingThePageStopsTheReader();
     void mainClockCountsTheSetUpDown();
     void enterInTheNumberBoxFormatsOnce();
+    void readerListTurnsYellowForAHandledCard();
 };
 
 void TestHardwarePageInWindow::pageInPlaceAndFocused() {
@@ -126,6 +128,29 @@ void TestHardwarePageInWindow::enterInTheNumberBoxFormatsOnce() {
     for (const QByteArray &r : station.writtenReports())
         writesOfCell0 += r.size() > 4 && quint8(r[3]) == 0x02 && quint8(r[4]) == 0;
     QCOMPARE(writesOfCell0, 1);
+}
+
+// What the user sees of the card state, painted under the window's own style: the pending list
+// is yellow while a handled card lies on the station and white again once it is taken away.
+void TestHardwarePageInWindow::readerListTurnsYellowForAHandledCard() {
+    TerminalFixture t;
+    t.start();
+    HardwarePage *page = hardwarePage(t);
+    SimulatedStation &station = stationOf(t);
+    station.setCell(4, QByteArray::fromHex("05000000"));
+    auto *pending = control<QListWidget>(t, "Reader01");
+    const auto shade = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = pending->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 6);
+    };
+    QTest::mouseClick(control(t, "PermanentReader"), Qt::LeftButton);
+    page->PermReaderTimer();
+    QCOMPARE(pending->count(), 1);
+    QCOMPARE(shade(), QColor(0xFFFF00));
+    station.takeCardAway();
+    page->PermReaderTimer();
+    QCOMPARE(shade(), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestHardwarePageInWindow)
