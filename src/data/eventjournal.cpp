@@ -812,6 +812,12 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     applyWholeFile(whole, Sink{m_table, target, m_synced, &gathered, &pool}, result);
     storeGathered(m_table, gathered);
     m_syncedSettings = target;
+    // A header in the other terminal's file locks the number of days here too, also while the
+    // settings edited here are kept.
+    if (target.numberOfDaysLocked && !m_settings.numberOfDaysLocked) {
+        m_settings.numberOfDaysLocked = true;
+        m_settings.upDownLimit = target.upDownLimit;
+    }
     restoreOwnChanges(own);
     m_offsetBefore = 0;
     m_readPosition = whole.completeEnd();
@@ -1118,6 +1124,8 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     m_readPosition = out.size();
     rememberIdentity(QByteArrayView(out).first(identityEnd));
     rememberTableAsWritten();
+    // The file has a header now, whatever it held before.
+    m_settings.numberOfDaysLocked = true;
     m_syncedSettings = m_settings;
     // Every competitor's current texts are in the file now; queued lines appended later would
     // put older texts after them or bring back competitors deleted here.

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void dayChangeRewritesHeader();
     void headerDayChangeDoesNotCompact();
     void newDatabaseAsksForPathAtFirstCompaction();
+    void numberOfDaysLockedOnceTheFileHasAHeader_data();
+    void numberOfDaysLockedOnceTheFileHasAHeader();
     void waitsForHeldFileWithStatus();
     void persistentFailureShownAndNothingLost();
     void commandsWhileWaitingAreRefused();
@@ -570,6 +572,32 @@ void TestRiridur::newDatabaseAsksForPathAtFirstCompaction() {
             text.contains(QStringLiteral("h000000\tv5.01\t3\t1\t0")));
     QVERIFY(text.contains(QStringLiteral("t000000\tNight sprint\r\n")));
     QVERIFY(text.contains(QStringLiteral("u000003\tFinal\t\t\t\r\n")));
+}
+
+// Every way the database gets a header locks the number of days, also when the header was
+// written here rather than read.
+void TestRiridur::numberOfDaysLockedOnceTheFileHasAHeader_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("competitor lines only")
+        << QByteArray("c000001\t101\tM21\tIvanov\tIvan\t \t \t \t \t \t \t \t \r\n");
+    QTest::newRow("header") << twoDayDatabase();
+}
+
+void TestRiridur::numberOfDaysLockedOnceTheFileHasAHeader() {
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, file);
+    TerminalFixture t;
+    t.start();
+    t.window->FileNewClick();
+    QVERIFY(!t.window->eventSettingsPage()->numOfDays()->isReadOnly());
+    t.answers = {path};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+    QVERIFY(readFile(path).contains("h000000\tv5.01\t"));
+    QVERIFY(t.window->eventSettingsPage()->numOfDays()->isReadOnly());
+    QVERIFY(t.event->settings().numberOfDaysLocked);
 }
 
 // --- waiting for the database file ---------------------------------------------------------

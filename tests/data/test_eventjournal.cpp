@@ -508,6 +508,21 @@ private Q_SLOTS:
         QCOMPARE(c.lines(), a.lines());
     }
 
+    // A terminal that has read a file without header learns of the header another terminal's
+    // compaction wrote, also while it keeps its own settings edits.
+    void othersHeaderLocksNumberOfDays() {
+        writeAll(m_path, QByteArray());
+        Terminal a;
+        a.journal.SetDatabasePath(m_path);
+        a.sync();
+        a.settings.eventTitle = QStringList{QStringLiteral("Typed here")};
+        QVERIFY(!a.settings.numberOfDaysLocked);
+        Terminal b(m_path);
+        a.sync();
+        QVERIFY(a.settings.numberOfDaysLocked);
+        QCOMPARE(a.settings.eventTitle, QStringList{QStringLiteral("Typed here")});
+    }
+
     // A change whose flush failed is still queued when the database is loaded again: the load
     // keeps it and its compaction writes it.
     // A compaction after one deletion and one addition: the table has as many records as
