@@ -93,7 +93,9 @@ public:
     }
 
     // Loads the card file and checks that a master station answers; false after a message.
-    bool prepare() {
+    // A missing card file is a blank card, except for the reader, which then starts with no
+    // card on the station.
+    bool prepare(bool reader) {
         if (m_simulated && !m_cardFile.isEmpty()) {
             QString error;
             if (!m_simulated->loadCardFile(m_cardFile, &error)) {
@@ -101,6 +103,8 @@ public:
                 return false;
             }
             m_cardFileContent = readCardFile();
+            if (reader && m_cardFileContent.isNull())
+                m_simulated->takeCardAway();
         }
         const bool found = m_link->OpenStation();
         m_link->CloseStation();
@@ -116,7 +120,7 @@ public:
         return found;
     }
 
-    // Writes the simulated card back to its file after a command that may have changed it.
+    // Writes the simulated card back to its file after a command that changed it.
     bool saveCard() {
         if (!m_simulated || m_cardFile.isEmpty())
             return true;
@@ -128,17 +132,19 @@ public:
         return true;
     }
 
-    // A changed card file counts as the card taken away and the new one laid. The reader gets
-    // a tick in between so that it sees the card gone.
+    // A changed card file counts as the card taken away and the new one laid, a deleted one as
+    // the card taken away. The reader gets a tick in between so that it sees the card gone.
     void followCardFile(const std::function<void()> &tick) {
         if (!m_simulated || m_cardFile.isEmpty())
             return;
         const QByteArray content = readCardFile();
-        if (content == m_cardFileContent)
+        if (content == m_cardFileContent && content.isNull() == m_cardFileContent.isNull())
             return;
         m_cardFileContent = content;
         m_simulated->takeCardAway();
         tick();
+        if (content.isNull())
+            return;
         QString error;
         if (m_simulated->loadCardFile(m_cardFile, &error))
             m_simulated->layCard();
@@ -151,9 +157,16 @@ public:
     const Clock &clock() const { return m_clock; }
 
 private:
+    // The file's bytes; a null array when there is no file to read (an empty file gives an
+    // empty, not null, array).
     QByteArray readCardFile() const {
         QFile file(m_cardFile);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        QByteArray content = file.readAll();
+        if (content.isNull())
+            content = QByteArray("");
+        return content;
     }
 
     QString m_cardFile;
@@ -289,26 +302,37 @@ std::optional<int> runStationCommand(const QStringList &args) {
             QStringLiteral("the card number must be decimal digits, not '%1'").arg(a.words[2]));
         return CliBadArguments;
     }
+    // Digits only by now: the fallback stands for a number beyond an int.
+    if (format &&
+        CardText::parseDecimal(a.words[2], CardText::MaxCardNumber + 1) > CardText::MaxCardNumber) {
+        // Larger numbers would be stored modulo 40000 (or as 0 beyond an int): another card's.
+        printError(QStringLiteral("a card holds the numbers 0 to %1, not %2")
+                       .arg(CardText::MaxCardNumber)
+                       .arg(a.words[2]));
+        return CliBadArguments;
+    }
     if (runReader && a.out.isEmpty()) {
         printError(QStringLiteral("reader needs --out FILE"));
         return CliBadArguments;
     }
 
     Station station(a);
-    if (!station.prepare())
+    if (!station.prepare(runReader))
         return CliFailed;
-    int code = CliOk;
-    if (read) {
-        code = cardRead(station);
-    } else if (format) {
-        code = cardFormat(station, a.words[2]);
-    } else if (beep) {
+    if (read)
+        return cardRead(station);
+    if (beep) {
         station.link().StationBeep();
-    } else {
+        return CliOk;
+    }
+    if (runReader) {
         // The reader never changes the card, and another program may rewrite its file while
         // the reader runs: it leaves the file alone.
         return reader(station, a.out);
     }
+    // Only a format changes the card, so only it writes the card file (a stopped format too:
+    // the card keeps the cells written so far).
+    const int code = cardFormat(station, a.words[2]);
     if (!station.saveCard())
         return CliFailed;
     return code;
@@ -318,14 +342,15 @@ QString stationCommandsUsage() {
     return QStringLiteral(
         "  card read                       the 128 card cells, one line each: index, TAB, 8 hex\n"
         "                                  digits (empty from a cell that could not be read on)\n"
-        "  card format NUMBER              format the card with NUMBER; exit 0 only when all 128\n"
-        "                                  cells were verified\n"
+        "  card format NUMBER              format the card with NUMBER (0 to 39999); exit 0 only\n"
+        "                                  when all 128 cells were verified\n"
         "  beep                            the master station beeps\n"
         "  reader --out FILE               the permanent reader: one line per card laid on the\n"
         "                                  station, appended to FILE and printed; SIGINT or\n"
         "                                  SIGTERM writes what is pending and ends it\n"
         "  station commands work on the master station on USB (none found: exit 1), or with\n"
         "  --virtual-station[=FILE] on a simulated one whose card is kept in FILE between runs\n"
-        "  (128 lines: index, TAB, 8 hex digits); while the reader runs, a change of FILE is a\n"
-        "  new card laid on the station.\n");
+        "  (128 lines as card read prints them: index 00 to 7F, TAB, 8 hex digits); only card\n"
+        "  format writes FILE. While the reader runs, a change of FILE is a new card laid on\n"
+        "  the station and a deleted FILE the card taken away.\n");
 }

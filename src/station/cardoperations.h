@@ -19,6 +19,8 @@ namespace CardText {
 constexpr int CellCount = 128;
 constexpr int FirstPunchCell = 6;
 constexpr int LastCell = CellCount - 1;
+// The largest number a card tells apart from the others; larger ones wrap modulo 40000.
+constexpr int MaxCardNumber = 39999;
 
 // "0"-"9" and "A"-"F" give their value; every other character (lower case too) gives 0.
 int hexDigitValue(QChar c);

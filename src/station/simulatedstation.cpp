@@ -14,6 +14,11 @@ bool validIndex(int index) {
     return index >= 0 && index < SimulatedStation::CellCount;
 }
 
+// "00" to "7F", as the card operations name cells.
+QString cellIndexText(int index) {
+    return QStringLiteral("%1").arg(index, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 void setError(QString *error, const QString &text) {
     if (error)
         *error = text;
@@ -212,35 +217,53 @@ bool SimulatedStation::loadCardFile(const QString &path, QString *error) {
         return false;
     }
 
-    static const QRegularExpression line(QStringLiteral("^(\\d{2,3})\\t([0-9A-Fa-f]{8})$"));
-    std::array<QByteArray, CellCount> cells;
+    // Indexes are two hexadecimal digits ("00" to "7F"); files of earlier versions have
+    // decimal ones ("00" to "127"), told apart by their three-digit indexes from 100 on.
+    static const QRegularExpression line(QStringLiteral("^([0-9A-Fa-f]{2,3})\\t([0-9A-Fa-f]{8})$"));
+    struct Line {
+        int number;
+        QString index;
+        QByteArray value;
+    };
+    QList<Line> lines;
+    bool decimal = false;
     int lineNumber = 0;
+    const QString badLine = QStringLiteral("%1: line %2: expected a cell index from 00 to 7F, a "
+                                           "TAB and 8 hexadecimal digits");
     while (!file.atEnd()) {
         ++lineNumber;
         const QString text = QString::fromLatin1(file.readLine()).trimmed();
         if (text.isEmpty())
             continue;
         const QRegularExpressionMatch match = line.match(text);
-        const int index = match.hasMatch() ? match.captured(1).toInt() : -1;
-        if (!validIndex(index)) {
-            setError(error, QStringLiteral("%1: line %2: expected a cell index from 00 to 127, a "
-                                           "TAB and 8 hexadecimal digits")
-                                .arg(path)
-                                .arg(lineNumber));
+        if (!match.hasMatch()) {
+            setError(error, badLine.arg(path).arg(lineNumber));
+            return false;
+        }
+        const QString index = match.captured(1);
+        decimal = decimal || index.size() == 3;
+        lines.append({lineNumber, index, QByteArray::fromHex(match.captured(2).toLatin1())});
+    }
+    std::array<QByteArray, CellCount> cells;
+    for (const Line &l : std::as_const(lines)) {
+        bool ok = false;
+        const int index = l.index.toInt(&ok, decimal ? 10 : 16);
+        if (!ok || !validIndex(index) || (!decimal && l.index.size() != 2)) {
+            setError(error, badLine.arg(path).arg(l.number));
             return false;
         }
         if (!cells[index].isNull()) {
             setError(error, QStringLiteral("%1: line %2: cell %3 appears twice")
                                 .arg(path)
-                                .arg(lineNumber)
-                                .arg(index));
+                                .arg(l.number)
+                                .arg(cellIndexText(index)));
             return false;
         }
-        cells[index] = QByteArray::fromHex(match.captured(2).toLatin1());
+        cells[index] = l.value;
     }
     for (int i = 0; i < CellCount; ++i) {
         if (cells[i].isNull()) {
-            setError(error, QStringLiteral("%1: cell %2 is missing").arg(path).arg(i));
+            setError(error, QStringLiteral("%1: cell %2 is missing").arg(path, cellIndexText(i)));
             return false;
         }
     }
@@ -257,8 +280,8 @@ bool SimulatedStation::saveCardFile(const QString &path, QString *error) const {
         return false;
     }
     for (int i = 0; i < CellCount; ++i) {
-        const QByteArray line = QByteArray::number(i).rightJustified(2, '0') + '\t' +
-                                m_cells[i].toHex().toUpper() + '\n';
+        const QByteArray line =
+            cellIndexText(i).toLatin1() + '\t' + m_cells[i].toHex().toUpper() + '\n';
         file.write(line);
     }
     if (!file.commit()) {

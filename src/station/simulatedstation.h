@@ -56,9 +56,10 @@ public:
     void setReadErrors(bool on);              // reads fail (-1), as on a broken connection
     int matchingDevices() const;              // matching devices enumerated (first is used)
 
-    // The card kept in a text file between runs: 128 lines "II<TAB>XXXXXXXX" (two-digit decimal
-    // index, 8 hex digits). A missing file is a card of zero cells. False with `error` set when
-    // the file cannot be read or written.
+    // The card kept in a text file between runs: 128 lines "II<TAB>XXXXXXXX", the cell index as
+    // two hexadecimal digits "00" to "7F" and the 8 hex digits of the cell, the form `card read`
+    // prints. Files with decimal indexes ("00" to "127") are read too. A missing file is a card
+    // of zero cells. False with `error` set when the file cannot be read or written.
     bool loadCardFile(const QString &path, QString *error = nullptr);
     bool saveCardFile(const QString &path, QString *error = nullptr) const;
 

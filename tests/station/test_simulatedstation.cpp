@@ -30,11 +30,13 @@ void writeFile(const QString &path, const QByteArray &content) {
     file.write(content);
 }
 
-QByteArray fullCardFile() {
+// Every cell holds its own index in byte 3; `base` 16 writes the indexes as the station writes
+// them ("00" to "7F"), 10 as earlier versions did ("00" to "127").
+QByteArray fullCardFile(int base = 16) {
     QByteArray content;
     for (int i = 0; i < SimulatedStation::CellCount; ++i)
-        content += QByteArray::number(i).rightJustified(2, '0') + "\t0000000" +
-                   QByteArray::number(i % 10) + '\n';
+        content += QByteArray::number(i, base).toUpper().rightJustified(2, '0') + "\t000000" +
+                   QByteArray::number(i, 16).toUpper().rightJustified(2, '0') + '\n';
     return content;
 }
 
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void secondDeviceLeavesTheFirstInUse();
     void reportLogKeepsTheLatest();
     void cardFileRoundTrip();
+    void decimalAndHexadecimalCardFiles_data();
+    void decimalAndHexadecimalCardFiles();
     void missingCardFileIsAZeroCard();
     void malformedCardFile_data();
     void malformedCardFile();
@@ -210,13 +214,36 @@ void TestSimulatedStation::cardFileRoundTrip() {
     QCOMPARE(lines.size(), 129); // 128 lines, each ended
     QCOMPARE(lines[0], QByteArray("00\tDEADBEEF"));
     QCOMPARE(lines[5], QByteArray("05\t00000000"));
-    QCOMPARE(lines[127], QByteArray("127\t0080FF01"));
+    QCOMPARE(lines[10], QByteArray("0A\t00000000"));
+    QCOMPARE(lines[127], QByteArray("7F\t0080FF01"));
 
     SimulatedStation second;
     second.setCell(3, QByteArray::fromHex("11111111"));
     QVERIFY2(second.loadCardFile(path, &error), qPrintable(error));
     for (int i = 0; i < SimulatedStation::CellCount; ++i)
         QCOMPARE(second.cell(i), first.cell(i));
+}
+
+void TestSimulatedStation::decimalAndHexadecimalCardFiles_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("hexadecimal indexes") << fullCardFile(16);
+    QTest::newRow("decimal indexes of earlier files") << fullCardFile(10);
+    QByteArray lowerCase = fullCardFile(16);
+    lowerCase.replace("7F\t", "7f\t");
+    QTest::newRow("lower-case hexadecimal index") << lowerCase;
+}
+
+void TestSimulatedStation::decimalAndHexadecimalCardFiles() {
+    // "10" is cell 16 in the one form and cell 10 in the other; each cell holds its own index.
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("card.txt"));
+    writeFile(path, content);
+    SimulatedStation station;
+    QString error;
+    QVERIFY2(station.loadCardFile(path, &error), qPrintable(error));
+    for (int i = 0; i < SimulatedStation::CellCount; ++i)
+        QCOMPARE(station.cell(i), QByteArray(3, '\0') + char(i));
 }
 
 void TestSimulatedStation::missingCardFileIsAZeroCard() {
@@ -240,14 +267,18 @@ void TestSimulatedStation::malformedCardFile_data() {
     shortValue.replace("05\t00000005", "05\t000005");
     QByteArray duplicate = good;
     duplicate.replace("05\t00000005", "04\t00000005");
-    QByteArray beyond = good + "128\t00000000\n";
+    QByteArray beyond = good + "80\t00000000\n";
+    QByteArray decimalWithHex = fullCardFile(10);
+    decimalWithHex.replace("\n99\t", "\n9A\t");
     QTest::newRow("no tab") << noTab << QStringLiteral("line 6");
     QTest::newRow("bad hex digit") << badHex << QStringLiteral("line 6");
     QTest::newRow("short value") << shortValue << QStringLiteral("line 6");
-    QTest::newRow("duplicate cell") << duplicate << QStringLiteral("cell 4 appears twice");
-    QTest::newRow("index 128") << beyond << QStringLiteral("line 129");
-    QTest::newRow("cut short") << good.left(good.indexOf("64\t"))
-                               << QStringLiteral("cell 64 is missing");
+    QTest::newRow("duplicate cell") << duplicate << QStringLiteral("cell 04 appears twice");
+    QTest::newRow("index 80") << beyond << QStringLiteral("line 129");
+    QTest::newRow("hexadecimal index in a decimal file")
+        << decimalWithHex << QStringLiteral("line 100");
+    QTest::newRow("cut short") << good.left(good.indexOf("40\t"))
+                               << QStringLiteral("cell 40 is missing");
     QTest::newRow("binary") << QByteArray("\x00\xFF\x01", 3) << QStringLiteral("line 1");
 }
 

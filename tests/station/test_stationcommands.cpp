@@ -33,12 +33,13 @@ QByteArray fileContent(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A card file: every cell zero but those given.
-QByteArray cardFile(const QMap<int, QByteArray> &cells) {
+// A card file: every cell zero but those given; indexes "00" to "7F" (base 16) or, as earlier
+// versions wrote them, "00" to "127" (base 10).
+QByteArray cardFile(const QMap<int, QByteArray> &cells, int base = 16) {
     QByteArray content;
     for (int i = 0; i < 128; ++i)
-        content +=
-            QByteArray::number(i).rightJustified(2, '0') + '\t' + cells.value(i, "00000000") + '\n';
+        content += QByteArray::number(i, base).toUpper().rightJustified(2, '0') + '\t' +
+                   cells.value(i, "00000000") + '\n';
     return content;
 }
 
@@ -64,6 +65,8 @@ class TestStationCommands : public QObject {
 
 private Q_SLOTS:
     void readFreshCard();
+    void readLeavesTheCardFileAsItWas_data();
+    void readLeavesTheCardFileAsItWas();
     void formatThenRead();
     void beep();
     void badArguments_data();
@@ -79,8 +82,40 @@ void TestStationCommands::readFreshCard() {
     QCOMPARE(r.out.size(), 128);
     QCOMPARE(r.out.first(), QStringLiteral("00\t00000000"));
     QCOMPARE(r.out.last(), QStringLiteral("7F\t00000000"));
-    // The card is written back, so the next command sees the same card.
-    QCOMPARE(fileContent(m_dir.filePath(QStringLiteral("card.txt"))), cardFile({}));
+    // A read creates no card file.
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("card.txt"))));
+}
+
+void TestStationCommands::readLeavesTheCardFileAsItWas_data() {
+    QTest::addColumn<QByteArray>("content");
+    const QMap<int, QByteArray> cells{{3, "913D0000"}, {4, "05000000"}, {16, "1f100507"}};
+    QTest::newRow("hexadecimal indexes, lower-case value") << cardFile(cells, 16);
+    QByteArray crlf = cardFile(cells, 16);
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("CR LF line ends") << crlf;
+    QTest::newRow("decimal indexes of earlier files") << cardFile(cells, 10);
+}
+
+void TestStationCommands::readLeavesTheCardFileAsItWas() {
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+    writeAtomically(path, content);
+    const QString station = QStringLiteral("--virtual-station=") + path;
+    const Run r = cli({QStringLiteral("card"), QStringLiteral("read"), station});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.value(3), QStringLiteral("03\t913D0000"));
+    QCOMPARE(r.out.value(16), QStringLiteral("10\t1F100507"));
+    QCOMPARE(fileContent(path), content);
+    QCOMPARE(cli({QStringLiteral("beep"), station}).exitCode, 0);
+    QCOMPARE(fileContent(path), content);
+
+    // What a read prints is itself a card file.
+    const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
+    writeAtomically(copy, r.out.join(QLatin1Char('\n')).toLatin1() + '\n');
+    const Run again = cli({QStringLiteral("card"), QStringLiteral("read"),
+                           QStringLiteral("--virtual-station=") + copy});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, r.out);
 }
 
 void TestStationCommands::formatThenRead() {
@@ -91,8 +126,16 @@ void TestStationCommands::formatThenRead() {
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.out.size(), 128);
     QCOMPARE(read.out[3], QStringLiteral("03\t913D0000"));
+    QCOMPARE(fileContent(m_dir.filePath(QStringLiteral("card.txt"))).split('\n').value(127),
+             QByteArray("7F\t00000000"));
     QCOMPARE(read.out[4], QStringLiteral("04\t05000000"));
     QVERIFY(read.out[1].startsWith(QLatin1String("01\t00")));
+
+    const Run largest =
+        cli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("39999"), card()});
+    QCOMPARE(largest.exitCode, 0);
+    QCOMPARE(cli({card(), QStringLiteral("card"), QStringLiteral("read")}).out.value(3),
+             QStringLiteral("03\tC7C70000"));
 
     // Without a file the card lives only for the one command.
     QCOMPARE(cli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("7"),
@@ -121,14 +164,23 @@ void TestStationCommands::badArguments_data() {
     QTest::newRow("unknown card command") << QStringList{"card", "wipe", "--virtual-station"} << 2;
     QTest::newRow("reader without out") << QStringList{"reader", "--virtual-station"} << 2;
     QTest::newRow("unknown option") << QStringList{"beep", "--loud"} << 2;
+    // Numbers a card cannot hold: 40000 would be stored as 0, beyond an int as 0 too.
+    QTest::newRow("format 40000") << QStringList{"card", "format", "40000"} << 2;
+    QTest::newRow("format 2147483648") << QStringList{"card", "format", "2147483648"} << 2;
+    QTest::newRow("format of 20 digits")
+        << QStringList{"card", "format", "99999999999999999999"} << 2;
 }
 
 void TestStationCommands::badArguments() {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
-    const Run r = cli(args);
+    const QString path = m_dir.filePath(QStringLiteral("untouched.txt"));
+    QFile::remove(path);
+    const Run r = cli(args + QStringList{QStringLiteral("--virtual-station=") + path});
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(r.err.startsWith("orvanta-cli: "));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFile::exists(path)); // nothing was written
 }
 
 void TestStationCommands::noStation() {
@@ -161,8 +213,8 @@ void TestStationCommands::readerFollowsTheCardFile() {
                                           QStringLiteral("--virtual-station=") + cardPath});
     QVERIFY(p.waitForStarted());
     QByteArray printed;
-    const auto waitForLines = [&](int lines) {
-        for (int i = 0; i < 100 && printed.count('\n') < lines; ++i) {
+    const auto waitForLines = [&](int lines, int tries = 100) {
+        for (int i = 0; i < tries && printed.count('\n') < lines; ++i) {
             p.waitForReadyRead(100);
             printed += p.readAllStandardOutput();
         }
@@ -178,12 +230,21 @@ void TestStationCommands::readerFollowsTheCardFile() {
     const QList<QByteArray> lines = printed.split('\n');
     QVERIFY2(lines[1].endsWith(";12345;31;10:05:07"), printed.constData());
 
+    // A deleted card file is the card taken away, not a blank card laid: nothing is read until
+    // the card comes back, and then it is read again.
+    QVERIFY(QFile::remove(cardPath));
+    QVERIFY(!waitForLines(3, 20)); // two seconds: four reader ticks
+    writeAtomically(cardPath, cardFile({{3, "913D0000"}, {4, "06000000"}, {6, "1F100507"}}));
+    QVERIFY(waitForLines(3));
+    QVERIFY2(printed.split('\n')[2].endsWith(";12345;31;10:05:07"), printed.constData());
+    QVERIFY(!QFile::exists(cardPath + QStringLiteral(".new")));
+
     ::kill(pid_t(p.processId()), SIGTERM);
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     const QByteArray written = fileContent(out);
-    QCOMPARE(written.count("\r\n"), 2);
+    QCOMPARE(written.count("\r\n"), 3);
     QVERIFY(written.contains(QByteArray(lines[1] + "\r\n")));
 }
 
