@@ -2,16 +2,14 @@
 
 namespace {
 
-int digitAt(const QString &text, int index)
-{
+int digitAt(const QString &text, int index) {
     const QChar c = text.at(index);
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
 }
 
 } // namespace
 
-int TextToTime(const QString &text)
-{
+int TextToTime(const QString &text) {
     if (text == QLatin1String("End"))
         return EndOfDayTime;
     if (text.size() < 8)
@@ -20,8 +18,7 @@ int TextToTime(const QString &text)
            digitAt(text, 4) * 60000 + digitAt(text, 6) * 10000 + digitAt(text, 7) * 1000;
 }
 
-QString TimeToText(int msecs)
-{
+QString TimeToText(int msecs) {
     qint64 m = msecs;
     while (m < 0)
         m += 86400000;
@@ -29,4 +26,13 @@ QString TimeToText(int msecs)
            QLatin1Char(':') + QString::number((m % 3600000) / 600000) +
            QString::number((m % 600000) / 60000) + QLatin1Char(':') +
            QString::number((m % 60000) / 10000) + QString::number((m % 10000) / 1000);
+}
+
+int TimeOfDayDistance(int from, int to) {
+    int d = int((qint64(to) - from) % DayMsecs);
+    if (d > DayMsecs / 2)
+        d -= DayMsecs;
+    else if (d <= -DayMsecs / 2)
+        d += DayMsecs;
+    return d;
 }

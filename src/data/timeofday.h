@@ -5,6 +5,8 @@
 // Times of day are milliseconds since local midnight, shown and stored as "HH:MM:SS".
 // They live at the bottom of the tree because cards, the start desk and the journal all use them.
 
+inline constexpr int DayMsecs = 86400000;
+
 // "End" stands for a time later than any time of day (250 hours).
 inline constexpr int EndOfDayTime = 900000000;
 
@@ -13,3 +15,6 @@ inline constexpr int EndOfDayTime = 900000000;
 int TextToTime(const QString &text);
 // Writes HH:MM:SS; negative times wrap into the day, 24 hours and more are not wrapped.
 QString TimeToText(int msecs);
+// The time from `from` to `to`, two times of day, the short way round the clock: across
+// midnight when that is shorter, so the result lies in (-12 h, 12 h].
+int TimeOfDayDistance(int from, int to);

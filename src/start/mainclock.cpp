@@ -50,7 +50,8 @@ void MainClock::MainTimerTimer() {
 void MainClock::countDown(int now) {
     if (!m_countdown || !m_countdown->isVisible())
         return;
-    const int seconds = (TextToTime(m_countdown->targetText()) - now) / 1000;
+    // A set time just after midnight is counted down to across it.
+    const int seconds = TimeOfDayDistance(now, TextToTime(m_countdown->targetText())) / 1000;
     if (seconds < 0) {
         m_countdown->hideCountdown();
         return;

@@ -70,8 +70,9 @@ QString clearPin(const QString &pin) {
 
 SetupResult StationSetup::SetAsControlClick(StationRole role, const QString &cNumberText,
                                             bool increment, const QString &caption) {
-    // The set time comes from the clock text, so it is a whole second like the clock panel.
-    const QString setTime = TimeToText(TextToTime(m_cards.clockText()) + SetUpLeadMs);
+    // The set time comes from the clock text, so it is a whole second like the clock panel. A
+    // station's time of day wraps at midnight, and so does the set time.
+    const QString setTime = TimeToText((TextToTime(m_cards.clockText()) + SetUpLeadMs) % DayMsecs);
     const int number = controlNumber(cNumberText);
     const QString cells[] = {ServiceCardValue::setUpCard(),
                              stationCodeText(role, number) + withoutColons(setTime),

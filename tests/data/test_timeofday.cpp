@@ -6,8 +6,7 @@ class TestTimeOfDay : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void textToTime_data()
-    {
+    void textToTime_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("msecs");
         QTest::newRow("End") << QStringLiteral("End") << 900000000;
@@ -20,15 +19,31 @@ private Q_SLOTS:
         QTest::newRow("letter counts 0") << QStringLiteral("1a:00:00") << 36000000;
         QTest::newRow("no range check") << QStringLiteral("99:99:99") << 362439000;
     }
-    void textToTime()
-    {
+    void textToTime() {
         QFETCH(QString, text);
         QFETCH(int, msecs);
         QCOMPARE(TextToTime(text), msecs);
     }
 
-    void timeToText_data()
-    {
+    void timeOfDayDistance_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("distance");
+        QTest::newRow("ahead") << 45296000 << 45300000 << 4000;
+        QTest::newRow("behind") << 45300000 << 45296000 << -4000;
+        QTest::newRow("ahead across midnight") << 86397000 << 1000 << 4000;
+        QTest::newRow("behind across midnight") << 1000 << 86397000 << -4000;
+        QTest::newRow("same") << 0 << 0 << 0;
+        QTest::newRow("half a day ahead") << 0 << 43200000 << 43200000;
+        QTest::newRow("half a day and a second") << 0 << 43201000 << -43199000;
+    }
+    void timeOfDayDistance() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QTEST(TimeOfDayDistance(from, to), "distance");
+    }
+
+    void timeToText_data() {
         QTest::addColumn<int>("msecs");
         QTest::addColumn<QString>("text");
         QTest::newRow("midnight") << 0 << QStringLiteral("00:00:00");
@@ -38,15 +53,13 @@ private Q_SLOTS:
         QTest::newRow("24 hours not wrapped") << 86400000 << QStringLiteral("24:00:00");
         QTest::newRow("End") << 900000000 << QStringLiteral("250:00:00");
     }
-    void timeToText()
-    {
+    void timeToText() {
         QFETCH(int, msecs);
         QFETCH(QString, text);
         QCOMPARE(TimeToText(msecs), text);
     }
 
-    void roundTripBelowHundredHours()
-    {
+    void roundTripBelowHundredHours() {
         for (int t = 0; t < 100 * 3600000; t += 997 * 61)
             QCOMPARE(TextToTime(TimeToText(t)), t - t % 1000);
     }

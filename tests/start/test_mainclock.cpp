@@ -65,6 +65,7 @@ private Q_SLOTS:
     void ctrlIndicator();
     void countdownToZeroThenHidden();
     void countdownIgnoredWhileHidden();
+    void countdownAcrossMidnight();
     void pumpRunsOnceBeforeTheSignal();
 
 private:
@@ -289,6 +290,32 @@ void TestMainClock::countdownToZeroThenHidden() {
     QVERIFY(!countdown.visible);
     QCOMPARE(countdown.shown, expected);
     QCOMPARE(beeps, 1);
+}
+
+void TestMainClock::countdownAcrossMidnight() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.target = QStringLiteral("00:00:01"); // set up at 23:59:57
+    int beeps = 0;
+    clock.setCountdown(&countdown);
+    clock.setStationBeep([&] { ++beeps; });
+    m_clock.set(at(23, 59, 58, 50));
+    for (int tick = 0; tick < 5; ++tick) {
+        clock.MainTimerTimer();
+        m_clock.advance(1000);
+    }
+    QCOMPARE(countdown.shown, QList<int>({3, 2, 1, 0}));
+    QCOMPARE(beeps, 1);
+    QVERIFY(!countdown.visible);
+
+    // A set time just before midnight that a late tick finds passed is not a day ahead.
+    FakeCountdown passed;
+    passed.target = QStringLiteral("23:59:59");
+    clock.setCountdown(&passed);
+    m_clock.set(at(0, 0, 1, 50));
+    clock.MainTimerTimer();
+    QVERIFY(!passed.visible);
+    QVERIFY(passed.shown.isEmpty());
 }
 
 void TestMainClock::countdownIgnoredWhileHidden() {

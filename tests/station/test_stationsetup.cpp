@@ -11,6 +11,8 @@ class TestStationSetup : public QObject {
 private Q_SLOTS:
     void setAs_data();
     void setAs();
+    void setTimeWrapsAtMidnight_data();
+    void setTimeWrapsAtMidnight();
     void setAsStopsAtFault_data();
     void setAsStopsAtFault();
     void checkControls();
@@ -92,6 +94,26 @@ void TestStationSetup::setAs() {
     const SetupResult named =
         setup.SetAsControlClick(StationRole(role), number, false, QStringLiteral("Posten"));
     QVERIFY(named.unitName.startsWith(QLatin1String("Posten")));
+}
+
+void TestStationSetup::setTimeWrapsAtMidnight_data() {
+    QTest::addColumn<QTime>("clock");
+    QTest::addColumn<QString>("setTime");
+    QTest::newRow("23:59:55") << QTime(23, 59, 55) << "23:59:59";
+    QTest::newRow("23:59:56") << QTime(23, 59, 56) << "00:00:00";
+    QTest::newRow("23:59:59") << QTime(23, 59, 59) << "00:00:03";
+}
+
+void TestStationSetup::setTimeWrapsAtMidnight() {
+    QFETCH(QTime, clock);
+    QFETCH(QString, setTime);
+    CardRig rig;
+    rig.clock.setTimeOfDay(clock);
+    const SetupResult result = StationSetup(rig.cards).SetAsControlClick(
+        StationRole::Control, QStringLiteral("31"), false);
+    QVERIFY(result.ok);
+    QCOMPARE(result.setTime, setTime);
+    QCOMPARE(rig.cell(5), QLatin1String("1F") + QString(setTime).remove(QLatin1Char(':')));
 }
 
 void TestStationSetup::setAsStopsAtFault_data() {
