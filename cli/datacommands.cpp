@@ -5,7 +5,6 @@
 #include "data/eventjournal.h"
 #include "data/eventpump.h"
 #include "data/eventsettings.h"
-#include "data/filelock.h"
 
 #include <QFileInfo>
 
@@ -38,37 +37,6 @@ public:
         };
     }
 
-    // Reads the file and applies it under the lock, writing nothing (no backup, no
-    // compaction): the journal's read of the other terminals' lines from offset 0, waiting
-    // while another terminal holds the file and giving up on a failure that stays.
-    JournalResult readWithoutChanging() {
-        JournalResult last;
-        int failures = 0;
-        for (;;) {
-            switch (probeLock(last)) {
-            case DatabaseLock::Outcome::HeldElsewhere:
-                m_pump.wait(TEventJournal::RetryMs);
-                continue;
-            case DatabaseLock::Outcome::Failed:
-                return last;
-            case DatabaseLock::Outcome::Acquired:
-                break;
-            }
-            last = m_journal.ClockPanelClick();
-            if (last.ok)
-                return last;
-            // Another terminal taking the file between the probe and the read is no fault; a
-            // failure with the file free is, and one that stays ends the command.
-            JournalResult probed;
-            const auto after = probeLock(probed);
-            if (after == DatabaseLock::Outcome::Failed)
-                return probed;
-            if (after == DatabaseLock::Outcome::Acquired &&
-                ++failures >= TEventJournal::PersistentFailurePasses)
-                return last;
-        }
-    }
-
     TCompetitorTable &table() { return m_table; }
     TEventJournal &journal() { return m_journal; }
     // A key that follows the competitor when the journal moves it to a fresh key.
@@ -76,17 +44,6 @@ public:
     QString watchedKey() const { return m_watchedKey; }
 
 private:
-    // One attempt at the database's lock, released at once; a failure is told in `result`.
-    DatabaseLock::Outcome probeLock(JournalResult &result) const {
-        DatabaseLock probe;
-        const DatabaseLock::Outcome outcome = probe.tryAcquire(m_journal.DatabasePath());
-        if (outcome == DatabaseLock::Outcome::Failed) {
-            result.ok = false;
-            result.error = probe.error();
-        }
-        return outcome;
-    }
-
     TCompetitorTable m_table;
     TEventSettings m_settings;
     SleepingPump m_pump;
@@ -166,8 +123,15 @@ int run(const DataCommand &c) {
         return CliBadArguments;
     }
     Session s(c.database);
-    const JournalResult loaded =
-        c.kind == DataCommand::Compact ? s.journal().LoadAllClick() : s.readWithoutChanging();
+    // Read as the terminal's load reads the file, writing nothing yet. A file that is not UTF-8
+    // throughout (a legacy code page) would take UTF-8 lines among its own, and a compaction
+    // would change its bytes: a command that writes first converts it as the terminal does
+    // when it opens a file, with the backup beside it.
+    JournalResult loaded = c.kind == DataCommand::Compact ? s.journal().LoadAllClick()
+                                                          : s.journal().LoadAllWithoutWriting();
+    if (loaded.ok && loaded.notUtf8 && c.kind != DataCommand::Dump &&
+        c.kind != DataCommand::Compact)
+        loaded = s.journal().LoadAllClick();
     if (!loaded.ok)
         return failed(loaded);
     switch (c.kind) {

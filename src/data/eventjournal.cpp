@@ -676,11 +676,13 @@ void TEventJournal::rememberWritten(const QStringList &lines) {
 
 // ---- exclusive access ----
 
-bool TEventJournal::acquire(DatabaseLock &lock, bool wait, JournalResult &result) {
+bool TEventJournal::acquire(DatabaseLock &lock, LockWait wait, JournalResult &result, bool shared) {
     const QString path = m_path;
+    const DatabaseLock::Access access =
+        shared ? DatabaseLock::Access::Shared : DatabaseLock::Access::Exclusive;
     int failures = 0;
     for (;;) {
-        const DatabaseLock::Outcome outcome = lock.tryAcquire(path);
+        const DatabaseLock::Outcome outcome = lock.tryAcquire(path, access);
         if (outcome == DatabaseLock::Outcome::Acquired && m_path == path)
             return true;
         if (outcome == DatabaseLock::Outcome::Acquired || m_path != path) {
@@ -691,24 +693,26 @@ bool TEventJournal::acquire(DatabaseLock &lock, bool wait, JournalResult &result
             return false;
         }
         const bool failed = outcome == DatabaseLock::Outcome::Failed;
-        if (!wait || (failed && ++failures >= PersistentFailurePasses)) {
-            if (!wait)
+        if (wait != LockWait::UntilFree || (failed && ++failures >= PersistentFailurePasses)) {
+            if (wait == LockWait::OneAttemptThenPause)
                 m_pump.wait(RetryMs);
             result = failure(failed ? lock.error()
                                     : QStringLiteral("The database \"%1\" is in use by another "
                                                      "terminal.")
                                           .arg(path));
+            result.busy = !failed;
             return false;
         }
         m_pump.wait(RetryMs);
     }
 }
 
-JournalResult TEventJournal::runPasses(const std::function<bool(JournalResult &)> &pass) {
+JournalResult TEventJournal::runPasses(const std::function<bool(JournalResult &)> &pass,
+                                       bool shared) {
     for (int failures = 0;;) {
         JournalResult result;
         DatabaseLock lock;
-        if (!acquire(lock, true, result))
+        if (!acquire(lock, LockWait::UntilFree, result, shared))
             return result;
         if (pass(result))
             return result;
@@ -836,7 +840,7 @@ JournalResult TEventJournal::ClockPanelClick() {
         return {};
     JournalResult result;
     DatabaseLock lock;
-    if (!acquire(lock, false, result))
+    if (!acquire(lock, LockWait::OneAttemptThenPause, result))
         return result;
     QFile file;
     if (!openDatabase(file, true, result) || !catchUp(file, result, false)) {
@@ -893,7 +897,7 @@ JournalResult TEventJournal::SaveChangesClick() {
 
 // ---- whole-file load ----
 
-bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
+bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBackup) {
     const bool bom = StartsWithBom(file.read(3));
     const qint64 start = bom ? 3 : 0;
 
@@ -913,7 +917,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
             ++index;
         },
         [&](QByteArrayView block) {
-            if (!bom && valid)
+            if (valid)
                 valid = IsValidUtf8(block);
         });
     const bool legacy = !bom && !valid;
@@ -922,7 +926,9 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     // memory only when everything went well.
     const QString backupPath = BackupPathFor(m_path);
     QSaveFile backup(backupPath);
-    bool written = end >= 0 && backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3;
+    bool written =
+        end >= 0 &&
+        (!writeBackup || (backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3));
     TCompetitorTable table;
     table.SetDayCount(m_table.DayCount());
     table.SetCurrentDay(m_table.CurrentDay());
@@ -950,7 +956,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     m_loadedBytes.reserve(lastLinesSize);
     index = 0;
     const auto applyLineBytes = [&](QByteArrayView line) {
-        if (written && legacy) {
+        if (written && legacy && writeBackup) {
             encoded.clear();
             appendUtf8Line(encoded, encoder, decodeLine(line, legacy));
             written = backup.write(encoded) == encoded.size();
@@ -979,7 +985,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
     // UTF-8 goes to the backup byte for byte (a file with byte-order mark as it stands, bytes
     // that are not UTF-8 included); legacy text is converted line by line.
     const auto copyBlock = [&](QByteArrayView block) {
-        if (written && !legacy)
+        if (written && !legacy && writeBackup)
             written = backup.write(block.data(), block.size()) == block.size();
     };
     const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
@@ -998,7 +1004,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
         result = failure(fileMessage("Cannot read the database file", m_path, file.errorString()));
         return false;
     }
-    if (!written || !backup.commit()) {
+    if (!written || (writeBackup && !backup.commit())) {
         forgetLoadedLines();
         result =
             failure(fileMessage("Cannot write the backup file", backupPath, backup.errorString()));
@@ -1024,10 +1030,19 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result) {
         notify.currentDayChanged(m_table.CurrentDay());
     result.appliedLines = counts.appliedLines;
     result.skippedLines = counts.skippedLines;
+    result.notUtf8 = !valid;
     return true;
 }
 
 JournalResult TEventJournal::LoadAllClick() {
+    return loadAll(true);
+}
+
+JournalResult TEventJournal::LoadAllWithoutWriting() {
+    return loadAll(false);
+}
+
+JournalResult TEventJournal::loadAll(bool writing) {
     if (!IsOpen())
         return {};
     if (!QFileInfo::exists(m_path)) {
@@ -1046,10 +1061,13 @@ JournalResult TEventJournal::LoadAllClick() {
     });
     // This terminal's lines that could not be written yet survive the reload.
     const OwnChanges own = ownChangesOfPending();
-    JournalResult result = runPasses([&](JournalResult &r) {
-        QFile file;
-        return openDatabase(file, false, r, QIODevice::Unbuffered) && loadPass(file, r);
-    });
+    JournalResult result = runPasses(
+        [&](JournalResult &r) {
+            QFile file;
+            return openDatabase(file, false, r, QIODevice::Unbuffered) &&
+                   loadPass(file, r, writing);
+        },
+        !writing);
     if (!result.ok) {
         forgetLoadedLines();
         emitChanges();
@@ -1069,6 +1087,10 @@ JournalResult TEventJournal::LoadAllClick() {
     restoreOwnChanges(own);
     m_competitorsChanged = m_settingsChanged = true;
     emitChanges();
+    if (!writing) {
+        forgetLoadedLines();
+        return result;
+    }
 
     const JournalResult compaction = OptimizationClick();
     forgetLoadedLines();
@@ -1150,7 +1172,7 @@ JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &a
     }
     JournalResult result;
     DatabaseLock lock;
-    if (acquire(lock, true, result)) {
+    if (acquire(lock, LockWait::UntilFree, result)) {
         // The others' lines since the last read go into the new file too.
         bool ready = true;
         if (!newFile && QFileInfo::exists(m_path)) {

@@ -24,10 +24,15 @@ class DatabaseLock;
 struct JournalResult {
     bool ok = true;
     bool cancelled = false; // the user declined to give a path
+    bool busy = false;      // another terminal or operation held the database: nothing was done
     QString error;
     int appliedLines = 0;  // lines read and applied
     int skippedLines = 0;  // malformed or unknown lines passed over
     bool reloaded = false; // another terminal had rewritten the file: state rebuilt from it
+    // A whole-file load met bytes that are not UTF-8 (a legacy code page, or damage): writing the
+    // file from memory would change them, so a tool converts it the way the terminal's load does
+    // (backup first) rather than appending UTF-8 lines to it.
+    bool notUtf8 = false;
 };
 
 // What the windows want to hear about. Every member may be left empty.
@@ -84,6 +89,10 @@ public:
     // Loads the whole database anew (backup beside it), then compacts it. A missing file
     // clears the competitor table and reports it.
     JournalResult LoadAllClick();
+    // The same load, reading and decoding alike, writing nothing: no backup and no compaction;
+    // it shares the database with other readers. For tools that look at a database, or change
+    // it afterwards through a flush or a compaction.
+    JournalResult LoadAllWithoutWriting();
     // Compaction: rewrites the file from memory after reading the others' new lines. With no
     // database open it asks `askPath` for one first ("" cancels).
     JournalResult OptimizationClick(const std::function<QString()> &askPath = {});
@@ -133,14 +142,16 @@ private:
     struct WholeFile;
     struct OwnChanges;
 
-    bool acquire(DatabaseLock &lock, bool wait, JournalResult &result);
-    JournalResult runPasses(const std::function<bool(JournalResult &)> &pass);
+    enum class LockWait { UntilFree, OneAttempt, OneAttemptThenPause };
+    bool acquire(DatabaseLock &lock, LockWait wait, JournalResult &result, bool shared = false);
+    JournalResult runPasses(const std::function<bool(JournalResult &)> &pass, bool shared = false);
+    JournalResult loadAll(bool writing);
     bool openDatabase(QFile &file, bool write, JournalResult &result,
                       QIODevice::OpenMode extra = {});
     bool flushPass(JournalResult &result);
     bool catchUp(QFile &file, JournalResult &result, bool truncateTail);
     bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
-    bool loadPass(QFile &file, JournalResult &result);
+    bool loadPass(QFile &file, JournalResult &result, bool writeBackup);
     bool writeCompacted(JournalResult &result);
 
     QString decodeLine(QByteArrayView line, bool legacy) const;

@@ -7,25 +7,68 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-QString DatabaseLock::LockPathFor(const QString &databasePath) {
-    return databasePath + QLatin1String(".lock");
+namespace {
+
+// The database's permission bits and group, when it exists.
+bool databaseMode(const QString &databasePath, struct stat &st) {
+    return ::stat(QFile::encodeName(databasePath).constData(), &st) == 0;
 }
 
-DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath) {
+// What a file made here needs for the others: the database's group (allowed when this user is
+// in it) and its read and write bits, set after the group since a change of group may clear
+// bits. Failures are left alone: the file then has what the system gave it.
+void shareLike(int fd, const struct stat &database) {
+    struct stat own = {};
+    if (::fstat(fd, &own) != 0)
+        return;
+    if (own.st_gid != database.st_gid && ::fchown(fd, uid_t(-1), database.st_gid) != 0) {
+        // Not a member of the database's group: keep this user's group.
+    }
+    const mode_t bits = database.st_mode & 0666;
+    if ((own.st_mode & 07777) != bits && ::fchmod(fd, bits) != 0) {
+        // The file stays as the umask made it.
+    }
+}
+
+} // namespace
+
+DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath, Access access) {
     release();
     m_error.clear();
     const QString lockPath = LockPathFor(databasePath);
     const QByteArray native = QFile::encodeName(lockPath);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    struct stat database = {};
+    const bool databaseExists = databaseMode(databasePath, database);
+    const mode_t createMode = databaseExists ? (database.st_mode & 0666) : 0666;
+
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+    if (fd >= 0) {
+        if (databaseExists)
+            shareLike(fd, database);
+    } else if (errno == EEXIST) {
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    }
+    bool readOnly = false;
+    if (fd < 0 && access == Access::Shared &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        readOnly = true;
+        if (fd < 0 && errno == ENOENT) {
+            // No lock file and no right to make one: nobody has locked this database.
+            m_withoutLockFile = true;
+            return Outcome::Acquired;
+        }
+    }
     if (fd < 0) {
         m_error = QStringLiteral("Cannot open the lock file \"%1\": %2")
                       .arg(lockPath, qt_error_string(errno));
         return Outcome::Failed;
     }
     struct flock range = {};
-    range.l_type = F_WRLCK;
+    range.l_type = (access == Access::Shared || readOnly) ? F_RDLCK : F_WRLCK;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 1;
@@ -43,6 +86,7 @@ DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath) {
 }
 
 void DatabaseLock::release() {
+    m_withoutLockFile = false;
     if (m_handle == InvalidHandle)
         return;
     // Closing the only descriptor of the open file description releases its lock.
@@ -57,4 +101,10 @@ bool SyncFileToDisk(QFile &file, QString *error) {
         return false;
     }
     return true;
+}
+
+void ShareLikeDatabase(QFileDevice &file, const QString &databasePath) {
+    struct stat database = {};
+    if (file.handle() >= 0 && databaseMode(databasePath, database))
+        shareLike(file.handle(), database);
 }

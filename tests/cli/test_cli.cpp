@@ -23,6 +23,19 @@ const QByteArray kEvent = QByteArrayLiteral(
     "c000003\t102\tЖ21\tПетрова\tАнна\t \t \t1992\t \t \t500\t500\t \t \t \t \t \t10:02:00\t2"
     "\t \t\r\n");
 
+// The same event as an older tool wrote it: Windows-1251, no byte-order mark.
+QByteArray inCodePage1251(const QByteArray &utf8) {
+    QByteArray out;
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        if (c.unicode() >= 0x0410 && c.unicode() <= 0x044F)
+            out += char(0xC0 + (c.unicode() - 0x0410));
+        else if (c.unicode() < 0x80)
+            out += char(c.unicode());
+    }
+    return out;
+}
+const QByteArray kEvent1251 = inCodePage1251(kEvent.mid(3));
+
 struct Run {
     int exitCode = -1;
     QByteArray out;
@@ -161,6 +174,50 @@ private Q_SLOTS:
         QVERIFY(!file.contains("c000003"));
         QVERIFY(file.contains("c000000\t101\t"));
         QCOMPARE(compactedAsDumped(file), dump());
+    }
+
+    // A file an older tool wrote in Windows-1251 reads as the terminal's load reads it, and a
+    // command that changes it leaves a UTF-8 file behind, with the old bytes in the backup.
+    void codePage1251FileReadsAsTheLoadReadsIt() {
+        write(m_db, kEvent1251);
+        const QByteArray before = dump();
+        QVERIFY2(before.contains("Иванов") && !before.contains("\xEF\xBF\xBD"), before.constData());
+        QCOMPARE(contents(m_db), kEvent1251);
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(cli({QStringLiteral("compact"), m_db}).exitCode, 0);
+        QCOMPARE(dump(), before);
+    }
+
+    void changesOfA1251FileKeepItsTexts_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("expected"); // in the dump afterwards
+        QTest::newRow("add") << QStringList{"add", "SURNAME=Сидоров"} << QByteArray("Сидоров");
+        QTest::newRow("set") << QStringList{"set", "c000003", "NAME=Мария"}
+                             << QByteArray("Петрова\tМария");
+        QTest::newRow("delete") << QStringList{"delete", "c000003"} << QByteArray("Иванов\tИван");
+    }
+    void changesOfA1251FileKeepItsTexts() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, expected);
+        write(m_db, kEvent1251);
+        args.insert(1, m_db);
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray file = contents(m_db);
+        QVERIFY(file.startsWith("\xEF\xBB\xBF"));
+        QVERIFY2(!file.contains("\xEF\xBF\xBD"), file.constData()); // no replacement characters
+        QVERIFY(QString::fromUtf8(file.mid(3)).toUtf8() == file.mid(3)); // UTF-8 throughout
+        const QByteArray after = dump();
+        QVERIFY2(after.contains(expected), after.constData());
+        QVERIFY(after.contains("Иванов\tИван\tАзимут"));
+        // The backup holds the event as it was before the command.
+        const QString old = m_dir.filePath(QStringLiteral("old.riridur"));
+        QFile::remove(old);
+        QVERIFY(QFile::copy(backup(), old));
+        const Run before = cli({QStringLiteral("dump"), old});
+        QCOMPARE(before.exitCode, 0);
+        QVERIFY(before.out.contains("Петрова\tАнна"));
+        QVERIFY(before.out.contains("Иванов\tИван\tАзимут"));
     }
 
     void badArgumentsWriteNothing_data() {
