@@ -11,7 +11,11 @@
 
 #include <QObject>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class SimulatedStation;
 
@@ -47,6 +51,17 @@ public:
     EventPump &pump() { return *m_pump; }
     Tone &tone() { return *m_tone; }
 
+    // Runs a journal command (a load, a compaction, a flush) on a worker thread, while the
+    // calling thread, the one this object lives in, goes on running its events: the clock
+    // ticks and the window repaints. The journal's waits for the database file still run here,
+    // through the event pump, with the worker held meanwhile; the journal's notifications are
+    // held and emitted here once the command is over; an exception the command throws is thrown
+    // again here. Until it returns, nothing on this thread may touch the table, the settings or
+    // the journal except from the pump's waits: the caller keeps the controls that do so
+    // disabled and refuses other commands. A second call while one runs is refused (not ok).
+    JournalResult runJournalWork(const std::function<JournalResult()> &command);
+    bool journalWorkRunning() const { return m_workRunning; }
+
 Q_SIGNALS:
     void currentDayChanged(int day);
     void competitorsChanged();
@@ -55,12 +70,30 @@ Q_SIGNALS:
     void databasePathChanged(const QString &path);
 
 private:
+    class WorkerPump;
+    friend class WorkerPump;
+    // Runs `call` on this object's thread: at once when called there, else handed to the loop
+    // of runJournalWork, with the calling worker waiting until it has run.
+    void runAtHome(const std::function<void()> &call);
+    void serveHomeCall();
+    // A notification of the journal: emitted at once, or held while a command runs elsewhere.
+    void deliver(std::function<void()> emitIt);
+
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<EventPump> m_pump;
+    std::unique_ptr<EventPump> m_journalPump; // m_pump, reached from any thread
     std::unique_ptr<Tone> m_tone;
     std::unique_ptr<StationTransport> m_transport;
     TCompetitorTable m_table;
     TEventSettings m_settings;
     std::unique_ptr<TEventJournal> m_journal;
     std::unique_ptr<TStationLink> m_link;
+
+    bool m_workRunning = false;
+    std::vector<std::function<void()>> m_held; // written by the worker, read after its join
+    // The call a worker hands to this thread, and whether it has run.
+    std::mutex m_homeMutex;
+    std::condition_variable m_homeDone;
+    std::function<void()> m_homeCall;
+    bool m_homeCallPending = false;
 };

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -309,7 +310,7 @@ void TRiridur::restoreStoredState() {
     if (path.isEmpty())
         return;
     m_event.journal().SetDatabasePath(path);
-    runJournal([this] { return m_event.journal().LoadAllClick(); });
+    loadDatabase();
     if (page >= 0 && page < PageCount)
         showPage(page);
 }
@@ -426,7 +427,7 @@ void TRiridur::openDatabase(const QString &path) {
         return;
     m_event.journal().SetDatabasePath(path);
     StoredSettings().setFileName(path);
-    runJournal([this] { return m_event.journal().LoadAllClick(); });
+    loadDatabase();
     showPage(BaseSettingsTS);
 }
 
@@ -451,7 +452,24 @@ JournalResult TRiridur::runJournal(const std::function<JournalResult()> &command
     return execute(command, true);
 }
 
-JournalResult TRiridur::execute(const std::function<JournalResult()> &command, bool reportFailure) {
+JournalResult TRiridur::loadDatabase() {
+    return execute([this] { return m_event.journal().LoadAllClick(); }, true,
+                   QStringLiteral("LoadingBase"));
+}
+
+void TRiridur::setEventControlsEnabled(bool on) {
+    // The hardware page and the strings page use the station and the clock only.
+    for (int i = 0; i < PageCount; ++i)
+        if (i != HardwareTS && i != StringsTS)
+            m_pages->widget(i)->setEnabled(on);
+    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
+        m_pageButtons[i]->setEnabled(on && databaseOpen());
+    m_fileNew->setEnabled(on);
+    m_fileOpen->setEnabled(on);
+}
+
+JournalResult TRiridur::execute(const std::function<JournalResult()> &command, bool reportFailure,
+                                const QString &status) {
     // The journal lets events run while it waits for the file; a second command started from
     // one of them would interleave with the first.
     if (m_journalBusy) {
@@ -460,10 +478,19 @@ JournalResult TRiridur::execute(const std::function<JournalResult()> &command, b
         return busy;
     }
     m_journalBusy = true;
-    m_waitStatus->setText(m_strings->caption(QStringLiteral("WaitingForBase")));
-    const JournalResult result = command();
-    m_waitStatus->clear();
-    m_journalBusy = false;
+    m_waitStatus->setText(m_strings->caption(status));
+    // The command runs beside this thread, which goes on ticking the clock and painting; the
+    // controls that reach the table, the settings or the journal stay off meanwhile.
+    setEventControlsEnabled(false);
+    JournalResult result;
+    {
+        const auto restore = qScopeGuard([this] {
+            m_waitStatus->clear();
+            m_journalBusy = false;
+            setEventControlsEnabled(true);
+        });
+        result = m_event.runJournalWork(command);
+    }
     m_settingsPage->showLocks();
     m_debugPage->refresh();
     BaseFilenameClick();

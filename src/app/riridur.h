@@ -132,7 +132,12 @@ private:
     void installHardwarePage();
     void buildPages();
     void placeOnScreen();
-    JournalResult execute(const std::function<JournalResult()> &command, bool reportFailure);
+    // Runs a journal command off this thread (one at a time), showing the caption `status` of
+    // the strings page meanwhile.
+    JournalResult execute(const std::function<JournalResult()> &command, bool reportFailure,
+                          const QString &status = QStringLiteral("WaitingForBase"));
+    JournalResult loadDatabase();
+    void setEventControlsEnabled(bool on);
     void readLocalFiles();
     void restoreStoredState();
     QSize screenSize() const;

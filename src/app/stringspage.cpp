@@ -43,6 +43,8 @@ const Message Messages[] = {
     {"CourseType", "Line course;Score course"},
     // The status shown while the terminal waits for the database file.
     {"WaitingForBase", "Waiting for the database file"},
+    // The status shown while the database file is loaded.
+    {"LoadingBase", "Loading the database file"},
 };
 } // namespace
 

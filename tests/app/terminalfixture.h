@@ -39,7 +39,9 @@ struct TerminalFixture {
         auto drivenPump = std::make_unique<DrivenPump>();
         pump = drivenPump.get();
         OpenEvent::Parts parts;
-        parts.clock = std::make_unique<ManualClock>();
+        auto manualClock = std::make_unique<ManualClock>();
+        clock = manualClock.get();
+        parts.clock = std::move(manualClock);
         parts.pump = std::move(drivenPump);
         parts.tone = std::make_unique<RecordingTone>();
         parts.station = std::make_unique<SimulatedStation>();
@@ -62,6 +64,7 @@ struct TerminalFixture {
 
     QSize screenSize;
     DrivenPump *pump = nullptr;
+    ManualClock *clock = nullptr;
     std::unique_ptr<OpenEvent> event;
     std::unique_ptr<TRiridur> window;
     QStringList answers;

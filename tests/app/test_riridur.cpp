@@ -9,8 +9,10 @@
 #include "data/eventsettingspage.h"
 #include "data/filelock.h"
 #include "data/journaldebugpage.h"
+#include "start/mainclock.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +24,11 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 using Page = TRiridur::Page;
 
@@ -59,6 +65,8 @@ private Q_SLOTS:
     void persistentFailureShownAndNothingLost();
     void commandsWhileWaitingAreRefused();
     void clockPanelClickOnHeldFileIsSilent();
+    void clockTicksWhileACommandRuns();
+    void loadShowsItRunsAndKeepsTheEventControlsOff();
 };
 
 // --- page switching ------------------------------------------------------------------------
@@ -714,6 +722,85 @@ void TestRiridur::clockPanelClickOnHeldFileIsSilent() {
     QCOMPARE(t.pump->waits - waitsBefore, 1);
     QCOMPARE(t.event->journal().ReadPosition(), position);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// --- journal commands beside the window's thread ------------------------------------------
+
+// A command that takes long (here: until the clock has ticked, at most 3 s) leaves the window's
+// thread running: the main clock's timer fires meanwhile and the panel shows the new time.
+void TestRiridur::clockTicksWhileACommandRuns() {
+    TerminalFixture t;
+    t.start();
+    t.clock->setTimeOfDay(QTime(9, 59, 59, 50));
+    std::atomic<bool> ticked{false};
+    QString statusMeanwhile;
+    QTimer::singleShot(0, t.window.get(), [&] {
+        auto *timer = const_cast<QTimer *>(&t.window->mainClock().timer());
+        QTimerEvent expiry(timer->timerId());
+        QCoreApplication::sendEvent(timer, &expiry);
+        statusMeanwhile = t.window->waitStatus()->text();
+        ticked = true;
+    });
+    bool tickedBeforeTheEnd = false;
+    t.window->runJournal([&] {
+        const QDeadlineTimer deadline(3000);
+        while (!ticked && !deadline.hasExpired())
+            QThread::msleep(1);
+        tickedBeforeTheEnd = ticked;
+        return JournalResult{};
+    });
+    QVERIFY(tickedBeforeTheEnd);
+    QCOMPARE(t.window->clockPanel()->text(), QStringLiteral("09:59:59"));
+    QCOMPARE(statusMeanwhile, QStringLiteral("Waiting for the database file"));
+}
+
+// While a whole-file load runs (here it waits for a file another terminal holds), the status
+// says so and the pages and buttons that reach the event are off; the hardware page stays on.
+// Afterwards everything is back and the load is complete.
+void TestRiridur::loadShowsItRunsAndKeepsTheEventControlsOff() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t;
+    t.start();
+    auto other = std::make_unique<DatabaseLock>();
+    QCOMPARE(other->tryAcquire(path), DatabaseLock::Outcome::Acquired);
+    struct Seen {
+        QString status;
+        bool settingsPage, debugPage, hardwarePage, fileOpen, fileNew, settingsButton;
+    };
+    QList<Seen> seen;
+    t.pump->onWait = [&](int) {
+        EventSettingsPage *page = t.window->eventSettingsPage();
+        seen.append(
+            {t.window->waitStatus()->text(), page->isEnabled(), t.window->debugPage()->isEnabled(),
+             t.window->page(Page::HardwareTS)->isEnabled(), t.window->fileOpenButton()->isEnabled(),
+             t.window->fileNewButton()->isEnabled(),
+             t.window->pageButton(Page::BaseSettingsTS)->isEnabled()});
+        if (seen.size() == 2)
+            other.reset();
+    };
+    t.answers = {path};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+    QCOMPARE(seen.size(), 2);
+    for (const Seen &s : seen) {
+        QCOMPARE(s.status, QStringLiteral("Loading the database file"));
+        QVERIFY(!s.settingsPage);
+        QVERIFY(!s.debugPage);
+        QVERIFY(s.hardwarePage);
+        QVERIFY(!s.fileOpen);
+        QVERIFY(!s.fileNew);
+        QVERIFY(!s.settingsButton);
+    }
+    QCOMPARE(t.event->table().Count(), 1);
+    QCOMPARE(t.window->waitStatus()->text(), QString());
+    QVERIFY(t.window->eventSettingsPage()->isEnabled());
+    QVERIFY(t.window->debugPage()->isEnabled());
+    QVERIFY(t.window->fileOpenButton()->isEnabled());
+    QVERIFY(t.window->fileNewButton()->isEnabled());
+    QVERIFY(t.window->pageButton(Page::BaseSettingsTS)->isEnabled());
+    QCOMPARE(t.window->eventSettingsPage()->eventTitle()->toPlainText(),
+             QStringLiteral("Spring cup"));
 }
 
 QTEST_MAIN(TestRiridur)
