@@ -34,6 +34,7 @@ private:
 
 OpenEvent::OpenEvent(Parts parts)
     : m_clock(parts.clock ? std::move(parts.clock) : std::make_unique<SystemClock>())
+    , m_panelClock(std::make_unique<PanelClock>(*m_clock))
     , m_pump(parts.pump ? std::move(parts.pump) : std::make_unique<QtEventPump>())
     , m_journalPump(std::make_unique<WorkerPump>(*this))
     , m_tone(parts.tone ? std::move(parts.tone) : createPlatformTone())

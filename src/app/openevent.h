@@ -5,6 +5,7 @@
 #include "data/eventjournal.h"
 #include "data/eventpump.h"
 #include "data/eventsettings.h"
+#include "data/panelclock.h"
 #include "start/tone.h"
 #include "station/stationlink.h"
 #include "station/stationtransport.h"
@@ -48,6 +49,9 @@ public:
     SimulatedStation *simulatedStation() const;
     TStationLink &link() { return *m_link; }
     const Clock &clock() const { return *m_clock; }
+    // The time the clock panel shows (the main clock's last tick): the terminal's "now" for
+    // cards, set-ups and the reader.
+    PanelClock &panelClock() { return *m_panelClock; }
     EventPump &pump() { return *m_pump; }
     Tone &tone() { return *m_tone; }
 
@@ -80,6 +84,7 @@ private:
     void deliver(std::function<void()> emitIt);
 
     std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<PanelClock> m_panelClock;
     std::unique_ptr<EventPump> m_pump;
     std::unique_ptr<EventPump> m_journalPump; // m_pump, reached from any thread
     std::unique_ptr<Tone> m_tone;

@@ -86,8 +86,11 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
         [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
     m_clock->setStationBeep([this] { m_event.link().StationBeep(); });
     connect(m_clock, &MainClock::clockTextChanged, m_clockPanel, &QLabel::setText);
+    connect(m_clock, &MainClock::clockTextChanged, this,
+            [this](const QString &text) { m_event.panelClock().setShown(text); });
     // The time shows at once, not only from the first tick.
     m_clockPanel->setText(TimeToText(m_event.clock().msecsOfDay() / 1000 * 1000));
+    m_event.panelClock().setShown(m_clockPanel->text());
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -192,7 +195,7 @@ void TRiridur::buildPages() {
 }
 
 void TRiridur::installHardwarePage() {
-    auto *page = new HardwarePage(m_event.link(), m_event.clock(), m_event.pump());
+    auto *page = new HardwarePage(m_event.link(), m_event.panelClock(), m_event.pump());
     replacePage(HardwareTS, page);
     m_hardwarePage = page;
     connect(this, &TRiridur::layoutChanged, page, &HardwarePage::setSideBySide);

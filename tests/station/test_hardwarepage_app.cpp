@@ -51,6 +51,7 @@ private Q_SLOTS:
     void mainClockCountsTheSetUpDown();
     void enterInTheNumberBoxFormatsOnce();
     void readerListTurnsYellowForAHandledCard();
+    void cardsTakeTheClockPanelTime();
 };
 
 void TestHardwarePageInWindow::pageInPlaceAndFocused() {
@@ -96,6 +97,7 @@ void TestHardwarePageInWindow::mainClockCountsTheSetUpDown() {
     SimulatedStation &station = stationOf(t);
     station.setCell(4, QByteArray::fromHex("05000000"));
     clockOf(t).setTimeOfDay(QTime(12, 34, 56));
+    t.window->mainClock().MainTimerTimer(); // the panel shows 12:34:56
     QTest::mouseClick(control(t, "SetAsFinish"), Qt::LeftButton);
     QVERIFY(monitor.isVisible());
     QCOMPARE(monitor.geometry(), QRect(QPoint(0, 0), t.window->size()));
@@ -151,6 +153,40 @@ void TestHardwarePageInWindow::readerListTurnsYellowForAHandledCard() {
     station.takeCardAway();
     page->PermReaderTimer();
     QCOMPARE(shade(), QColor(Qt::white));
+}
+
+void TestHardwarePageInWindow::cardsTakeTheClockPanelTime() {
+    // Between a whole second and the tick that shows it (about 50 ms) the panel still shows the
+    // second before: cards, set-ups and reader lines take the panel's time.
+    TerminalFixture t;
+    TSetUnitMonitor monitor;
+    t.window->setSetUnitMonitor(&monitor);
+    t.start();
+    SimulatedStation &station = stationOf(t);
+    clockOf(t).setTimeOfDay(QTime(9, 59, 59, 50));
+    t.window->mainClock().MainTimerTimer();
+    clockOf(t).setTimeOfDay(QTime(10, 0, 0, 20));
+    QCOMPARE(t.window->clockPanel()->text(), QString("09:59:59"));
+
+    control<QLineEdit>(t, "FCnum")->setText("5");
+    QTest::mouseClick(control(t, "FormatCard"), Qt::LeftButton);
+    QCOMPARE(station.cell(1), QByteArray::fromHex("00095959"));
+
+    QTest::mouseClick(control(t, "SetAsFinish"), Qt::LeftButton);
+    QCOMPARE(station.cell(5), QByteArray::fromHex("F0100003"));
+    clockOf(t).setTimeOfDay(QTime(10, 0, 0, 50));
+    t.window->mainClock().MainTimerTimer();
+    QCOMPARE(monitor.countDown()->text(), QString("3"));
+
+    // The reader's line: the card is read at the first tick, between 10:00:00 and its tick.
+    station.setCell(4, QByteArray::fromHex("05000000"));
+    clockOf(t).setTimeOfDay(QTime(10, 0, 1, 10));
+    HardwarePage *page = hardwarePage(t);
+    QTest::mouseClick(control(t, "PermanentReader"), Qt::LeftButton);
+    page->PermReaderTimer();
+    QCOMPARE(page->reader().pendingLines().size(), 1);
+    QVERIFY2(page->reader().pendingLines().constFirst().contains(";10:00:00;5"),
+             qPrintable(page->reader().pendingLines().constFirst()));
 }
 
 QTEST_MAIN(TestHardwarePageInWindow)
