@@ -100,6 +100,30 @@ void BM_WholeFileLoad(benchmark::State &state) {
     state.counters["competitors"] = t.table.Count();
 }
 
+// A file whose last line has no line end and runs on for `mb` megabytes (an append cut short, or
+// a file that is no journal at all): its reading must take time in proportion to its size.
+void unterminatedLineLoad(benchmark::State &state, int mb) {
+    const QString path = g.dir + QStringLiteral("/unterminated.riridur");
+    const QByteArray bytes = "\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\t\t\r\nc000000\tx\r\nc000001\t" +
+                             QByteArray(qsizetype(mb) << 20, 'x');
+    Terminal t(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(path, bytes);
+        t.journal.SetDatabasePath(path);
+        state.ResumeTiming();
+        failIf(state, t.journal.LoadAllClick());
+    }
+    QFile::remove(path);
+    QFile::remove(TEventJournal::BackupPathFor(path));
+}
+void BM_UnterminatedLine16MB(benchmark::State &state) {
+    unterminatedLineLoad(state, 16);
+}
+void BM_UnterminatedLine64MB(benchmark::State &state) {
+    unterminatedLineLoad(state, 64);
+}
+
 // One flush of one competitor that first reads 1,000 lines the other terminals appended.
 void BM_FlushAfter1000Lines(benchmark::State &state) {
     restoreJournal();
@@ -284,6 +308,12 @@ void printSummary(const Capture &c) {
                 "ratio %.2f (aim: at most 5)\n",
                 load, read, write, baseline, baseline > 0 ? load / baseline : 0.0);
 
+    const double line16 = ms("BM_UnterminatedLine16MB"), line64 = ms("BM_UnterminatedLine64MB");
+    std::printf("last line without line end: 16 MB load %.1f ms, 64 MB load %.1f ms (x%.2f for 4 "
+                "times the bytes); plain read of 64 MB at the rate above %.1f ms\n",
+                line16, line64, line16 > 0 ? line64 / line16 : 0.0,
+                read * double(64 << 20) / double(g.journal.size()));
+
     const double key = ms("BM_NewCompetitorKey"), counting = ms("BM_NewCompetitorKeyByCounting");
     std::printf("next competitor key %.4f ms; counted over every key %.4f ms (baseline); "
                 "1,000 imported rows' keys and records %.1f ms\n",
@@ -341,6 +371,8 @@ int main(int argc, char **argv) {
              {"BM_ReadFile", BM_ReadFile},
              {"BM_WriteFile", BM_WriteFile},
              {"BM_WholeFileLoad", BM_WholeFileLoad},
+             {"BM_UnterminatedLine16MB", BM_UnterminatedLine16MB},
+             {"BM_UnterminatedLine64MB", BM_UnterminatedLine64MB},
              {"BM_FlushAfter1000Lines", BM_FlushAfter1000Lines},
              {"BM_Compaction", BM_Compaction},
              {"BM_NewCompetitorKey", BM_NewCompetitorKey},

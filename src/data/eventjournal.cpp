@@ -15,8 +15,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -69,14 +71,21 @@ void appendUtf8Line(QByteArray &out, QStringEncoder &encoder, QStringView line) 
     out.append(LineEnd, 2);
 }
 
-// Calls `onLine` for every complete line of the open file from `start`, reading it in chunks;
-// returns the offset after the last complete line, or -1 when reading fails.
-template <class OnLine, class OnBlock>
-qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBlock &&onBlock) {
+bool holdsLineEnd(QByteArrayView bytes) {
+    const size_t n = size_t(bytes.size());
+    return n > 0 && (std::memchr(bytes.data(), '\n', n) || std::memchr(bytes.data(), '\r', n));
+}
+
+// Calls `onBytes` with every block of the open file from `start` as it is read (every byte, the
+// unfinished last line included) and `onLine` for every complete line; returns the offset after
+// the last complete line, or -1 when reading fails. A line longer than a block is gathered
+// without splitting it again at every block, so reading stays linear in the file size.
+template <class OnLine, class OnBytes>
+qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBytes &&onBytes) {
     constexpr qint64 Chunk = qint64(1) << 20;
     if (!file.seek(start))
         return -1;
-    QByteArray buffer;
+    QByteArray buffer; // from the start of the first line not handed out yet
     qint64 bufferStart = start;
     for (;;) {
         const qsizetype kept = buffer.size();
@@ -86,6 +95,12 @@ qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBlock &&onBlock
             return -1;
         buffer.resize(kept + got);
         const bool atEnd = got == 0;
+        const QByteArrayView fresh = QByteArrayView(buffer).sliced(kept);
+        onBytes(fresh);
+        // The kept bytes end no line but perhaps with a CR held back for its LF: a line
+        // running on is split once, when its end has come.
+        if (!atEnd && !holdsLineEnd(fresh))
+            continue;
         const SplitBytes split = SplitLines(buffer);
         size_t count = split.lines.size();
         qsizetype used = split.completeLength;
@@ -94,7 +109,6 @@ qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBlock &&onBlock
             --count;
             used = split.lines[count].data() - buffer.constData();
         }
-        onBlock(QByteArrayView(buffer).first(used));
         for (size_t i = 0; i < count; ++i)
             onLine(split.lines[i]);
         buffer.remove(0, used);
@@ -109,6 +123,8 @@ qint64 forEachLine(QFile &file, qint64 start, OnLine &&onLine, OnBlock &&onBlock
 class LastLines {
 public:
     void note(QByteArrayView key, qint64 index) {
+        if (!isAscii(key))
+            return;
         const qint64 n = number(key);
         if (n >= 0 && n < DenseLimit) {
             if (size_t(n) >= m_dense.size())
@@ -121,7 +137,11 @@ public:
             m_byText.insert(key.toByteArray(), index);
         }
     }
+    // A key with bytes outside ASCII may read as another text in another line (each line is
+    // decoded by itself): such lines are never taken as superseded.
     bool isLast(QByteArrayView key, qint64 index) const {
+        if (!isAscii(key))
+            return true;
         const qint64 n = number(key);
         if (n >= 0 && n < DenseLimit)
             return size_t(n) < m_dense.size() && m_dense[size_t(n)] == index;
@@ -141,6 +161,12 @@ public:
     }
 
 private:
+    static bool isAscii(QByteArrayView key) {
+        for (const char c : key)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    }
     static qint64 number(QByteArrayView key) {
         const qsizetype digits = key.size() - 1;
         if (digits < 6 || digits > 15 || (digits > 6 && key[1] == '0'))
@@ -172,16 +198,12 @@ struct TEventJournal::WholeFile {
         const bool bom = StartsWithBom(bytes);
         bodyOffset = bom ? 3 : 0;
         split = SplitLines(bytes.sliced(bodyOffset));
-        valid = IsValidUtf8(bytes.sliced(bodyOffset, split.completeLength));
-        legacy = !bom && !valid;
     }
     qint64 completeEnd() const { return bodyOffset + split.completeLength; }
 
     QByteArrayView bytes;
     qsizetype bodyOffset = 0;
     SplitBytes split;
-    bool valid = true;
-    bool legacy = false;
 };
 
 // This terminal's changes that the file does not hold yet, kept across a rebuild of the state.
@@ -322,8 +344,8 @@ void TEventJournal::QueueChange(int row) {
 
 // ---- applying lines ----
 
-QString TEventJournal::decodeLine(QByteArrayView line, bool legacy) const {
-    if (!legacy)
+QString TEventJournal::decodeLine(QByteArrayView line) const {
+    if (IsValidUtf8(line))
         return DecodeUtf8(line);
     if (m_legacyCodePage.compare("windows-1251", Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(m_legacyCodePage.constData());
@@ -511,7 +533,7 @@ void TEventJournal::applyWholeFile(const WholeFile &file, const Sink &sink, Jour
                                    ApplyMode mode) {
     QString text;
     for (const QByteArrayView line : file.split.lines) {
-        text = decodeLine(line, file.legacy);
+        text = decodeLine(line);
         applyLine(text, mode, sink, result);
     }
 }
@@ -714,10 +736,11 @@ JournalResult TEventJournal::runPasses(const std::function<bool(JournalResult &)
         DatabaseLock lock;
         if (!acquire(lock, LockWait::UntilFree, result, shared))
             return result;
+        m_passHopeless = false;
         if (pass(result))
             return result;
         lock.release();
-        if (++failures >= PersistentFailurePasses)
+        if (m_passHopeless || ++failures >= PersistentFailurePasses)
             return result;
         m_pump.wait(RetryMs);
         if (!IsOpen())
@@ -777,7 +800,7 @@ bool TEventJournal::catchUp(QFile &file, JournalResult &result, bool truncateTai
     m_readBuffer.clear();
     m_readBuffer.reserve(qsizetype(split.lines.size()));
     for (const QByteArrayView line : split.lines)
-        m_readBuffer << DecodeUtf8(line);
+        m_readBuffer << decodeLine(line);
     m_readPosition += skip + split.completeLength;
     applyReadBuffer(result);
     rememberIdentity(identity);
@@ -902,7 +925,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     const qint64 start = bom ? 3 : 0;
 
     // First reading: the line that holds the last state of each competitor (only that one is
-    // parsed later), and whether a file without byte-order mark is UTF-8.
+    // parsed later), and whether every line is UTF-8 (then none needs checking again).
     LastLines last;
     std::vector<qsizetype> lineSizes;
     bool valid = true;
@@ -914,21 +937,19 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             if (tab > 0 && line[0] == 'c')
                 last.note(line.first(tab), index);
             lineSizes.push_back(line.size());
+            if (valid)
+                valid = IsValidUtf8(line);
             ++index;
         },
-        [&](QByteArrayView block) {
-            if (valid)
-                valid = IsValidUtf8(block);
-        });
-    const bool legacy = !bom && !valid;
+        [](QByteArrayView) {});
 
-    // Second reading: the backup, and the lines applied to a new state that takes the place of
-    // memory only when everything went well.
+    // Second reading: the backup (the file's bytes as they are), and the lines applied to a new
+    // state that takes the place of memory only when everything went well.
     const QString backupPath = BackupPathFor(m_path);
     QSaveFile backup(backupPath);
-    bool written =
-        end >= 0 &&
-        (!writeBackup || (backup.open(QIODevice::WriteOnly) && backup.write(Utf8Bom, 3) == 3));
+    bool written = end >= 0 && (!writeBackup || (backup.open(QIODevice::WriteOnly) &&
+                                                 (!bom || backup.write(Utf8Bom, 3) == 3)));
+    qint64 readEnd = start;
     TCompetitorTable table;
     table.SetDayCount(m_table.DayCount());
     table.SetCurrentDay(m_table.CurrentDay());
@@ -942,8 +963,6 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     TextPool pool;
     const Sink sink{table, settings, synced, &gathered, &pool};
     JournalResult counts;
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray encoded;
     QString text;
     // Where each gathered competitor's line went in m_loadedBytes (-1: not reusable).
     std::vector<std::pair<qsizetype, qsizetype>> lineAt;
@@ -956,11 +975,6 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     m_loadedBytes.reserve(lastLinesSize);
     index = 0;
     const auto applyLineBytes = [&](QByteArrayView line) {
-        if (written && legacy && writeBackup) {
-            encoded.clear();
-            appendUtf8Line(encoded, encoder, decodeLine(line, legacy));
-            written = backup.write(encoded) == encoded.size();
-        }
         const qsizetype tab = line.indexOf('\t');
         const bool superseded = tab > 0 && line[0] == 'c' && !last.isLast(line.first(tab), index);
         ++index;
@@ -968,24 +982,23 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             ++counts.appliedLines; // a later line of the same competitor replaces it
             return;
         }
-        text = decodeLine(line, legacy);
+        const bool utf8 = valid || IsValidUtf8(line);
+        text = utf8 ? DecodeUtf8(line) : decodeLine(line);
         const size_t before = gathered.size();
         applyLine(text, ApplyMode::Load, sink, counts);
         if (gathered.size() == before)
             return;
-        // Bytes that decoded to replacement characters, legacy bytes and quoted texts are
-        // written differently from how they were read.
-        if (legacy || line.contains('"') || text.contains(QChar::ReplacementCharacter)) {
+        // Legacy bytes and quoted texts are written differently from how they were read.
+        if (!utf8 || line.contains('"')) {
             lineAt.emplace_back(-1, 0);
             return;
         }
         lineAt.emplace_back(m_loadedBytes.size(), line.size());
         m_loadedBytes.append(line.data(), line.size());
     };
-    // UTF-8 goes to the backup byte for byte (a file with byte-order mark as it stands, bytes
-    // that are not UTF-8 included); legacy text is converted line by line.
     const auto copyBlock = [&](QByteArrayView block) {
-        if (written && !legacy && writeBackup)
+        readEnd += block.size();
+        if (written && writeBackup)
             written = backup.write(block.data(), block.size()) == block.size();
     };
     const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
@@ -1031,6 +1044,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     result.appliedLines = counts.appliedLines;
     result.skippedLines = counts.skippedLines;
     result.notUtf8 = !valid;
+    result.unfinishedLastLine = readEnd > end;
     return true;
 }
 
@@ -1064,8 +1078,18 @@ JournalResult TEventJournal::loadAll(bool writing) {
     JournalResult result = runPasses(
         [&](JournalResult &r) {
             QFile file;
-            return openDatabase(file, false, r, QIODevice::Unbuffered) &&
-                   loadPass(file, r, writing);
+            try {
+                return openDatabase(file, false, r, QIODevice::Unbuffered) &&
+                       loadPass(file, r, writing);
+            } catch (const std::bad_alloc &) {
+                // Nothing was swapped in yet: memory, the database and the backup (never
+                // committed) stay as they were. Another pass would meet the same file.
+                forgetLoadedLines();
+                r = failure(QStringLiteral("Not enough memory to read the database file \"%1\".")
+                                .arg(m_path));
+                m_passHopeless = true;
+                return false;
+            }
         },
         !writing);
     if (!result.ok) {
@@ -1179,8 +1203,14 @@ JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &a
             QFile file;
             ready = openDatabase(file, false, result) && catchUp(file, result, false);
         }
-        if (ready)
-            writeCompacted(result);
+        try {
+            if (ready)
+                writeCompacted(result);
+        } catch (const std::bad_alloc &) {
+            // The new file was never put in place; memory holds what it held.
+            result = failure(
+                QStringLiteral("Not enough memory to write the database file \"%1\".").arg(m_path));
+        }
     }
     emitChanges();
     return result;

@@ -33,6 +33,9 @@ struct JournalResult {
     // file from memory would change them, so a tool converts it the way the terminal's load does
     // (backup first) rather than appending UTF-8 lines to it.
     bool notUtf8 = false;
+    // A whole-file load found a last line without line end: it was not applied (it may be an
+    // append cut short) and is kept in the backup only, to be mended by hand from there.
+    bool unfinishedLastLine = false;
 };
 
 // What the windows want to hear about. Every member may be left empty.
@@ -75,8 +78,8 @@ public:
     // for "event.riridur"; ".bak" added to a name without extension).
     static QString BackupPathFor(const QString &databasePath);
 
-    // Legacy code page of files without byte-order mark that are not UTF-8 ("windows-1251"
-    // by default; other names go to Qt's decoders).
+    // Legacy code page of lines that are not valid UTF-8 ("windows-1251" by default; other
+    // names go to Qt's decoders).
     void SetLegacyCodePage(const QByteArray &name) { m_legacyCodePage = name; }
 
     // Records that the competitor in `row` changed (its line joins PendingChanges). Nothing
@@ -154,7 +157,8 @@ private:
     bool loadPass(QFile &file, JournalResult &result, bool writeBackup);
     bool writeCompacted(JournalResult &result);
 
-    QString decodeLine(QByteArrayView line, bool legacy) const;
+    // A line that is valid UTF-8 is UTF-8; any other is in the legacy code page.
+    QString decodeLine(QByteArrayView line) const;
     void applyWholeFile(const WholeFile &file, const Sink &sink, JournalResult &result,
                         ApplyMode mode = ApplyMode::Load);
     void applyReadBuffer(JournalResult &result);
@@ -223,6 +227,7 @@ private:
     static bool sameLoadedRecord(const LoadedLine &line, const QString &key,
                                  const QStringList &fields);
 
+    bool m_passHopeless = false; // the pass failed in a way another pass would repeat
     bool m_competitorsChanged = false;
     bool m_settingsChanged = false;
 };

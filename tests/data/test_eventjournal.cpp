@@ -301,33 +301,99 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.skippedLines, 5);
         QCOMPARE(t.table.Count(), 2);
-        QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("bad \uFFFD\uFFFD bytes"));
+        QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("bad \u044F\u044E bytes"));
         QCOMPARE(t.settings.numberOfDaysText, QStringLiteral("1"));
     }
 
-    void fileWithoutByteOrderMark_data() {
-        QTest::addColumn<QByteArray>("bytes");
+    // Each line is UTF-8 when it is valid UTF-8 and the legacy code page otherwise, whatever
+    // the other lines are, in a whole-file load and in a read of the others' lines alike. The
+    // backup holds the file's own bytes.
+    void eachLineDecodedByItself_data() {
+        QTest::addColumn<QByteArray>("bom");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<QStringList>("surnames");
         QTest::addColumn<QByteArray>("codePage");
+        const QByteArray cp1251("\xCF\xE5\xF2\xF0\xEE\xE2");
+        const QByteArray utf8 = QStringLiteral("Иванов").toUtf8();
+        const QStringList both{QStringLiteral("Петров"), QStringLiteral("Иванов")};
         QTest::newRow("windows-1251")
-            << QByteArray("c000000\t\xCF\xE5\xF2\xF0\xEE\xE2\r\n") << QByteArray();
-        QTest::newRow("utf-8") << QStringLiteral("c000000\tПетров\r\n").toUtf8() << QByteArray();
+            << QByteArray() << QByteArrayList{cp1251} << QStringList{both[0]} << QByteArray();
+        QTest::newRow("utf-8") << QByteArray() << QByteArrayList{utf8} << QStringList{both[1]}
+                               << QByteArray();
         QTest::newRow("code page set to KOI8-R")
-            << QByteArray("c000000\t\xF0\xC5\xD4\xD2\xCF\xD7\r\n") << QByteArray("KOI8-R");
+            << QByteArray() << QByteArrayList{"\xF0\xC5\xD4\xD2\xCF\xD7"} << QStringList{both[0]}
+            << QByteArray("KOI8-R");
+        QTest::newRow("mixed, no byte-order mark")
+            << QByteArray() << QByteArrayList{cp1251, utf8} << both << QByteArray();
+        QTest::newRow("mixed, byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") << QByteArrayList{cp1251, utf8} << both << QByteArray();
+        QTest::newRow("bytes no code reads alike")
+            << QByteArray() << QByteArrayList{"bad \xFF\xFE bytes", utf8}
+            << QStringList{QStringLiteral("bad яю bytes"), both[1]} << QByteArray();
     }
-    void fileWithoutByteOrderMark() {
-        QFETCH(QByteArray, bytes);
+    void eachLineDecodedByItself() {
+        QFETCH(QByteArray, bom);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(QStringList, surnames);
         QFETCH(QByteArray, codePage);
-        writeAll(m_path, bytes);
+        QByteArray body;
+        QStringList expected;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString key = TCompetitorTable::KeyForNumber(i);
+            body += key.toLatin1() + '\t' + lines[i] + "\r\n";
+            expected << key + QLatin1Char('\t') + surnames[i];
+        }
+
+        // Another terminal's new lines.
+        makeDatabase(0);
+        Terminal reader(m_path);
+        if (!codePage.isEmpty())
+            reader.journal.SetLegacyCodePage(codePage);
+        writeAll(m_path, body, QIODevice::Append);
+        reader.sync();
+        QCOMPARE(reader.lines(), expected);
+
+        // The whole file.
+        writeAll(m_path, bom + body);
         Terminal t;
         if (!codePage.isEmpty())
             t.journal.SetLegacyCodePage(codePage);
         t.journal.SetDatabasePath(m_path);
-        QVERIFY(t.journal.LoadAllClick().ok);
-        QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("Петров"));
-        // Both the backup and the compacted file are UTF-8 now.
-        const QString bak = m_dir->filePath(QStringLiteral("event.bak"));
-        QCOMPARE(fileLines(bak), QStringList{QStringLiteral("c000000\tПетров")});
-        QCOMPARE(competitorLines(m_path), QStringList{QStringLiteral("c000000\tПетров")});
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(t.lines(), expected);
+        QCOMPARE(readAll(TEventJournal::BackupPathFor(m_path)), bom + body);
+        QCOMPARE(competitorLines(m_path), expected); // the compacted file is UTF-8
+    }
+
+    // A last line without its line end may be an append cut short: the load applies none of
+    // it, keeps it in the backup with everything else and says so.
+    void unfinishedLastLineKeptInBackupOnly_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        const QByteArray head = "\xEF\xBB\xBFh000000\tv5.01\t1\t1\t0\t\t\r\nc000001\tWhole\r\n";
+        QTest::newRow("none") << head << QByteArray();
+        QTest::newRow("short") << head << QByteArray("c000009\tTorn");
+        QTest::newRow("longer than a read block")
+            << head << "c000009\tTorn" + QByteArray(3 << 20, 'x');
+        QTest::newRow("the only line") << QByteArray() << QByteArray("c000009\tTorn");
+        QTest::newRow("its CR lost") << head << QByteArray("c000009\tTorn\n") + "c000010\tT";
+    }
+    void unfinishedLastLineKeptInBackupOnly() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        writeAll(m_path, head + tail);
+        Terminal t;
+        t.journal.SetDatabasePath(m_path);
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const bool unfinished = !tail.isEmpty() && !tail.endsWith('\n');
+        QCOMPARE(r.unfinishedLastLine, unfinished);
+        QCOMPARE(readAll(TEventJournal::BackupPathFor(m_path)), head + tail);
+        QCOMPARE(t.table.IndexOfKey(QStringLiteral("c000010")), -1);
+        QCOMPARE(t.table.IndexOfKey(QStringLiteral("c000009")) >= 0, tail.contains('\n'));
+        QVERIFY(!readAll(m_path).contains("\tT\r\n"));
+        QCOMPARE(t.table.IndexOfKey(QStringLiteral("c000001")) >= 0, !head.isEmpty());
     }
 
     // Keys alike in their first eight characters, shorter ones, long numbers and letters

@@ -9,6 +9,10 @@
 //       MODE "append": adds and edits, each flushed; "compact": edits each written by a
 //       compaction. Runs until killed.
 //
+//   journal_worker load DB MEMORY_MB
+//       A whole-file load with the process's data memory limited to MEMORY_MB; prints "loaded",
+//       or "failed" and the error, or "unlimited" where no limit can be set.
+//
 // The crash worker prints "flushing" or "compacting" before each write. After every write that
 // returned it prints "flushed TAG FIELD VALUE" and flushes standard
 // output, so that whoever reads it knows the change is in the file. TAG is a text stored in the
@@ -22,6 +26,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QThread>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -204,6 +210,35 @@ int crash(const QStringList &a) {
     }
 }
 
+int loadWithin(const QStringList &a) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::printf("unlimited\n"); // the sanitizer's shadow memory counts as data
+    return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    std::printf("unlimited\n");
+    return 0;
+#endif
+#endif
+    const rlim_t limit = rlim_t(a.at(1).toInt()) << 20;
+    const rlimit data{limit, limit};
+    if (setrlimit(RLIMIT_DATA, &data) != 0) {
+        std::printf("unlimited\n");
+        return 0;
+    }
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal(table, settings, pump);
+    journal.SetDatabasePath(a.at(0));
+    const JournalResult r = journal.LoadAllClick();
+    if (r.ok)
+        std::printf("loaded\n");
+    else
+        std::printf("failed %s\n", r.error.toUtf8().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -213,6 +248,8 @@ int main(int argc, char **argv) {
         return stress(args.mid(1));
     if (args.size() == 5 && args.first() == QLatin1String("crash"))
         return crash(args.mid(1));
+    if (args.size() == 3 && args.first() == QLatin1String("load"))
+        return loadWithin(args.mid(1));
     std::fprintf(stderr, "usage: journal_worker stress DB ID OPS SEED COMPACT_EVERY\n"
                          "       journal_worker crash DB ID SEED append|compact\n");
     return 2;

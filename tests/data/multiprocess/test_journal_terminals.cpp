@@ -78,6 +78,45 @@ private Q_SLOTS:
         for (const QByteArray &d : digests)
             QCOMPARE(d, loaded->digest());
     }
+
+    // A file larger than the memory a terminal may take: the load fails with an error, and the
+    // database, the backup and the process survive it.
+    void loadBeyondMemoryFailsCleanly() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString db = dir.filePath(QStringLiteral("event.riridur"));
+        const QString bak = TEventJournal::BackupPathFor(db);
+        QVERIFY(createDatabase(db, 3));
+        QByteArray bytes;
+        {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        // One line running on without its end, as after a torn append of a huge paste.
+        bytes += "c000009\t" + QByteArray(160 << 20, 'x');
+        const QByteArray oldBackup = "an older backup\r\n";
+        for (const auto &[path, content] : {std::pair(db, bytes), std::pair(bak, oldBackup)}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(content), content.size());
+        }
+
+        QProcess p;
+        p.start(workerPath(), {QStringLiteral("load"), db, QStringLiteral("64")});
+        QVERIFY(p.waitForFinished(120000));
+        const QByteArray out = p.readAllStandardOutput();
+        if (out.startsWith("unlimited"))
+            QSKIP("no memory limit can be set here");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(out.startsWith("failed ") && out.contains("memory"), out.constData());
+        const auto contentOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(contentOf(db) == bytes);
+        QCOMPARE(contentOf(bak), oldBackup);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalTerminals)
