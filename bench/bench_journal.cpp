@@ -5,10 +5,10 @@
 //   bench_journal [--competitors=N] [--edits=N] [Google Benchmark flags]
 #include "eventgenerator.h"
 
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 
 #include <QCoreApplication>
 #include <QFile>

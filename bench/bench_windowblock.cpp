@@ -10,9 +10,9 @@
 //   bench_windowblock [--competitors=N] [--edits=N] [Google Benchmark flags]
 #include "eventgenerator.h"
 
-#include "app/openevent.h"
-#include "data/eventjournal.h"
-#include "station/simulatedstation.h"
+#include "eventjournal.h"
+#include "openevent.h"
+#include "simulatedstation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Card operations against the simulated station with no latency, beside a plain loop of the
 // same raw report write/read pairs on the same simulation; and the time-outs that bound a
 // whole-card operation when the station does not answer.
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "station/cardoperations.h"
-#include "station/simulatedstation.h"
-#include "station/stationframe.h"
-#include "station/stationlink.h"
+#include "cardoperations.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "simulatedstation.h"
+#include "stationframe.h"
+#include "stationlink.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,10 +1,10 @@
 #include "commands.h"
 #include "datacommandargs.h"
 
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 
 #include <QFileInfo>
 

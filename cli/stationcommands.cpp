@@ -1,12 +1,12 @@
 #include "commands.h"
 
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "station/cardoperations.h"
-#include "station/hidapitransport.h"
-#include "station/permanentreader.h"
-#include "station/simulatedstation.h"
-#include "station/stationlink.h"
+#include "cardoperations.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "hidapitransport.h"
+#include "permanentreader.h"
+#include "simulatedstation.h"
+#include "stationlink.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,10 +2,10 @@
 // (UTF-8 or the legacy code page), splitting, field reading and applying to a table and the
 // settings, first as a whole-file load, then again as another terminal's new lines on top of a
 // known state. Whatever state comes out must survive a compaction and a reload unchanged.
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 
 #include <QDir>
 #include <QFile>

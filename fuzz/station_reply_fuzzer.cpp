@@ -1,12 +1,12 @@
 // Replies of the master station, whatever bytes they hold: the response text, the cell value
 // taken from it and the decoders of card contents must neither crash nor read out of range,
 // and a cell value is 8 digits or nothing.
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "station/cardoperations.h"
-#include "station/memoryreadout.h"
-#include "station/stationframe.h"
-#include "station/stationlink.h"
+#include "cardoperations.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "memoryreadout.h"
+#include "stationframe.h"
+#include "stationlink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/fieldlists.h"
+#include "fieldlists.h"
 
 const QString FieldLists::DesignKeys =
     QStringLiteral("NUMBER;CLASS;SURNAME;NAME;TEAM;REGION;BORNYEAR;COUNTRY;COMMENT;MONEY;PAYMENT;"

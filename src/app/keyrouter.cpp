@@ -1,4 +1,4 @@
-#include "app/keyrouter.h"
+#include "keyrouter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

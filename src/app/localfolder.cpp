@@ -1,4 +1,4 @@
-#include "app/localfolder.h"
+#include "localfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

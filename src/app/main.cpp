@@ -1,20 +1,20 @@
 // orvanta-terminal: the start and entries desk.
 //   orvanta-terminal [--virtual-station] [event.riridur]
 
-#include "app/icons.h"
-#include "app/openevent.h"
-#include "app/riridur.h"
-#include "app/screenshots.h"
-#include "station/setunitmonitor.h"
-#include "station/simulatedstation.h"
-#include "station/virtualstationwindow.h"
+#include "icons.h"
+#include "openevent.h"
+#include "riridur.h"
+#include "screenshots.h"
+#include "setunitmonitor.h"
+#include "simulatedstation.h"
+#include "virtualstationwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
 
 #ifdef Q_OS_UNIX
-#include "app/unixsignals.h"
+#include "unixsignals.h"
 #endif
 
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "app/openevent.h"
+#include "openevent.h"
 
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "start/tone.h"
-#include "station/hidapitransport.h"
-#include "station/simulatedstation.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "hidapitransport.h"
+#include "simulatedstation.h"
+#include "tone.h"
 
 #include <QCoreApplication>
 #include <QThread>

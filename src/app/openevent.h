@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/clock.h"
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
-#include "data/panelclock.h"
-#include "start/tone.h"
-#include "station/stationlink.h"
-#include "station/stationtransport.h"
+#include "clock.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "panelclock.h"
+#include "stationlink.h"
+#include "stationtransport.h"
+#include "tone.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "app/pathdialog.h"
+#include "pathdialog.h"
 
 #include <QFileDialog>
 

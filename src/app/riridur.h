@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/fieldlists.h"
-#include "app/localfolder.h"
-#include "app/pathdialog.h"
-#include "data/eventsettingspage.h"
+#include "eventsettingspage.h"
+#include "fieldlists.h"
+#include "localfolder.h"
+#include "pathdialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "app/screenshots.h"
+#include "screenshots.h"
 
-#include "app/icons.h"
-#include "app/riridur.h"
-#include "app/touchkeyboard.h"
-#include "station/setunitmonitor.h"
+#include "icons.h"
+#include "riridur.h"
+#include "setunitmonitor.h"
+#include "touchkeyboard.h"
 
 #include <QCoreApplication>
 #include <QDir>

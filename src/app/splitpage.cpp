@@ -1,4 +1,4 @@
-#include "app/splitpage.h"
+#include "splitpage.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>

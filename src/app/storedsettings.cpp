@@ -1,4 +1,4 @@
-#include "app/storedsettings.h"
+#include "storedsettings.h"
 
 #include <QFileInfo>
 #include <QSettings>

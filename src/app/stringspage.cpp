@@ -1,4 +1,4 @@
-#include "app/stringspage.h"
+#include "stringspage.h"
 
 #include <QGridLayout>
 #include <QLabel>

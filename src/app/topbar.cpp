@@ -1,4 +1,4 @@
-#include "app/topbar.h"
+#include "topbar.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/translationtable.h"
+#include "translationtable.h"
 
 #include <QLocale>
 

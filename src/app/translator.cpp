@@ -1,6 +1,6 @@
-#include "app/translator.h"
+#include "translator.h"
 
-#include "app/translationtable.h"
+#include "translationtable.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "eventjournal.h"
 
-#include "data/codepage1251.h"
-#include "data/competitortable.h"
-#include "data/eventpump.h"
-#include "data/filelock.h"
-#include "data/journalformat.h"
+#include "codepage1251.h"
+#include "competitortable.h"
+#include "eventpump.h"
+#include "filelock.h"
+#include "journalformat.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/competitortable.h"
-#include "data/eventsettings.h"
-#include "data/journalformat.h"
+#include "competitortable.h"
+#include "eventsettings.h"
+#include "journalformat.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "data/eventsettingspage.h"
+#include "eventsettingspage.h"
 
-#include "data/competitortable.h"
+#include "competitortable.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 // Target: orvanta_data_ui (Qt Widgets).
 
-#include "data/eventjournal.h"
+#include "eventjournal.h"
 
 #include <QWidget>
 

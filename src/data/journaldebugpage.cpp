@@ -1,7 +1,7 @@
-#include "data/journaldebugpage.h"
+#include "journaldebugpage.h"
 
-#include "data/eventjournal.h"
-#include "data/eventsettingspage.h"
+#include "eventjournal.h"
+#include "eventsettingspage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "journalformat.h"
 
-#include "data/competitortable.h"
+#include "competitortable.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "data/panelclock.h"
+#include "panelclock.h"
 
-#include "data/timeofday.h"
+#include "timeofday.h"
 
 QDateTime PanelClock::now() const {
     if (m_shown.isValid())

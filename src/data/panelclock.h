@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clock.h"
+#include "clock.h"
 
 #include <QString>
 

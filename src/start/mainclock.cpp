@@ -1,9 +1,9 @@
 #include "mainclock.h"
 
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "data/timeofday.h"
-#include "start/tone.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "timeofday.h"
+#include "tone.h"
 
 MainClock::MainClock(const Clock &clock, Tone &tone, EventPump &pump, QObject *parent)
     : QObject(parent)

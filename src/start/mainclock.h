@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "station/setunitcountdown.h"
+#include "setunitcountdown.h"
 
 #include <functional>
 

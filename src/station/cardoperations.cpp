@@ -1,8 +1,8 @@
-#include "station/cardoperations.h"
+#include "cardoperations.h"
 
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "data/timeofday.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "timeofday.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/stationlink.h"
+#include "stationlink.h"
 
 #include <QString>
 #include <QStringList>

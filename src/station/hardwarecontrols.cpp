@@ -1,7 +1,7 @@
 // The controls of the hardware page and their places inside the groups.
-#include "station/hardwarelistdelegate.h"
-#include "station/hardwarenumberedit.h"
-#include "station/hardwarepage.h"
+#include "hardwarelistdelegate.h"
+#include "hardwarenumberedit.h"
+#include "hardwarepage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "station/hardwarelistdelegate.h"
+#include "hardwarelistdelegate.h"
 
-#include "station/memoryreadout.h"
+#include "memoryreadout.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

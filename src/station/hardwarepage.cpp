@@ -1,8 +1,8 @@
-#include "station/hardwarepage.h"
+#include "hardwarepage.h"
 
-#include "data/clock.h"
-#include "station/hardwarenumberedit.h"
-#include "station/setunitmonitor.h"
+#include "clock.h"
+#include "hardwarenumberedit.h"
+#include "setunitmonitor.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,11 +2,11 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
-#include "station/cardoperations.h"
-#include "station/hardwarerunner.h"
-#include "station/memoryreadout.h"
-#include "station/permanentreader.h"
-#include "station/stationsetup.h"
+#include "cardoperations.h"
+#include "hardwarerunner.h"
+#include "memoryreadout.h"
+#include "permanentreader.h"
+#include "stationsetup.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "station/hardwarerunner.h"
+#include "hardwarerunner.h"
 
 bool HardwareRunner::run(const std::function<void()> &operation) {
     if (m_busy)

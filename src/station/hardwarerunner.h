@@ -2,7 +2,7 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
-#include "data/eventpump.h"
+#include "eventpump.h"
 
 #include <functional>
 

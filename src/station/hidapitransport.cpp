@@ -1,6 +1,6 @@
-#include "station/hidapitransport.h"
+#include "hidapitransport.h"
 
-#include "station/stationframe.h"
+#include "stationframe.h"
 
 #include <hidapi.h>
 

@@ -1,4 +1,4 @@
-#include "station/memoryreadout.h"
+#include "memoryreadout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/stationsetup.h"
+#include "stationsetup.h"
 
 #include <QString>
 #include <QStringList>

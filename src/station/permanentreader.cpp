@@ -1,6 +1,6 @@
-#include "station/permanentreader.h"
+#include "permanentreader.h"
 
-#include "data/clock.h"
+#include "clock.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "station/setunitmonitor.h"
+#include "setunitmonitor.h"
 
 #include <QLabel>
 

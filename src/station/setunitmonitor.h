@@ -2,7 +2,7 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
-#include "station/setunitcountdown.h"
+#include "setunitcountdown.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "station/simulatedstation.h"
+#include "simulatedstation.h"
 
-#include "station/stationframe.h"
+#include "stationframe.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "station/stationframe.h"
+#include "stationframe.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "station/stationlink.h"
+#include "stationlink.h"
 
-#include "station/stationframe.h"
+#include "stationframe.h"
 
 namespace {
 

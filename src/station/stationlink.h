@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/stationtransport.h"
+#include "stationtransport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "station/stationsetup.h"
+#include "stationsetup.h"
 
-#include "data/timeofday.h"
+#include "timeofday.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/cardoperations.h"
+#include "cardoperations.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "virtualstationwindow.h"
 
-#include "station/simulatedstation.h"
+#include "simulatedstation.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,10 +4,10 @@
 // simulated station and a pump the test drives, and the main window on a Local folder and a
 // path dialog the test answers.
 
-#include "app/openevent.h"
-#include "app/riridur.h"
-#include "data/eventpump.h"
-#include "station/simulatedstation.h"
+#include "eventpump.h"
+#include "openevent.h"
+#include "riridur.h"
+#include "simulatedstation.h"
 
 #include <QApplication>
 #include <QFile>

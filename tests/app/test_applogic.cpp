@@ -1,7 +1,7 @@
-#include "app/fieldlists.h"
-#include "app/localfolder.h"
-#include "app/storedsettings.h"
-#include "app/translationtable.h"
+#include "fieldlists.h"
+#include "localfolder.h"
+#include "storedsettings.h"
+#include "translationtable.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,9 +1,9 @@
 #include "testhome.h"
 
-#include "app/openevent.h"
-#include "data/eventpump.h"
-#include "data/filelock.h"
-#include "station/simulatedstation.h"
+#include "eventpump.h"
+#include "filelock.h"
+#include "openevent.h"
+#include "simulatedstation.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

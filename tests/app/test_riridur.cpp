@@ -1,15 +1,15 @@
 #include "terminalfixture.h"
 #include "testhome.h"
 
-#include "app/keyrouter.h"
-#include "app/splitpage.h"
-#include "app/stringspage.h"
-#include "app/topbar.h"
-#include "app/touchkeyboard.h"
-#include "data/eventsettingspage.h"
-#include "data/filelock.h"
-#include "data/journaldebugpage.h"
-#include "start/mainclock.h"
+#include "eventsettingspage.h"
+#include "filelock.h"
+#include "journaldebugpage.h"
+#include "keyrouter.h"
+#include "mainclock.h"
+#include "splitpage.h"
+#include "stringspage.h"
+#include "topbar.h"
+#include "touchkeyboard.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "app/touchkeyboard.h"
+#include "touchkeyboard.h"
 
 #include <QApplication>
 #include <QLineEdit>

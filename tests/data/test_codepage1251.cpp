@@ -1,4 +1,4 @@
-#include "data/codepage1251.h"
+#include "codepage1251.h"
 
 #include <QStringDecoder>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "data/competitortable.h"
+#include "competitortable.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
-#include "data/filelock.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "filelock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "data/journalformat.h"
+#include "journalformat.h"
 
 #include <QTest>
 

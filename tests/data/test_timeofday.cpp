@@ -1,4 +1,4 @@
-#include "data/timeofday.h"
+#include "timeofday.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "start/mainclock.h"
-#include "start/tone.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "mainclock.h"
+#include "tone.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

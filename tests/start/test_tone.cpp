@@ -1,4 +1,4 @@
-#include "start/tone.h"
+#include "tone.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 // A simulated master station with the link, clock and pump that the card operations run on,
 // and helpers to look at the card and at what was sent.
-#include "data/clock.h"
-#include "data/eventpump.h"
-#include "station/cardoperations.h"
-#include "station/simulatedstation.h"
-#include "station/stationlink.h"
+#include "cardoperations.h"
+#include "clock.h"
+#include "eventpump.h"
+#include "simulatedstation.h"
+#include "stationlink.h"
 
 #include <QList>
 

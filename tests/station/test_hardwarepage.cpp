@@ -1,11 +1,11 @@
 // The hardware page as a user drives it: clicks and keys against the simulated station.
 #include "cardrig.h"
-#include "start/mainclock.h"
-#include "start/tone.h"
-#include "station/hardwarepage.h"
-#include "station/permanentreader.h"
-#include "station/setunitmonitor.h"
-#include "station/virtualstationwindow.h"
+#include "hardwarepage.h"
+#include "mainclock.h"
+#include "permanentreader.h"
+#include "setunitmonitor.h"
+#include "tone.h"
+#include "virtualstationwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The hardware page inside the main window: its place, the page rules and the count-down that
 // the main clock drives.
 #include "app/terminalfixture.h"
-#include "app/topbar.h"
-#include "start/mainclock.h"
-#include "station/hardwarepage.h"
-#include "station/setunitmonitor.h"
+#include "hardwarepage.h"
+#include "mainclock.h"
+#include "setunitmonitor.h"
 #include "testhome.h"
+#include "topbar.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // function is run by ctest under umockdev-run with its own device script (see CMakeLists.txt);
 // the script restarts at every open, and umockdev-run aborts (the test fails) as soon as a
 // written report differs from the script by one byte.
-#include "station/hidapitransport.h"
-#include "station/stationframe.h"
-#include "station/stationlink.h"
+#include "hidapitransport.h"
+#include "stationframe.h"
+#include "stationlink.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The permanent reader's tick: one line per laying of a card, and the output file.
 #include "cardrig.h"
-#include "station/permanentreader.h"
+#include "permanentreader.h"
 
 #include <QDir>
 #include <QFile>

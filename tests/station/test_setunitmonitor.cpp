@@ -1,5 +1,5 @@
 // The set-up count-down window: its place, size, fonts and colours from the main window's size.
-#include "station/setunitmonitor.h"
+#include "setunitmonitor.h"
 
 #include <QLabel>
 #include <QTest>

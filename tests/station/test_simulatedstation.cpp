@@ -1,7 +1,7 @@
 // The simulated master station, driven through TStationLink as the card operations drive it.
-#include "station/simulatedstation.h"
-#include "station/stationframe.h"
-#include "station/stationlink.h"
+#include "simulatedstation.h"
+#include "stationframe.h"
+#include "stationlink.h"
 
 #include <QFile>
 #include <QTemporaryDir>

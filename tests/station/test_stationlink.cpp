@@ -1,7 +1,7 @@
 // TStationLink on a transport: call order, the stale-report drain, failures, the beep.
-#include "station/simulatedstation.h"
-#include "station/stationframe.h"
-#include "station/stationlink.h"
+#include "simulatedstation.h"
+#include "stationframe.h"
+#include "stationlink.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The station protocol codec: checksums, the exact output reports and the response text.
-#include "station/stationframe.h"
+#include "stationframe.h"
 
 #include <QTest>
 

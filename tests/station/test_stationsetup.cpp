@@ -1,7 +1,7 @@
 // Station set-up cards, Check Controls, the extended service cards and the exchange card.
 #include "cardrig.h"
-#include "station/memoryreadout.h"
-#include "station/stationsetup.h"
+#include "memoryreadout.h"
+#include "stationsetup.h"
 
 #include <QTest>
 

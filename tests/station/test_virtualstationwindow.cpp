@@ -1,6 +1,6 @@
-#include "station/simulatedstation.h"
-#include "station/stationlink.h"
-#include "station/virtualstationwindow.h"
+#include "simulatedstation.h"
+#include "stationlink.h"
+#include "virtualstationwindow.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -18,10 +18,10 @@
 // output, so that whoever reads it knows the change is in the file. TAG is a text stored in the
 // competitor's PHONE field, which identifies it even when the journal moves it to a fresh key.
 // VALUE is "v" and the operation count, which only grows.
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,10 +1,10 @@
 #pragma once
 
 // Helpers of the drivers that run journal_worker processes on one database file.
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
