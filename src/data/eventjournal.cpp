@@ -947,8 +947,13 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     // state that takes the place of memory only when everything went well.
     const QString backupPath = BackupPathFor(m_path);
     QSaveFile backup(backupPath);
-    bool written = end >= 0 && (!writeBackup || (backup.open(QIODevice::WriteOnly) &&
-                                                 (!bom || backup.write(Utf8Bom, 3) == 3)));
+    bool written = end >= 0;
+    if (written && writeBackup) {
+        written = backup.open(QIODevice::WriteOnly);
+        if (written)
+            ShareLikeDatabase(backup, m_path); // the other users may replace it in turn
+        written = written && (!bom || backup.write(Utf8Bom, 3) == 3);
+    }
     qint64 readEnd = start;
     TCompetitorTable table;
     table.SetDayCount(m_table.DayCount());
@@ -1162,7 +1167,10 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     // The new file is written beside the old one, pushed to disk and then put in its place in
     // one step, so the database is always either the old or the new complete file.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        ShareLikeDatabase(file, m_path); // the other users keep their access to the new file
+    if (!opened || file.write(out) != out.size() || !file.commit()) {
         result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
         file.cancelWriting();
         return false;

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A one-day event: the header, a title line and two competitors, the second one edited once
@@ -42,6 +46,26 @@ struct Run {
     QByteArray err;
 };
 
+// Spare ids for commands run as other users (the tests that need them run as root): users A and
+// B, each with a group of its own and both in the group Shared; user C in none of them.
+constexpr gid_t Shared = 40000;
+struct User {
+    uid_t uid;
+    bool inShared;
+};
+constexpr User A{40001, true}, B{40002, true}, C{40003, false};
+
+bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode) {
+    const QByteArray native = QFile::encodeName(path);
+    return ::chown(native.constData(), uid, gid) == 0 && ::chmod(native.constData(), mode) == 0;
+}
+
+struct stat statOf(const QString &path) {
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -57,6 +81,34 @@ class TestCli : public QObject {
             p.kill();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    // The command run as another user (root only).
+    Run cliAs(const User &user, const QStringList &args) {
+        QProcess p;
+        p.setChildProcessModifier([user] {
+            const gid_t groups[] = {Shared};
+            if (::setgroups(user.inShared ? 1 : 0, groups) != 0 || ::setgid(user.uid) != 0 ||
+                ::setuid(user.uid) != 0)
+                ::_exit(125);
+        });
+        p.start(QStringLiteral(ORVANTA_CLI), args);
+        if (!p.waitForFinished(60000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    // A folder beside the test's database, open to other users as `mode` says.
+    QString folderFor(gid_t group, mode_t mode) {
+        const QString folder = m_dir.filePath(QStringLiteral("shared"));
+        QDir(folder).removeRecursively();
+        [&] {
+            QVERIFY(setOwner(m_dir.path(), 0, 0, 0755));
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(setOwner(folder, 0, group, mode));
+        }();
+        return folder;
     }
 
     static QByteArray contents(const QString &path) {
@@ -218,6 +270,76 @@ private Q_SLOTS:
         QCOMPARE(before.exitCode, 0);
         QVERIFY(before.out.contains("Петрова\tАнна"));
         QVERIFY(before.out.contains("Иванов\tИван\tАзимут"));
+    }
+
+    // Two users of one group share a database in a folder of that group: each adds, changes,
+    // deletes and compacts, whoever of them made the lock file, the backup or the last
+    // compacted file.
+    void twoUsersShareADatabase() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the commands as two other users; test_databaselock checks "
+                  "the permission bits");
+        const QString db = folderFor(Shared, 0770) + QStringLiteral("/event.riridur");
+        write(db, kEvent);
+        QVERIFY(setOwner(db, A.uid, Shared, 0660));
+        const struct {
+            User user;
+            QStringList args;
+        } steps[] = {
+            {A, {"add", db, "SURNAME=FromA"}},
+            {B, {"add", db, "SURNAME=FromB"}},
+            {B, {"set", db, "c000000", "NAME=ByB"}},
+            {B, {"delete", db, "c000003"}},
+            {A, {"set", db, "c000000", "CLASS=ByA"}},
+            {A, {"compact", db}},
+            {B, {"compact", db}},
+            {A, {"add", db, "SURNAME=Again"}},
+        };
+        for (const auto &step : steps) {
+            const Run r = cliAs(step.user, step.args);
+            QVERIFY2(r.exitCode == 0,
+                     qPrintable(QString::number(step.user.uid) + u' ' + step.args.join(u' ') +
+                                u": " + QString::fromUtf8(r.err)));
+        }
+        const Run r = cliAs(B, {QStringLiteral("dump"), db});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *text : {"FromA", "FromB", "Again", "101\tByA\tИванов\tByB"})
+            QVERIFY2(r.out.contains(text), text);
+        QVERIFY(!r.out.contains("c000003"));
+        for (const QString &path : QStringList{db, db + QStringLiteral(".lock"),
+                                               db.left(db.size() - 7) + QStringLiteral("bak")}) {
+            const struct stat st = statOf(path);
+            QCOMPARE(int(st.st_mode & 0777), 0660);
+            QCOMPARE(st.st_gid, Shared);
+        }
+    }
+
+    // A user who may read the database but write neither its folder nor its lock file can
+    // still read it; writing it fails and changes nothing.
+    void readerWithoutWriteAccess_data() {
+        QTest::addColumn<bool>("lockFileExists");
+        QTest::newRow("no lock file, folder read-only") << false;
+        QTest::newRow("lock file of another user") << true;
+    }
+    void readerWithoutWriteAccess() {
+        QFETCH(bool, lockFileExists);
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the commands as another user");
+        const QString db = folderFor(0, 0755) + QStringLiteral("/event.riridur");
+        write(db, kEvent);
+        QVERIFY(setOwner(db, 0, 0, 0644));
+        if (lockFileExists) {
+            write(db + QStringLiteral(".lock"), QByteArray());
+            QVERIFY(setOwner(db + QStringLiteral(".lock"), 0, 0, 0644));
+        }
+        const Run read = cliAs(C, {QStringLiteral("dump"), db});
+        QVERIFY2(read.exitCode == 0, read.err.constData());
+        QCOMPARE(QFile::exists(db + QStringLiteral(".lock")), lockFileExists);
+        const Run written = cliAs(
+            C, {QStringLiteral("set"), db, QStringLiteral("c000000"), QStringLiteral("NAME=x")});
+        QCOMPARE(written.exitCode, 1);
+        QCOMPARE(contents(db), kEvent);
+        QCOMPARE(read.out, cli({QStringLiteral("dump"), db}).out);
     }
 
     void badArgumentsWriteNothing_data() {
