@@ -243,6 +243,19 @@ void TEventJournal::SetDatabasePath(const QString &path) {
 void TEventJournal::setPath(const QString &path) {
     if (path == m_path)
         return;
+    // Kept until the new file has loaded: a load that fails goes back to the database that was
+    // open, so that its table and settings are never written into the new file.
+    if (!m_previous)
+        m_previous = Previous{m_path,
+                              m_readPosition,
+                              m_offsetBefore,
+                              m_offsetAfter,
+                              m_known,
+                              std::move(m_identity),
+                              std::move(m_generation),
+                              std::move(m_synced),
+                              std::move(m_pending),
+                              std::move(m_readBuffer)};
     m_path = path;
     m_readPosition = m_offsetBefore = m_offsetAfter = 0;
     m_known = false;
@@ -257,9 +270,31 @@ void TEventJournal::setPath(const QString &path) {
         notify.databasePathChanged(m_path);
 }
 
+bool TEventJournal::returnToPrevious() {
+    if (!m_previous)
+        return false;
+    Previous p = std::move(*m_previous);
+    m_previous.reset();
+    m_path = std::move(p.path);
+    m_readPosition = p.readPosition;
+    m_offsetBefore = p.offsetBefore;
+    m_offsetAfter = p.offsetAfter;
+    m_known = p.known;
+    m_identity = std::move(p.identity);
+    m_generation = std::move(p.generation);
+    m_synced = std::move(p.synced);
+    m_pending = std::move(p.pending);
+    m_readBuffer = std::move(p.readBuffer);
+    forgetLoadedLines();
+    if (notify.databasePathChanged)
+        notify.databasePathChanged(m_path);
+    return true;
+}
+
 void TEventJournal::FileNew() {
     m_table.Clear();
     setPath(QString());
+    m_previous.reset();
     m_pending.clear();
     m_settings.ResetForNewDatabase();
     m_syncedSettings = m_settings;
@@ -1065,11 +1100,15 @@ JournalResult TEventJournal::loadAll(bool writing) {
     if (!IsOpen())
         return {};
     if (!QFileInfo::exists(m_path)) {
+        const JournalResult missing =
+            failure(QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
+        if (returnToPrevious())
+            return missing;
         m_table.Clear();
         m_synced.clear();
         m_competitorsChanged = true;
         emitChanges();
-        return failure(QStringLiteral("The database file \"%1\" does not exist.").arg(m_path));
+        return missing;
     }
     // Freeing a hundred thousand records takes a while: another thread does it while the
     // compaction writes, and the load waits for it before it returns.
@@ -1099,9 +1138,11 @@ JournalResult TEventJournal::loadAll(bool writing) {
         !writing);
     if (!result.ok) {
         forgetLoadedLines();
+        returnToPrevious();
         emitChanges();
         return result;
     }
+    m_previous.reset();
     try {
         freeing = std::thread([table = std::exchange(m_retiredTable, TCompetitorTable()),
                                synced = std::exchange(m_retiredSynced, {})]() mutable {
@@ -1201,6 +1242,7 @@ JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &a
         m_settings.numberOfDaysLocked = true;
         m_settingsChanged = true;
         newFile = true; // the user chose this file to be written from memory
+        m_previous.reset();
     }
     JournalResult result;
     DatabaseLock lock;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,8 +70,10 @@ public:
 
     JournalNotifications notify;
 
-    // Empty when no database is open. Setting another path forgets the read position, what was
-    // known of the old file and the lines queued for it; the caller then loads it (LoadAllClick).
+    // Empty when no database is open. Setting another path puts aside the read position, what
+    // was known of the old file and the lines queued for it; the caller then loads it
+    // (LoadAllClick). When that load fails, the database open before is open again, all of it
+    // as it was, so that nothing of its state is written into the other file.
     QString DatabasePath() const { return m_path; }
     void SetDatabasePath(const QString &path);
     bool IsOpen() const { return !m_path.isEmpty(); }
@@ -227,6 +230,20 @@ private:
     static bool sameLoadedRecord(const LoadedLine &line, const QString &key,
                                  const QStringList &fields);
 
+    struct Previous {
+        QString path;
+        qint64 readPosition;
+        qint64 offsetBefore;
+        qint64 offsetAfter;
+        bool known;
+        QByteArray identity;
+        QString generation;
+        QHash<QString, QStringList> synced;
+        QStringList pending;
+        QStringList readBuffer;
+    };
+    std::optional<Previous> m_previous; // the database open before a path not yet loaded
+    bool returnToPrevious();
     bool m_passHopeless = false; // the pass failed in a way another pass would repeat
     bool m_competitorsChanged = false;
     bool m_settingsChanged = false;

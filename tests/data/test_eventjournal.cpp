@@ -804,6 +804,46 @@ private Q_SLOTS:
         QCOMPARE(a.table.FieldValue(0, Surname), QStringLiteral("Unsaved"));
     }
 
+    // Opening another database whose load fails leaves the open one open, path included, with
+    // what this terminal had not written yet: nothing of it can reach the other file.
+    void failedLoadOfAnotherFileKeepsTheOpenOne_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("backup cannot be written") << "backup";
+        QTest::newRow("file missing") << "missing";
+    }
+    void failedLoadOfAnotherFileKeepsTheOpenOne() {
+        QFETCH(QString, cause);
+        makeDatabase(2);
+        const QString other = m_dir->filePath(QStringLiteral("other.riridur"));
+        {
+            Terminal maker;
+            maker.add(QStringLiteral("Other"));
+            QVERIFY(maker.journal.OptimizationClick([&] { return other; }).ok);
+        }
+        if (cause == QLatin1String("missing"))
+            QVERIFY(QFile::remove(other));
+        else
+            QVERIFY(QDir().mkdir(TEventJournal::BackupPathFor(other)));
+        const QByteArray otherBytes = readAll(other);
+
+        Terminal a(m_path);
+        const QString key = a.table.KeyAt(0);
+        a.edit(key, QStringLiteral("Queued"), false);
+        a.settings.eventTitle = QStringList{QStringLiteral("Title of the open event")};
+        a.journal.SetDatabasePath(other);
+        QVERIFY(!a.journal.LoadAllClick().ok);
+        QCOMPARE(a.journal.DatabasePath(), m_path);
+        QCOMPARE(a.table.Count(), 2);
+        QCOMPARE(a.journal.PendingChanges().size(), 1);
+
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QVERIFY(a.journal.OptimizationClick().ok);
+        QCOMPARE(readAll(other), otherBytes);
+        Terminal b(m_path);
+        QCOMPARE(b.surnameOf(key), QStringLiteral("Queued"));
+        QCOMPARE(b.settings.eventTitle, a.settings.eventTitle);
+    }
+
     void backupPath_data() {
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("backup");
@@ -822,14 +862,17 @@ private Q_SLOTS:
         QCOMPARE(TEventJournal::BackupPathFor(database), backup);
     }
 
+    // The open database's file has gone: a reload clears the table and keeps the path (another
+    // path that does not exist is not taken, see above).
     void missingFileClearsTableAndSaysSo() {
-        Terminal a;
-        a.add(QStringLiteral("Old"));
-        a.journal.SetDatabasePath(m_path);
+        makeDatabase(1);
+        Terminal a(m_path);
+        QVERIFY(QFile::remove(m_path));
         const JournalResult r = a.journal.LoadAllClick();
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains(QStringLiteral("does not exist")));
         QCOMPARE(a.table.Count(), 0);
+        QCOMPARE(a.journal.DatabasePath(), m_path);
         QVERIFY(!QFile::exists(m_path));
     }
 };
