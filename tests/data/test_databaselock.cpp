@@ -1,10 +1,10 @@
 // The database lock: one lock per database file whatever path reaches it, readers beside
 // readers, and files made beside the database open to the users the database is open to.
-#include "data/competitortable.h"
-#include "data/eventjournal.h"
-#include "data/eventpump.h"
-#include "data/eventsettings.h"
-#include "data/filelock.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "filelock.h"
 
 #include <QDir>
 #include <QFile>
