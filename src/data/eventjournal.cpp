@@ -860,26 +860,26 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     }
     const WholeFile whole(bytes);
     const OwnChanges own = ownChangesOfTable();
-    // Settings edited here and not yet compacted are kept; otherwise the file's settings rule.
-    const bool keepSettings = m_known && !m_settings.SameStoredData(m_syncedSettings);
+    // The settings are read from the file afresh; of this terminal's, only the fields edited
+    // here and not yet compacted stay.
     TEventSettings fileSettings = m_syncedSettings;
-    TEventSettings &target = keepSettings ? fileSettings : m_settings;
-    target.eventTitle.clear();
-    target.organizers.clear();
+    fileSettings.eventTitle.clear();
+    fileSettings.organizers.clear();
     m_table.Clear();
     m_synced.clear();
     m_readBuffer.clear();
     std::vector<std::pair<QString, QStringList>> gathered;
     TextPool pool;
-    applyWholeFile(whole, Sink{m_table, target, m_synced, &gathered, &pool}, result);
+    applyWholeFile(whole, Sink{m_table, fileSettings, m_synced, &gathered, &pool}, result);
     storeGathered(m_table, gathered);
-    m_syncedSettings = target;
-    // A header in the other terminal's file locks the number of days here too, also while the
-    // settings edited here are kept.
-    if (target.numberOfDaysLocked && !m_settings.numberOfDaysLocked) {
-        m_settings.numberOfDaysLocked = true;
-        m_settings.upDownLimit = target.upDownLimit;
-    }
+    m_settings = TEventSettings::KeepEdits(fileSettings, m_settings, m_syncedSettings);
+    m_syncedSettings = std::move(fileSettings);
+    m_settingsChanged = true;
+    m_table.SetDayCount(m_settings.dayCount());
+    const int dayBefore = m_table.CurrentDay();
+    m_table.SetCurrentDay(m_settings.currentDay());
+    if (m_table.CurrentDay() != dayBefore && notify.currentDayChanged)
+        notify.currentDayChanged(m_table.CurrentDay());
     restoreOwnChanges(own);
     m_offsetBefore = 0;
     m_readPosition = whole.completeEnd();

@@ -44,6 +44,13 @@ struct TEventSettings {
     // day 1, "Individual", number of days unlocked. Director and secretary stay.
     void ResetForNewDatabase();
 
+    // The settings of a file read anew (`file`) with the fields edited here kept: a field of
+    // `mine` that differs from `base` (the settings as this terminal last read or wrote them)
+    // was edited here and wins; every other field comes from `file`. Schedule rows count one by
+    // one; the locks follow the file once it has a header.
+    static TEventSettings KeepEdits(const TEventSettings &file, const TEventSettings &mine,
+                                    const TEventSettings &base);
+
     // True when everything a compaction writes (title, organizers, day texts, type, schedule,
     // director, secretary) is the same; the locks and limits are not compared.
     bool SameStoredData(const TEventSettings &other) const;

@@ -589,6 +589,46 @@ private Q_SLOTS:
         QCOMPARE(a.settings.eventTitle, QStringList{QStringLiteral("Typed here")});
     }
 
+    // Of the settings, only the fields edited here stay over another terminal's compaction;
+    // every other field, the current day included, comes from its file.
+    void onlyOwnSettingsFieldsSurviveOthersCompaction() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        a.sync();
+        a.settings.eventTitle = QStringList{QStringLiteral("Typed here")};
+        a.settings.secretary = QStringLiteral("Secretary A");
+        a.settings.schedule[0].place = QStringLiteral("Place A");
+        b.settings.SetNumberOfDaysText(QStringLiteral("3"));
+        b.settings.currentDayText = QStringLiteral("2");
+        b.settings.director = QStringLiteral("Director B");
+        b.settings.secretary = QStringLiteral("Secretary B");
+        b.settings.schedule[0].title = QStringLiteral("Title B"); // a row edited on both sides
+        b.settings.schedule[1].title = QStringLiteral("Day 2 B");
+        QVERIFY(b.journal.OptimizationClick().ok);
+
+        a.edit(a.table.KeyAt(0), QStringLiteral("Edited"));
+        const auto check = [](const Terminal &t) {
+            QCOMPARE(t.settings.eventTitle, QStringList{QStringLiteral("Typed here")});
+            QCOMPARE(t.settings.secretary, QStringLiteral("Secretary A"));
+            QCOMPARE(t.settings.numberOfDaysText, QStringLiteral("3"));
+            QCOMPARE(t.settings.currentDayText, QStringLiteral("2"));
+            QCOMPARE(t.settings.director, QStringLiteral("Director B"));
+            QCOMPARE(t.settings.schedule.size(), size_t(3));
+            QCOMPARE(t.settings.schedule[0].place, QStringLiteral("Place A"));
+            QCOMPARE(t.settings.schedule[0].title, QString());
+            QCOMPARE(t.settings.schedule[1].title, QStringLiteral("Day 2 B"));
+            QCOMPARE(t.table.CurrentDay(), 2);
+            QCOMPARE(t.table.DayCount(), 3);
+        };
+        check(a);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(a.journal.OptimizationClick().ok);
+        Terminal c(m_path);
+        check(c);
+    }
+
     // A change whose flush failed is still queued when the database is loaded again: the load
     // keeps it and its compaction writes it.
     // A compaction after one deletion and one addition: the table has as many records as
