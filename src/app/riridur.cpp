@@ -84,7 +84,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     m_clock = new MainClock(m_event.clock(), m_event.tone(), m_event.pump(), this);
     m_clock->setCtrlQuery(
         [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
-    m_clock->setStationBeep([this] { m_event.link().StationBeep(); });
+    m_clock->setStationBeep([this] { m_event.link().beepWhenFree(); });
     connect(m_clock, &MainClock::clockTextChanged, m_clockPanel, &QLabel::setText);
     connect(m_clock, &MainClock::clockTextChanged, this,
             [this](const QString &text) { m_event.panelClock().setShown(text); });

@@ -43,7 +43,7 @@ void setListBase(QListWidget *l, QColor colour) {
 
 HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump, QWidget *parent)
     : QWidget(parent)
-    , m_runner(pump)
+    , m_runner(pump, link.guard())
     , m_cards(link, clock, m_runner)
     , m_setup(m_cards)
     , m_memory(m_cards)
@@ -322,7 +322,8 @@ void HardwarePage::PermReaderTimer() {
     if (!m_reader.isRunning())
         return; // a time-out queued before the reader was stopped
     m_readerTimer->stop();
-    m_reader.PermReaderTimer();
+    // A tick that finds the station taken (the count-down beep) waits for the next one.
+    m_runner.run([this] { m_reader.PermReaderTimer(); });
     showReaderLists();
     if (m_reader.isRunning())
         m_readerTimer->start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardoperationguard.h"
 #include "stationtransport.h"
 
 #include <QByteArray>
@@ -28,10 +29,19 @@ public:
 
     // Reopens the link, sends the beep report and closes the link; reads no reply.
     void StationBeep();
+    // The beep as an operation of its own (the clock's count-down beep): refused, returning
+    // false, while another operation holds the station, whose held link it would close.
+    bool beepWhenFree() {
+        return m_guard.run([this] { StationBeep(); });
+    }
+
+    // The one guard of this station: every operation that pumps events runs through it.
+    CardOperationGuard &guard() { return m_guard; }
 
 private:
     // Reads with time-out 0 until no input report is waiting; returns how many were dropped.
     int dropStaleReports();
 
     StationTransport &m_transport;
+    CardOperationGuard m_guard;
 };

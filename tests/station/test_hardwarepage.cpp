@@ -293,7 +293,7 @@ void TestHardwarePage::setUpAsControlCountsDown() {
     ScriptedPump clockPump;
     MainClock mainClock(rig.clock, tone, clockPump);
     mainClock.setCountdown(rig.monitor.get());
-    mainClock.setStationBeep([&] { rig.link.StationBeep(); });
+    mainClock.setStationBeep([&] { rig.link.beepWhenFree(); });
 
     rig.type("CNumber", "31");
     rig.click("SetAsControl");

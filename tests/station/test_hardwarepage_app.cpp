@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using Page = TRiridur::Page;
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void enterInTheNumberBoxFormatsOnce();
     void readerListTurnsYellowForAHandledCard();
     void cardsTakeTheClockPanelTime();
+    void countDownBeepWaitsForARunningFormat();
 };
 
 void TestHardwarePageInWindow::pageInPlaceAndFocused() {
@@ -187,6 +189,34 @@ void TestHardwarePageInWindow::cardsTakeTheClockPanelTime() {
     QCOMPARE(page->reader().pendingLines().size(), 1);
     QVERIFY2(page->reader().pendingLines().constFirst().contains(";10:00:00;5"),
              qPrintable(page->reader().pendingLines().constFirst()));
+}
+
+void TestHardwarePageInWindow::countDownBeepWaitsForARunningFormat() {
+    // The count-down reaches 0 while a format runs: its beep would close the format's link, so
+    // it is refused and the format goes on to the end.
+    TerminalFixture t;
+    TSetUnitMonitor monitor;
+    t.window->setSetUnitMonitor(&monitor);
+    t.start();
+    SimulatedStation &station = stationOf(t);
+    station.setCell(4, QByteArray::fromHex("05000000"));
+    clockOf(t).setTimeOfDay(QTime(12, 34, 56));
+    t.window->mainClock().MainTimerTimer();
+    QTest::mouseClick(control(t, "SetAsFinish"), Qt::LeftButton);
+    QVERIFY(monitor.isVisible());
+    for (int i = 0; i < SimulatedStation::CellCount; ++i)
+        station.setCell(i, QByteArray::fromHex("AAAAAAAA"));
+    const int beeps = station.beepCount();
+
+    QTimer::singleShot(0, t.window.get(), [&] {
+        clockOf(t).setTimeOfDay(QTime(12, 35, 0, 50));
+        t.window->mainClock().MainTimerTimer();
+    });
+    hardwarePage(t)->FormatCardClick();
+    QCOMPARE(monitor.countDown()->text(), QString("0")); // the tick ran during the format
+    QCOMPARE(station.cell(127), QByteArray(4, '\0'));    // the format went to the end
+    QCOMPARE(station.beepCount(), beeps + 1);            // its own beep only
+    QVERIFY(!hardwarePage(t)->busy());
 }
 
 QTEST_MAIN(TestHardwarePageInWindow)

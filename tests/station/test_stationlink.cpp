@@ -75,6 +75,7 @@ private Q_SLOTS:
     void noStationSendsNothing();
     void beepSendsTheFixedReportAndEndsAHold();
     void lateReplyIsNotTakenForTheNextOne();
+    void guardLetsOneOperationRunAtATime();
 };
 
 void TestStationLink::openClosesFirst() {
@@ -175,6 +176,37 @@ void TestStationLink::lateReplyIsNotTakenForTheNextOne() {
     station.setLateReplies(false);
     const QString text = link.StationTransact(QByteArray::fromHex("0105"), 50);
     QVERIFY2(text.startsWith(QStringLiteral("FD 01 05 55 55 55 55 ")), qPrintable(text));
+}
+
+void TestStationLink::guardLetsOneOperationRunAtATime() {
+    SimulatedStation station;
+    TStationLink link(station);
+    CardOperationGuard &guard = link.guard();
+    bool innerRan = false;
+    bool beeped = true;
+    const bool ran = guard.run([&] {
+        QVERIFY(guard.isBusy());
+        link.OpenStation();
+        // What the window's events would ask for in the middle of the operation.
+        QVERIFY(!guard.run([&] { innerRan = true; }));
+        beeped = link.beepWhenFree();
+        QVERIFY(link.isOpen()); // the held link stays open
+    });
+    link.CloseStation();
+    QVERIFY(ran);
+    QVERIFY(!innerRan);
+    QVERIFY(!beeped);
+    QCOMPARE(station.beepCount(), 0);
+    QVERIFY(!guard.isBusy());
+
+    QVERIFY(link.beepWhenFree());
+    QCOMPARE(station.beepCount(), 1);
+    // An operation that throws frees the guard.
+    try {
+        guard.run([] { throw 1; });
+    } catch (int) {
+    }
+    QVERIFY(!guard.isBusy());
 }
 
 QTEST_GUILESS_MAIN(TestStationLink)
