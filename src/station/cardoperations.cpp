@@ -2,14 +2,13 @@
 
 #include "clock.h"
 #include "eventpump.h"
+#include "stationframe.h"
 #include "timeofday.h"
 
 #include <limits>
 
 namespace {
 
-constexpr int ReadTimeoutMs = 50;
-constexpr int WriteTimeoutMs = 100;
 constexpr int CellValueLength = 8;
 
 QString padIndex(const QString &indexText) {
@@ -147,7 +146,7 @@ QString CardOperations::clockText() const {
 }
 
 bool CardOperations::ReadPunches(int lastCell, QList<Punch> &punches) {
-    for (int i = 5; i <= lastCell; ++i) {
+    for (int i = CardLayout::FirstReadCell; i <= lastCell; ++i) {
         const QString value = ReadCell(CardText::indexText(i), CellForm::Held);
         if (value.isEmpty())
             return false;
@@ -165,9 +164,9 @@ QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
     m_boxes.valueRead.clear();
-    const quint8 command[] = {0x01, indexByte(index)};
-    const QString value =
-        CardText::parseCellReply(m_link.StationTransact(command, 2, ReadTimeoutMs), command[1]);
+    const quint8 command[] = {StationFrame::ReadCellCommand, indexByte(index)};
+    const QString value = CardText::parseCellReply(
+        m_link.StationTransact(command, 2, StationFrame::ReadCellTimeoutMs), command[1]);
     m_boxes.valueRead = value;
     if (!value.isEmpty())
         m_pump.processEvents();
@@ -186,13 +185,11 @@ QString CardOperations::WriteCell(const QString &indexText, const QString &value
     m_boxes.valueToWrite = value;
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
-    const quint8 command[] = {0x02,
-                              indexByte(index),
-                              quint8(CardText::byteAt(value, 0)),
-                              quint8(CardText::byteAt(value, 1)),
-                              quint8(CardText::byteAt(value, 2)),
-                              quint8(CardText::byteAt(value, 3))};
-    m_link.StationTransact(command, 6, WriteTimeoutMs);
+    const quint8 command[] = {
+        StationFrame::WriteCellCommand,     indexByte(index),
+        quint8(CardText::byteAt(value, 0)), quint8(CardText::byteAt(value, 1)),
+        quint8(CardText::byteAt(value, 2)), quint8(CardText::byteAt(value, 3))};
+    m_link.StationTransact(command, 6, StationFrame::WriteCellTimeoutMs);
     m_pump.processEvents();
     if (form == CellForm::StandAlone)
         m_link.CloseStation();

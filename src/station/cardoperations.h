@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardlayout.h"
 #include "stationlink.h"
 
 #include <QString>
@@ -16,9 +17,9 @@ class EventPump;
 // value eight, byte 0 first. The empty value means that nothing was obtained.
 namespace CardText {
 
-constexpr int CellCount = 128;
-constexpr int FirstPunchCell = 6;
-constexpr int LastCell = CellCount - 1;
+using CardLayout::CellCount;
+using CardLayout::FirstPunchCell;
+using CardLayout::LastCell;
 // The largest number a card tells apart from the others; larger ones wrap modulo 40000.
 constexpr int MaxCardNumber = 39999;
 

@@ -32,9 +32,9 @@ char encode1251(char16_t u) {
 }
 
 QString stationName(int code) {
-    if (code == 0xF1)
+    if (code == StationCode::Start)
         return QStringLiteral("S");
-    if (code == 0xF0)
+    if (code == StationCode::Finish)
         return QStringLiteral("F");
     return QString::number(code);
 }

@@ -75,7 +75,8 @@ void SimulatedStation::answer(const QByteArray &frame) {
         return;
 
     const quint8 code = quint8(command[0]);
-    if (code == 0x03 && command.size() == 2 && quint8(command[1]) == 0x01) {
+    if (code == StationFrame::BeepCommand && command.size() == 2 &&
+        quint8(command[1]) == StationFrame::BeepArgument) {
         ++m_beeps; // the station beeps with or without a card, and does not reply
         return;
     }
@@ -85,12 +86,12 @@ void SimulatedStation::answer(const QByteArray &frame) {
     if (!validIndex(index))
         return;
 
-    if (code == 0x01 && command.size() == 2) {
+    if (code == StationFrame::ReadCellCommand && command.size() == 2) {
         const int answered = m_wrongCellReplies ? (index + 1) % CellCount : index;
         QByteArray reply;
         reply.append(char(m_replyCode)).append(char(answered)).append(m_cells[answered]);
         queueReply(reply);
-    } else if (code == 0x02 && command.size() == 2 + CellSize) {
+    } else if (code == StationFrame::WriteCellCommand && command.size() == 2 + CellSize) {
         if (!m_readOnly.contains(index))
             m_cells[index] = command.mid(2, CellSize);
         queueReply(command);

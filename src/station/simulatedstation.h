@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cardlayout.h"
+#include "stationframe.h"
 #include "stationtransport.h"
 
 #include <QByteArray>
@@ -14,7 +16,7 @@
 // product's --virtual-station mode (training and demonstrations without hardware).
 class SimulatedStation : public StationTransport {
 public:
-    static constexpr int CellCount = 128;
+    static constexpr int CellCount = CardLayout::CellCount;
 
     SimulatedStation();
 
@@ -82,7 +84,7 @@ private:
     bool m_secondDevice = false;
     bool m_lateReplies = false;
     bool m_readErrors = false;
-    quint8 m_replyCode = 0x01;
+    quint8 m_replyCode = StationFrame::ReadCellCommand;
     int m_takeAwayAfter = -1;
     int m_beeps = 0;
     int m_exchanges = 0;

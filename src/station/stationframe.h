@@ -21,6 +21,12 @@ constexpr quint8 FrameStart = 0xFD;
 constexpr quint8 FrameEnd = 0xFE;
 constexpr int MaxFrameInReport = ReportSize - 2;
 
+// Command codes of the commands the terminal sends, and the one argument of the beep.
+constexpr quint8 ReadCellCommand = 0x01;
+constexpr quint8 WriteCellCommand = 0x02;
+constexpr quint8 BeepCommand = 0x03;
+constexpr quint8 BeepArgument = 0x01;
+
 // Reply time-outs of the commands the terminal sends.
 constexpr int ReadCellTimeoutMs = 50;
 constexpr int WriteCellTimeoutMs = 100;

@@ -8,7 +8,7 @@ namespace {
 // most a few stale replies.
 constexpr int MaxStaleReports = 64;
 
-const quint8 BeepCommand[] = {0x03, 0x01};
+const quint8 BeepCommand[] = {StationFrame::BeepCommand, StationFrame::BeepArgument};
 
 } // namespace
 

@@ -10,12 +10,6 @@ class Clock;
 // The roles a station set-up card gives a station.
 enum class StationRole { Control, Clearing, Start, Finish };
 
-namespace StationCode {
-constexpr int Finish = 0xF0;
-constexpr int Start = 0xF1;
-constexpr int Clearing = 0xF3;
-} // namespace StationCode
-
 // Untranslated button caption of a role: "Control", "Clearing", "Start", "Finish".
 QString roleCaption(StationRole role);
 // The control number box read as a decimal number; 1 when it is not one.

@@ -2,6 +2,8 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
+#include "cardlayout.h"
+
 #include <QWidget>
 
 class SimulatedStation;
@@ -21,7 +23,7 @@ class VirtualStationWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int PollInterval = 200;
-    static constexpr int FirstPunchCell = 6;
+    static constexpr int FirstPunchCell = CardLayout::FirstPunchCell;
 
     // The station must outlive the window.
     explicit VirtualStationWindow(SimulatedStation &station, QWidget *parent = nullptr);
