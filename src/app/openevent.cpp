@@ -6,6 +6,7 @@
 #include "simulatedstation.h"
 #include "tone.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -86,9 +87,7 @@ void OpenEvent::runAtHome(const std::function<void()> &call) {
     m_homeCall = call;
     m_homeCallPending = true;
     lock.unlock();
-    // Wakes the loop of runJournalWork, which serves the call.
-    QMetaObject::invokeMethod(
-        this, [] {}, Qt::QueuedConnection);
+    m_homeDispatcher->wakeUp(); // the loop of runJournalWork serves the call
     lock.lock();
     m_homeDone.wait(lock, [this] { return !m_homeCallPending; });
 }
@@ -128,12 +127,14 @@ JournalResult OpenEvent::runJournalWork(const std::function<JournalResult()> &co
         }
         done.store(true, std::memory_order_release);
     };
+    // The worker wakes this thread's event loop without posting an event to it, so nothing
+    // the worker made is freed here behind the synchronisation below.
+    m_homeDispatcher = QAbstractEventDispatcher::instance();
     std::thread worker;
     try {
         worker = std::thread([&] {
             work();
-            QMetaObject::invokeMethod(
-                this, [] {}, Qt::QueuedConnection); // wakes the loop
+            m_homeDispatcher->wakeUp();
         });
     } catch (const std::system_error &) {
         // No thread to be had: the command runs here, as a plain call would.

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+class QAbstractEventDispatcher;
 class SimulatedStation;
 
 // The open event for the life of the application: the competitor table, the event settings,
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<TStationLink> m_link;
 
     bool m_workRunning = false;
+    QAbstractEventDispatcher *m_homeDispatcher = nullptr; // this thread's, while a command runs
     std::vector<std::function<void()>> m_held; // written by the worker, read after its join
     // The call a worker hands to this thread, and whether it has run.
     std::mutex m_homeMutex;
