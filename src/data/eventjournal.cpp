@@ -391,15 +391,21 @@ QString TEventJournal::decodeLine(QByteArrayView line) const {
 }
 
 void TEventJournal::applyHeader(const QStringList &fields, TEventSettings &target) {
+    // Fields past the end of a short header leave their settings as they are.
     target.SetNumberOfDaysText(fields[1]);
     target.numberOfDaysLocked = true;
     target.upDownLimit = TEventSettings::TextValue(fields[1]);
-    target.currentDayText = fields[2];
-    bool ok = false;
-    const int type = fields[3].toInt(&ok);
-    target.eventType = ok ? type : 1;
-    target.director = fields[4];
-    target.secretary = fields[5];
+    if (fields.size() > 2)
+        target.currentDayText = fields[2];
+    if (fields.size() > 3) {
+        bool ok = false;
+        const int type = fields[3].toInt(&ok);
+        target.eventType = ok ? type : 1;
+    }
+    if (fields.size() > 4)
+        target.director = fields[4];
+    if (fields.size() > 5)
+        target.secretary = fields[5];
     if (&target != &m_settings)
         return;
     m_settingsChanged = true;
@@ -427,8 +433,9 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, const Sink &sink
         target.organizers << payload.toString();
         break;
     case LineKind::Header: {
+        // A header cut short still carries the fields it has.
         const QStringList fields = ReadFields(payload);
-        if (fields.size() < 6) {
+        if (fields.size() < 2) {
             ++result.skippedLines;
             return;
         }
@@ -436,15 +443,23 @@ void TEventJournal::applyLine(QStringView line, ApplyMode mode, const Sink &sink
         break;
     }
     case LineKind::Schedule: {
-        bool ok = false;
-        const int day = key.sliced(1).toInt(&ok);
-        if (!ok || day < 1 || size_t(day) > target.schedule.size()) {
+        const qint64 day = TCompetitorTable::KeyNumber(key.toString());
+        if (day < 1 || day > TEventSettings::MaxDays) {
             ++result.skippedLines;
             return;
         }
         const QStringList texts = ReadFields(payload);
-        target.schedule[size_t(day) - 1] = {texts.value(0), texts.value(1), texts.value(2),
-                                            texts.value(3)};
+        const TScheduleRow row{texts.value(0), texts.value(1), texts.value(2), texts.value(3)};
+        if (sink.schedule) {
+            // The header that tells the number of days may come later.
+            sink.schedule->emplace_back(int(day), row);
+            return;
+        }
+        if (size_t(day) > target.schedule.size()) {
+            ++result.skippedLines;
+            return;
+        }
+        target.schedule[size_t(day) - 1] = row;
         break;
     }
     case LineKind::Competitor:
@@ -566,10 +581,28 @@ JournalResult TEventJournal::LoadChangesClick() {
 
 void TEventJournal::applyWholeFile(const WholeFile &file, const Sink &sink, JournalResult &result,
                                    ApplyMode mode) {
+    std::vector<std::pair<int, TScheduleRow>> schedule;
+    Sink collecting = sink;
+    collecting.schedule = &schedule;
     QString text;
     for (const QByteArrayView line : file.split.lines) {
         text = decodeLine(line);
-        applyLine(text, mode, sink, result);
+        applyLine(text, mode, collecting, result);
+    }
+    placeSchedule(schedule, sink.settings, result);
+}
+
+void TEventJournal::placeSchedule(const std::vector<std::pair<int, TScheduleRow>> &rows,
+                                  TEventSettings &target, JournalResult &result) {
+    for (const auto &[day, row] : rows) {
+        if (size_t(day) > target.schedule.size()) {
+            ++result.skippedLines; // beyond the last day
+            continue;
+        }
+        target.schedule[size_t(day) - 1] = row;
+        ++result.appliedLines;
+        if (&target == &m_settings)
+            m_settingsChanged = true;
     }
 }
 
@@ -1001,7 +1034,8 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     std::vector<std::pair<QString, QStringList>> gathered;
     gathered.reserve(size_t(last.size()));
     TextPool pool;
-    const Sink sink{table, settings, synced, &gathered, &pool};
+    std::vector<std::pair<int, TScheduleRow>> schedule;
+    const Sink sink{table, settings, synced, &gathered, &pool, &schedule};
     JournalResult counts;
     QString text;
     // Where each gathered competitor's line went in m_loadedBytes (-1: not reusable).
@@ -1042,6 +1076,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             written = backup.write(block.data(), block.size()) == block.size();
     };
     const qint64 end2 = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
+    placeSchedule(schedule, settings, counts);
     std::vector<LoadedLine> inFileOrder;
     inFileOrder.reserve(gathered.size());
     for (size_t i = 0; i < gathered.size(); ++i)

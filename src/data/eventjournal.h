@@ -140,7 +140,12 @@ private:
         // behind each.
         std::vector<std::pair<QString, QStringList>> *gathered = nullptr;
         JournalFormat::TextPool *pool = nullptr; // shares repeated texts of a load
+        // When set, schedule lines wait here for the end of the lines (placeSchedule), so that a
+        // header after them sets the number of days first.
+        std::vector<std::pair<int, TScheduleRow>> *schedule = nullptr;
     };
+    void placeSchedule(const std::vector<std::pair<int, TScheduleRow>> &rows,
+                       TEventSettings &target, JournalResult &result);
     // Returns the order in which the gathered entries were stored (indices into `gathered`).
     static std::vector<qsizetype>
     storeGathered(TCompetitorTable &table, std::vector<std::pair<QString, QStringList>> &gathered);

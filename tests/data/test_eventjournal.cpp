@@ -290,7 +290,7 @@ private Q_SLOTS:
                                 "x000001\tanything\r\n"
                                 "no tab at all\r\n"
                                 "\tempty key\r\n"
-                                "h000000\tv5.01\t3\r\n"
+                                "h000000\tv5.01\r\n"
                                 "u000009\tno such day\r\n"
                                 "c000001\tbad \xFF\xFE bytes\tb\r\n"
                                 "c000002\tgood\r\n";
@@ -303,6 +303,51 @@ private Q_SLOTS:
         QCOMPARE(t.table.Count(), 2);
         QCOMPARE(t.table.FieldAt(0, 0), QStringLiteral("bad \u044F\u044E bytes"));
         QCOMPARE(t.settings.numberOfDaysText, QStringLiteral("1"));
+    }
+
+    // A header with fewer fields sets those it has; schedule lines wait for the header that
+    // tells how many days there are, wherever it stands.
+    void shortHeaderAndScheduleBeforeIt_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("settings"); // days, current day, type, director
+        QTest::addColumn<QStringList>("dayTitles");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("schedule before the header")
+            << QByteArray("u000002\tSecond\r\nu000001\tFirst\r\n"
+                          "h000000\tv5.01\t2\t2\t1\tDirector\t\r\n")
+            << QStringList{"2", "2", "1", "Director"} << QStringList{"First", "Second"} << 0;
+        QTest::newRow("header of three fields")
+            << QByteArray("h000000\tv5.01\t3\t2\r\nu000003\tThird\r\n")
+            << QStringList{"3", "2", "0", ""} << QStringList{"", "", "Third"} << 0;
+        QTest::newRow("header of the version alone")
+            << QByteArray("h000000\tv5.01\r\n") << QStringList{"1", "1", "0", ""} << QStringList{""}
+            << 1;
+        QTest::newRow("day beyond the header's days")
+            << QByteArray("u000003\tThird\r\nh000000\tv5.01\t2\t1\t0\t\t\r\nu000001\tFirst\r\n")
+            << QStringList{"2", "1", "0", ""} << QStringList{"First", ""} << 1;
+        QTest::newRow("day numbers that are no numbers")
+            << QByteArray("h000000\tv5.01\t2\t1\t0\t\t\r\nu+2\tx\r\nu000000\ty\r\nu\tz\r\n")
+            << QStringList{"2", "1", "0", ""} << QStringList{"", ""} << 3;
+    }
+    void shortHeaderAndScheduleBeforeIt() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, dayTitles);
+        QFETCH(int, skipped);
+        writeAll(m_path, bytes);
+        Terminal t;
+        t.journal.SetDatabasePath(m_path);
+        const JournalResult r = t.journal.LoadAllClick();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.skippedLines, skipped);
+        QCOMPARE((QStringList{t.settings.numberOfDaysText, t.settings.currentDayText,
+                              QString::number(t.settings.eventType), t.settings.director}),
+                 settings);
+        QStringList titles;
+        for (const TScheduleRow &day : t.settings.schedule)
+            titles << day.title;
+        QCOMPARE(titles, dayTitles);
+        QCOMPARE(t.table.CurrentDay(), settings[1].toInt());
     }
 
     // Each line is UTF-8 when it is valid UTF-8 and the legacy code page otherwise, whatever
