@@ -1,5 +1,7 @@
 #include "codepage1251.h"
 
+#include <iterator>
+
 namespace {
 
 // Code points of the bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order. 0x98 is unused
@@ -31,4 +33,27 @@ QString CodePage1251::Decode(QByteArrayView bytes) {
     for (const char c : bytes)
         *out++ = ToUnicode(static_cast<unsigned char>(c));
     return text;
+}
+
+int CodePage1251::FromUnicode(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u;
+    if (u >= 0x0410 && u <= 0x044F)
+        return 0xC0 + (u - 0x0410);
+    for (int i = 0; i < int(std::size(HighHalf)); ++i) {
+        if (HighHalf[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+QByteArray CodePage1251::Encode(QStringView text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const int byte = FromUnicode(c);
+        *out++ = byte < 0 ? '?' : char(byte);
+    }
+    return bytes;
 }

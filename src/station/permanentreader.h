@@ -10,11 +10,9 @@ class Clock;
 // The system's short date format, the first field of every reader line.
 QString systemShortDateFormat();
 
-// Text in the reader's output file: Windows-1251, characters it lacks as "?".
-QByteArray toCodePage1251(const QString &text);
-
 // The permanent reader reads each card once per laying while it runs; each laying gives one line
-// "date;HH:MM:SS;number;station;HH:MM:SS;..." appended to the output file.
+// "date;HH:MM:SS;number;station;HH:MM:SS;..." appended to the output file in Windows-1251
+// (CodePage1251::Encode; characters it lacks as "?").
 class PermanentReader {
 public:
     // White in the window: waiting for a card; yellow: the card lying there has been handled.

@@ -24,6 +24,18 @@ private Q_SLOTS:
                                                           .arg(theirs[b].unicode(), 4, 16)));
     }
 
+    void encodeIsTheTableTheOtherWay() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        QCOMPARE(CodePage1251::Encode(CodePage1251::Decode(all)), all);
+        QCOMPARE(CodePage1251::Encode(u"a;1 \u0410\u044F\u0401\u0451"),
+                 QByteArray("a;1 \xC0\xFF\xA8\xB8"));
+        QCOMPARE(CodePage1251::Encode(u"\u20AC\u2026\u2019\u0490"), QByteArray("\x88\x85\x92\xA5"));
+        // Not in the code page: é, the Latin capital A with macron, an emoji's two halves.
+        QCOMPARE(CodePage1251::Encode(u"\u00E9\u0100\U0001F600"), QByteArray("????"));
+    }
+
     void cyrillicWord() {
         QCOMPARE(CodePage1251::Decode("\xCF\xE5\xF2\xF0\xEE\xE2 \xB8\xA8\xB9"),
                  QStringLiteral("Петров ёЁ№"));

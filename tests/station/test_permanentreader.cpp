@@ -40,7 +40,6 @@ private Q_SLOTS:
     void unwritableFileIsRetried();
     void noFileKeepsLinesPending();
     void stopDuringATick();
-    void codePage();
 };
 
 void TestPermanentReader::lineOfACard_data() {
@@ -216,13 +215,6 @@ void TestPermanentReader::stopDuringATick() {
     QVERIFY(!reader.isRunning());
     QCOMPARE(reader.pendingLines().size(), 1);
     QCOMPARE(rig.station.beepCount(), 1);
-}
-
-void TestPermanentReader::codePage() {
-    QCOMPARE(toCodePage1251(QStringLiteral("a;1")), QByteArray("a;1"));
-    QCOMPARE(toCodePage1251(QStringLiteral("\u0410\u044F\u0401\u0451")),
-             QByteArray("\xC0\xFF\xA8\xB8"));
-    QCOMPARE(toCodePage1251(QStringLiteral("\u00E9")), QByteArray("?"));
 }
 
 QTEST_GUILESS_MAIN(TestPermanentReader)
