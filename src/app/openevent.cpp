@@ -46,6 +46,9 @@ OpenEvent::OpenEvent(Parts parts)
     n.currentDayChanged = [this](int day) {
         deliver([this, day] { Q_EMIT currentDayChanged(day); });
     };
+    n.competitorRowsChanged = [this](const CompetitorChanges &rows) {
+        deliver([this, rows] { Q_EMIT competitorRowsChanged(rows); });
+    };
     n.competitorsChanged = [this] { deliver([this] { Q_EMIT competitorsChanged(); }); };
     n.settingsChanged = [this] { deliver([this] { Q_EMIT settingsChanged(); }); };
     n.keyMoved = [this](const QString &from, const QString &to) {

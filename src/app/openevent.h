@@ -69,6 +69,8 @@ public:
 
 Q_SIGNALS:
     void currentDayChanged(int day);
+    // Which competitors changed, for models that update rows (just before competitorsChanged).
+    void competitorRowsChanged(const CompetitorChanges &rows);
     void competitorsChanged();
     void settingsChanged();
     void keyMoved(const QString &oldKey, const QString &newKey);

@@ -303,15 +303,40 @@ void TEventJournal::FileNew() {
     m_table.SetCurrentDay(1);
     if (before != 1 && notify.currentDayChanged)
         notify.currentDayChanged(1);
-    m_competitorsChanged = m_settingsChanged = true;
+    competitorsReset();
+    m_settingsChanged = true;
     emitChanges();
 }
 
 void TEventJournal::emitChanges() {
     if (m_settingsChanged && notify.settingsChanged)
         notify.settingsChanged();
-    if (m_competitorsChanged && notify.competitorsChanged)
-        notify.competitorsChanged();
+    if (m_competitorsChanged) {
+        CompetitorChanges rows;
+        rows.reset = m_rowsReset;
+        QStringList keys = m_rowChanges.keys();
+        std::sort(keys.begin(), keys.end());
+        for (const QString &key : std::as_const(keys)) {
+            switch (m_rowChanges.value(key)) {
+            case RowChange::Added:
+                rows.added << key;
+                break;
+            case RowChange::Changed:
+                rows.changed << key;
+                break;
+            case RowChange::Removed:
+                rows.removed << key;
+                break;
+            }
+        }
+        m_rowChanges.clear();
+        m_rowsReset = false;
+        m_competitorsChanged = false;
+        if (notify.competitorRowsChanged)
+            notify.competitorRowsChanged(rows);
+        if (notify.competitorsChanged)
+            notify.competitorsChanged();
+    }
     m_settingsChanged = m_competitorsChanged = false;
 }
 
@@ -480,10 +505,14 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
                                     const Sink &sink) {
     m_competitorsChanged = true;
     if (mode == ApplyMode::Load) {
-        if (sink.gathered)
+        if (sink.gathered) {
             sink.gathered->emplace_back(key, fields);
-        else
+        } else {
+            const bool had = sink.table.IndexOfKey(key) >= 0;
             sink.table.StoreRecord(key, fields);
+            if (&sink.table == &m_table)
+                noteRow(key, had ? RowChange::Changed : RowChange::Added);
+        }
         sink.synced.insert(key, fields);
         return;
     }
@@ -496,6 +525,7 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
         if (m_table.IndexOfKey(key) >= 0 || pendingHasKey(key))
             moveOwnCompetitor(key);
         m_table.StoreRecord(key, fields);
+        noteRow(key, RowChange::Added);
         m_synced.insert(key, fields);
         return;
     }
@@ -505,8 +535,37 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
     *known = fields;
     // This terminal's deletion or unwritten change is newer than the line read; it is written
     // after it (by the pending lines or the next compaction), so memory keeps it.
-    if (!deletedHere && !changedHere)
-        m_table.StoreRecord(key, fields);
+    if (!deletedHere && !changedHere) {
+        const bool differs = m_table.Fields(row) != fields;
+        m_table.StoreRecord(key, fields); // shares the list kept in m_synced
+        if (differs)
+            noteRow(key, RowChange::Changed);
+    }
+}
+
+void TEventJournal::noteRow(const QString &key, RowChange change) {
+    if (m_rowsReset)
+        return;
+    const auto it = m_rowChanges.find(key);
+    if (it == m_rowChanges.end()) {
+        m_rowChanges.insert(key, change);
+        return;
+    }
+    // What the row went through adds up to one change seen from before the operation.
+    if (change == RowChange::Removed) {
+        if (*it == RowChange::Added)
+            m_rowChanges.erase(it);
+        else
+            *it = RowChange::Removed;
+    } else if (*it == RowChange::Removed) {
+        *it = RowChange::Changed; // removed and made again
+    }
+}
+
+void TEventJournal::competitorsReset() {
+    m_competitorsChanged = true;
+    m_rowsReset = true;
+    m_rowChanges.clear();
 }
 
 std::vector<qsizetype>
@@ -658,7 +717,9 @@ QString TEventJournal::moveOwnCompetitor(const QString &key) {
     if (row >= 0) {
         const QStringList fields = m_table.Fields(row);
         m_table.DeleteRow(row);
+        noteRow(key, RowChange::Removed);
         m_table.StoreRecord(fresh, fields);
+        noteRow(fresh, RowChange::Added);
     }
     renamePending(key, fresh);
     m_competitorsChanged = true;
@@ -724,7 +785,7 @@ void TEventJournal::restoreOwnChanges(const OwnChanges &own) {
         m_table.StoreRecord(key, record.fields);
     }
     if (!own.deleted.isEmpty() || !own.records.empty())
-        m_competitorsChanged = true;
+        competitorsReset(); // only after a load or a rebuild
 }
 
 void TEventJournal::rememberTableAsWritten() {
@@ -917,7 +978,7 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_offsetBefore = 0;
     m_readPosition = whole.completeEnd();
     rememberIdentity(identityOf(bytes));
-    m_competitorsChanged = true;
+    competitorsReset();
     result.reloaded = true;
     if (truncateTail && whole.completeEnd() < bytes.size() && !file.resize(m_readPosition)) {
         result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
@@ -1141,7 +1202,7 @@ JournalResult TEventJournal::loadAll(bool writing) {
             return missing;
         m_table.Clear();
         m_synced.clear();
-        m_competitorsChanged = true;
+        competitorsReset();
         emitChanges();
         return missing;
     }
@@ -1190,7 +1251,8 @@ JournalResult TEventJournal::loadAll(bool writing) {
     m_readBuffer.clear();
     m_syncedSettings = m_settings;
     restoreOwnChanges(own);
-    m_competitorsChanged = m_settingsChanged = true;
+    competitorsReset();
+    m_settingsChanged = true;
     emitChanges();
     if (!writing) {
         forgetLoadedLines();
@@ -1260,7 +1322,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     // Every competitor's current texts are in the file now; queued lines appended later would
     // put older texts after them or bring back competitors deleted here.
     m_pending.clear();
-    m_competitorsChanged = true;
+    competitorsReset();
     return true;
 }
 

@@ -39,11 +39,24 @@ struct JournalResult {
     bool unfinishedLastLine = false;
 };
 
+// Which competitors of the table an operation of the journal changed, by key, each key in one
+// list at most, in key order. With `reset` the table may have changed anywhere (a whole-file
+// load, a rebuild after another terminal's compaction, a compaction, a new database): the
+// lists are empty then, and a view rebuilds instead of updating rows.
+struct CompetitorChanges {
+    bool reset = false;
+    QStringList added;
+    QStringList changed;
+    QStringList removed;
+};
+
 // What the windows want to hear about. Every member may be left empty.
 struct JournalNotifications {
     std::function<void(int day)> currentDayChanged; // a header moved the current day
-    std::function<void()> competitorsChanged;       // rebuild the competitor views
-    std::function<void()> settingsChanged;          // settings were read from the file
+    // Which rows changed; told just before competitorsChanged, every time that is told.
+    std::function<void(const CompetitorChanges &)> competitorRowsChanged;
+    std::function<void()> competitorsChanged; // rebuild the competitor views
+    std::function<void()> settingsChanged;    // settings were read from the file
     std::function<void(const QString &oldKey, const QString &newKey)> keyMoved; // key clash
     std::function<void(const QString &path)> databasePathChanged;
 };
@@ -250,6 +263,12 @@ private:
     std::optional<Previous> m_previous; // the database open before a path not yet loaded
     bool returnToPrevious();
     bool m_passHopeless = false; // the pass failed in a way another pass would repeat
+    // The rows changed since the last notification (emitChanges).
+    enum class RowChange { Added, Changed, Removed };
+    QHash<QString, RowChange> m_rowChanges;
+    bool m_rowsReset = false;
+    void noteRow(const QString &key, RowChange change);
+    void competitorsReset();
     bool m_competitorsChanged = false;
     bool m_settingsChanged = false;
 };

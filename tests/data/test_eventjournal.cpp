@@ -768,6 +768,44 @@ private Q_SLOTS:
         QCOMPARE(c.lines(), a.lines());
     }
 
+    // A read of the others' lines tells which keys it added and changed, also when a key clash
+    // moved this terminal's own competitor; a rebuild, a load and a compaction tell a reset.
+    void changedKeysAreReported() {
+        makeDatabase(3);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        a.sync();
+        QList<CompetitorChanges> heard;
+        a.journal.notify.competitorRowsChanged = [&](const CompetitorChanges &c) { heard << c; };
+        const QString own = a.table.KeyAt(a.add(QStringLiteral("Own, not written")));
+        const QString fromB = b.addAndFlush(QStringLiteral("FromB"));
+        b.edit(b.table.KeyAt(1), QStringLiteral("Edited by B"));
+        QCOMPARE(fromB, own);
+        a.sync();
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(!heard[0].reset);
+        QCOMPARE(a.moves.size(), 1);
+        QCOMPARE(heard[0].added, QStringList{a.moves[0].second});
+        QCOMPARE(heard[0].changed, (QStringList{a.table.KeyAt(1), fromB}));
+        QVERIFY(heard[0].removed.isEmpty());
+
+        heard.clear();
+        b.table.DeleteRow(0);
+        QVERIFY(b.journal.OptimizationClick().ok);
+        const auto onlyResets = [&](const char *what) {
+            QVERIFY2(!heard.isEmpty(), what);
+            for (const CompetitorChanges &c : heard)
+                QVERIFY2(c.reset && c.added.isEmpty() && c.removed.isEmpty(), what);
+            heard.clear();
+        };
+        a.sync();
+        onlyResets("rebuild");
+        QVERIFY(a.journal.LoadAllClick().ok);
+        onlyResets("load");
+        QVERIFY(a.journal.OptimizationClick().ok);
+        onlyResets("compaction");
+    }
+
     void heldDatabaseIsWaitedFor() {
         makeDatabase(1);
         Terminal a(m_path);
