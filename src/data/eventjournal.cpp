@@ -1263,6 +1263,7 @@ JournalResult TEventJournal::loadAll(bool writing) {
     forgetLoadedLines();
     if (!compaction.ok) {
         result.ok = false;
+        result.busy = compaction.busy;
         result.error = compaction.error;
     }
     result.appliedLines += compaction.appliedLines;
@@ -1343,7 +1344,9 @@ JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &a
     }
     JournalResult result;
     DatabaseLock lock;
-    if (acquire(lock, LockWait::UntilFree, result)) {
+    // One attempt: while another terminal holds the file the user hears so at once (and may
+    // try again); memory keeps what it holds, deletions included, for the next compaction.
+    if (acquire(lock, LockWait::OneAttempt, result)) {
         // The others' lines since the last read go into the new file too.
         bool ready = true;
         if (!newFile && QFileInfo::exists(m_path)) {

@@ -106,14 +106,16 @@ public:
     // Applies and empties ReadBuffer.
     JournalResult LoadChangesClick();
     // Loads the whole database anew (backup beside it), then compacts it. A missing file
-    // clears the competitor table and reports it.
+    // clears the competitor table and reports it. The load waits for the file; the compaction
+    // that ends it makes its one attempt (busy when it failed for that).
     JournalResult LoadAllClick();
     // The same load, reading and decoding alike, writing nothing: no backup and no compaction;
     // it shares the database with other readers. For tools that look at a database, or change
     // it afterwards through a flush or a compaction.
     JournalResult LoadAllWithoutWriting();
     // Compaction: rewrites the file from memory after reading the others' new lines. With no
-    // database open it asks `askPath` for one first ("" cancels).
+    // database open it asks `askPath` for one first ("" cancels). One attempt at the file: held
+    // by another terminal, it fails at once (busy) and changes nothing.
     JournalResult OptimizationClick(const std::function<QString()> &askPath = {});
     // One attempt to read and apply the other terminals' new lines.
     JournalResult ClockPanelClick();

@@ -833,6 +833,32 @@ private Q_SLOTS:
         QCOMPARE(a.moves.size(), 1); // both made the same key
     }
 
+    // A compaction makes one attempt: while another terminal holds the file it fails at once
+    // with its message, and neither the file nor memory changes; the next one writes.
+    void compactionMakesOneAttempt() {
+        makeDatabase(2);
+        Terminal a(m_path);
+        const QString kept = a.table.KeyAt(1);
+        a.table.DeleteRow(0); // a deletion that only a compaction writes
+        const QByteArray before = readAll(m_path);
+        auto held = std::make_unique<DatabaseLock>();
+        QCOMPARE(held->tryAcquire(m_path), DatabaseLock::Outcome::Acquired);
+        a.pump.onWait = [&](int) { held.reset(); }; // a wait would find the file free
+        const JournalResult r = a.journal.OptimizationClick();
+        QVERIFY(!r.ok);
+        QVERIFY(r.busy);
+        QVERIFY2(r.error.contains(QStringLiteral("in use by another terminal")),
+                 qPrintable(r.error));
+        QCOMPARE(a.pump.waits, 0);
+        QCOMPARE(readAll(m_path), before);
+        QCOMPARE(a.table.Count(), 1);
+        held.reset();
+        QVERIFY(a.journal.OptimizationClick().ok);
+        const QStringList lines = competitorLines(m_path);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(kept + u'\t'));
+    }
+
     void clockPanelMakesOneAttempt() {
         makeDatabase(1);
         Terminal a(m_path);

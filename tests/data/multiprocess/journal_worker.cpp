@@ -48,13 +48,18 @@ public:
 class Worker {
 public:
     Worker(const QString &db, int id, unsigned seed, EventPump &pump)
-        : m_journal(m_table, m_settings, pump)
+        : m_pump(pump)
+        , m_journal(m_table, m_settings, pump)
         , m_id(id)
         , m_random(seed) {
         m_journal.SetDatabasePath(db);
     }
 
-    bool load() { return check(m_journal.LoadAllClick(), "load"); }
+    // The compaction that ends a load makes one attempt; another worker may hold the file then.
+    bool load() {
+        const JournalResult r = m_journal.LoadAllClick();
+        return r.busy ? compact() : check(r, "load");
+    }
 
     // Adds a competitor under a key from this terminal's own table and flushes it.
     bool add(int op) {
@@ -104,8 +109,15 @@ public:
         return true;
     }
 
+    // A compaction makes one attempt at the file; like an operator, the worker tries again while
+    // another one holds it.
     bool compact() {
-        return check(m_journal.OptimizationClick([] { return QString(); }), "compaction");
+        for (;;) {
+            const JournalResult r = m_journal.OptimizationClick([] { return QString(); });
+            if (!r.busy)
+                return check(r, "compaction");
+            m_pump.wait(TEventJournal::RetryMs);
+        }
     }
 
     void setAnnounce(bool on) { m_announce = on; }
@@ -154,6 +166,7 @@ private:
         std::fflush(stdout);
     }
 
+    EventPump &m_pump;
     TCompetitorTable m_table;
     TEventSettings m_settings;
     TEventJournal m_journal;
