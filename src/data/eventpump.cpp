@@ -4,19 +4,16 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-void SleepingPump::wait(int ms)
-{
+void SleepingPump::wait(int ms) {
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-void QtEventPump::processEvents()
-{
+void QtEventPump::processEvents() {
     QCoreApplication::processEvents();
 }
 
-void QtEventPump::wait(int ms)
-{
+void QtEventPump::wait(int ms) {
     QDeadlineTimer deadline(ms);
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
