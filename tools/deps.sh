@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the terminal need.
 # Quiet and quick when everything is there already.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
   qt6-base-dev qt6-base-dev-tools libgl-dev libhidapi-dev libasound2-dev libbenchmark-dev
   umockdev libumockdev-dev xvfb xauth x11-utils fonts-dejavu-core"
 

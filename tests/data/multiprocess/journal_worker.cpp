@@ -224,11 +224,11 @@ int crash(const QStringList &a) {
 }
 
 int loadWithin(const QStringList &a) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     std::printf("unlimited\n"); // the sanitizer's shadow memory counts as data
     return 0;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     std::printf("unlimited\n");
     return 0;
 #endif
