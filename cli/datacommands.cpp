@@ -143,8 +143,13 @@ int run(const DataCommand &c) {
         return set(s, c);
     case DataCommand::Delete:
         return remove(s, c);
-    case DataCommand::Compact:
+    case DataCommand::Compact: {
+        QString report = QStringLiteral("skipped lines: %1\n").arg(loaded.skippedLines);
+        if (loaded.unfinishedLastLine)
+            report += QLatin1String("unfinished last line kept in the backup only\n");
+        printOut(report);
         return CliOk;
+    }
     }
     return CliFailed;
 }

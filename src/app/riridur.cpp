@@ -456,8 +456,16 @@ JournalResult TRiridur::runJournal(const std::function<JournalResult()> &command
 }
 
 JournalResult TRiridur::loadDatabase() {
-    return execute([this] { return m_event.journal().LoadAllClick(); }, true,
-                   QStringLiteral("LoadingBase"));
+    const JournalResult result = execute([this] { return m_event.journal().LoadAllClick(); }, true,
+                                         QStringLiteral("LoadingBase"));
+    // What the load passed over stays in the status line until the next command.
+    QStringList report;
+    if (result.skippedLines > 0)
+        report << m_strings->caption(QStringLiteral("SkippedLines")).arg(result.skippedLines);
+    if (result.unfinishedLastLine)
+        report << m_strings->caption(QStringLiteral("UnfinishedLine"));
+    m_waitStatus->setText(report.join(QLatin1Char(' ')));
+    return result;
 }
 
 void TRiridur::setEventControlsEnabled(bool on) {

@@ -45,6 +45,10 @@ const Message Messages[] = {
     {"WaitingForBase", "Waiting for the database file"},
     // The status shown while the database file is loaded.
     {"LoadingBase", "Loading the database file"},
+    // The status after a load that passed over lines (%1: how many), or found the last line
+    // without its line end.
+    {"SkippedLines", "Lines skipped while loading: %1."},
+    {"UnfinishedLine", "The unfinished last line is kept in the backup only."},
 };
 } // namespace
 

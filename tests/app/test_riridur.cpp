@@ -56,6 +56,7 @@ private Q_SLOTS:
     void storedFileThatNoLongerExists();
     void commandLineDatabaseOpensLikeTheOpenCommand();
     void openCommand();
+    void loadTellsSkippedLinesInStatus();
     void dayChangeRewritesHeader();
     void headerDayChangeDoesNotCompact();
     void newDatabaseAsksForPathAtFirstCompaction();
@@ -479,6 +480,25 @@ void TestRiridur::openCommand() {
     QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), path);
     // The load ends with a compaction: the file now starts with the byte-order mark.
     QVERIFY(readFile(path).startsWith("\xEF\xBB\xBF"));
+}
+
+// A load that passed over lines says so in the status line until the next command; a clean
+// load says nothing.
+void TestRiridur::loadTellsSkippedLinesInStatus() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase() + "x000001\tforeign\r\nno tab\r\nc000009\ttorn");
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    QCOMPARE(t.event->table().Count(), 1);
+    auto *status = t.window->findChild<QLabel *>(QStringLiteral("WaitStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->text(), QStringLiteral("Lines skipped while loading: 2. The unfinished last "
+                                            "line is kept in the backup only."));
+
+    t.answers = {path};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // the compacted file
+    QCOMPARE(status->text(), QString());
 }
 
 // --- event settings page -------------------------------------------------------------------

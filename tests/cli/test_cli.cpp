@@ -164,6 +164,26 @@ private Q_SLOTS:
         QCOMPARE(contents(backup()).left(3), QByteArray("\xEF\xBB\xBF"));
     }
 
+    // compact tells what its load passed over: the lines skipped, and a last line without its
+    // line end, which only the backup keeps.
+    void compactPrintsWhatTheLoadSkipped_data() {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("clean") << QByteArray() << QByteArray("skipped lines: 0\n");
+        QTest::newRow("foreign lines and a torn one")
+            << QByteArray("x000001\tforeign\r\nno tab\r\nc000009\ttorn")
+            << QByteArray("skipped lines: 2\nunfinished last line kept in the backup only\n");
+    }
+    void compactPrintsWhatTheLoadSkipped() {
+        QFETCH(QByteArray, extra);
+        QFETCH(QByteArray, out);
+        write(m_db, kEvent + extra);
+        const Run r = cli({QStringLiteral("compact"), m_db});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, out);
+        QCOMPARE(contents(backup()), kEvent + extra);
+    }
+
     void addAppendsANewCompetitorAndPrintsItsKey() {
         const Run r = cli({QStringLiteral("add"), m_db, QStringLiteral("NUMBER=103"),
                            QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05:00")});
