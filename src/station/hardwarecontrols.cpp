@@ -15,7 +15,12 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QStackedLayout>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +28,7 @@
 namespace {
 
 constexpr int ControlHeight = 44;
+constexpr int ColumnMargin = 4;
 constexpr int UpDownMin = 1, UpDownMax = 239;
 
 QLabel *label(const QString &name, const QString &caption, QWidget *parent) {
@@ -56,11 +62,45 @@ QGroupBox *group(const QString &name, const QString &title, QWidget *parent) {
     return g;
 }
 
+// The column of a group: it scrolls when the group is lower than its controls (the keyboard
+// shown on a small window), so that they keep their size instead of being squeezed together.
 QVBoxLayout *column(QGroupBox *g) {
-    auto *v = new QVBoxLayout(g);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    auto *frame = new QVBoxLayout(g);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(g);
+    scroll->setObjectName(g->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(g->objectName() + QStringLiteral("Column"));
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    auto *v = new QVBoxLayout(content);
+    v->setContentsMargins(ColumnMargin, ColumnMargin, ColumnMargin, ColumnMargin);
+    v->setSpacing(4);
     return v;
+}
+
+// A box at least as wide as the widest text it is made for.
+void fitText(QLineEdit *e, const QString &widest) {
+    const QMargins m = e->textMargins();
+    e->setMinimumWidth(qMax(ControlHeight, e->fontMetrics().horizontalAdvance(widest) + m.left() +
+                                               m.right() + 10));
+}
+
+QHBoxLayout *pair(QWidget *a, QWidget *b) {
+    auto *r = new QHBoxLayout;
+    r->setSpacing(4);
+    r->addWidget(a, a->inherits("QLabel") ? 0 : 1);
+    r->addWidget(b, b->inherits("QLabel") ? 0 : 1);
+    return r;
+}
+
+void fingerSized(QAbstractButton *b) {
+    b->setMinimumHeight(ControlHeight);
 }
 
 QListWidget *list(const QString &name, QWidget *parent) {
@@ -69,13 +109,41 @@ QListWidget *list(const QString &name, QWidget *parent) {
     return l;
 }
 
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets) {
-    auto *r = new QHBoxLayout;
-    r->setSpacing(4);
-    for (QWidget *w : widgets)
-        r->addWidget(w, w->inherits("QLabel") ? 0 : 1);
-    return r;
-}
+// A button whose caption breaks at its spaces when the column is narrower than the caption in
+// one line (two lines fit the height of a button): a long or translated caption stays whole.
+class WrappingButton : public QToolButton {
+public:
+    WrappingButton() { setProperty("wrapsText", true); }
+
+    QSize minimumSizeHint() const override {
+        int widest = 0;
+        for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = qMax(widest, fontMetrics().horizontalAdvance(word));
+        const QSize hint = QToolButton::minimumSizeHint();
+        return {qMin(hint.width(), widest + 2 * TextPadding), hint.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        if (width() >= sizeHint().width()) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        p.drawComplexControl(QStyle::CC_ToolButton, option);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(rect().adjusted(TextPadding, 0, -TextPadding, 0),
+                   Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
+
+private:
+    static constexpr int TextPadding = 4;
+};
 
 // A small loudspeaker for the beep button.
 QIcon beepIcon() {
@@ -100,6 +168,11 @@ void HardwarePage::buildControls() {
     QFont f = font();
     f.setPointSize(PageFontSize);
     setFont(f);
+    // Boxes and tick marks a finger can hit (the window's style sheet makes boxes lower).
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: %1px; }"
+                                 "QCheckBox::indicator, QRadioButton::indicator "
+                                 "{ width: 24px; height: 24px; }")
+                      .arg(ControlHeight - 2));
     m_leftPanel = new QWidget(this);
     m_leftPanel->setObjectName(QStringLiteral("HardLeftPanel"));
     m_rightPanel = new QWidget(this);
@@ -115,7 +188,7 @@ void HardwarePage::buildControls() {
 
 QToolButton *HardwarePage::button(const QString &name, const QString &caption,
                                   void (HardwarePage::*slot)()) {
-    auto *b = new QToolButton;
+    auto *b = new WrappingButton;
     b->setObjectName(name);
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -134,6 +207,7 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_activeSpeed = new QComboBox(g);
     m_activeSpeed->setObjectName(QStringLiteral("ActiveSpeed"));
     m_activeSpeed->setMinimumHeight(ControlHeight);
+    m_activeSpeed->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setActiveSpeeds(ServiceCardValue::activeSpeeds().split(QLatin1Char(';')));
     v->addWidget(m_activeSpeed);
     v->addWidget(button(QStringLiteral("ActiveOff"), QStringLiteral("Active Mode Off"),
@@ -151,11 +225,15 @@ QGroupBox *HardwarePage::buildSpecCard() {
     number.setBold(true);
     m_fcNum->setFont(number);
     m_fcNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fitText(m_fcNum, QStringLiteral("39999"));
     m_fcInc = new QCheckBox(QStringLiteral("Increment"), g);
     m_fcInc->setObjectName(QStringLiteral("FCinc"));
-    // The check box goes under the number: the column is too narrow for all three in a line.
-    v->addLayout(row({label(QStringLiteral("FCnumLabel"), QStringLiteral("Number"), g), m_fcNum}));
-    v->addWidget(m_fcInc);
+    fingerSized(m_fcInc);
+    QBoxLayout *numberRow = foldingRow(g);
+    numberRow->addLayout(
+        pair(label(QStringLiteral("FCnumLabel"), QStringLiteral("Number"), g), m_fcNum), 1);
+    numberRow->addWidget(m_fcInc);
+    v->addLayout(numberRow);
 
     m_cellToRead = edit(new QLineEdit(g), QStringLiteral("CellToRead"), QStringLiteral("00"));
     m_valueRead = edit(new QLineEdit(g), QStringLiteral("ValueRead"), QString());
@@ -167,29 +245,41 @@ QGroupBox *HardwarePage::buildSpecCard() {
         box->setFont(hex);
         box->setTextMargins(0, 0, 0, 0);
     }
-    const int indexWidth = QFontMetrics(hex).horizontalAdvance(QStringLiteral("7F")) + 12;
-    m_cellToRead->setFixedWidth(indexWidth);
-    m_cellToWrite->setFixedWidth(indexWidth);
+    for (QLineEdit *box : {m_cellToRead, m_cellToWrite}) {
+        fitText(box, QStringLiteral("7F"));
+        box->setFixedWidth(box->minimumWidth());
+    }
+    fitText(m_valueRead, QStringLiteral("DEADBEEF"));
+    fitText(m_valueToWrite, QStringLiteral("DEADBEEF"));
     const auto narrow = [this](const QString &name, const QString &caption,
                                void (HardwarePage::*slot)()) {
         QToolButton *b = button(name, caption, slot);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        b->setFixedSize(b->fontMetrics().horizontalAdvance(caption) + 12, ControlHeight);
+        // The caption with a little room: a column at the least width has no more.
+        b->setFixedWidth(qMax(ControlHeight, b->fontMetrics().horizontalAdvance(caption) + 16));
         return b;
     };
-    auto *readRow = row({m_cellToRead, m_valueRead});
+    // Index, value and button in a line; on a narrow column the button goes below.
+    QBoxLayout *readRow = foldingRow(g);
+    readRow->addLayout(pair(m_cellToRead, m_valueRead), 1);
     readRow->addWidget(narrow(QStringLiteral("SimpleRead"), QStringLiteral("Read"),
-                              &HardwarePage::SimpleReadClick));
+                              &HardwarePage::SimpleReadClick),
+                       0, Qt::AlignRight);
     v->addLayout(readRow);
-    auto *writeRow = row({m_cellToWrite, m_valueToWrite});
-    writeRow->addWidget(narrow(QStringLiteral("SimpleWrite"), QStringLiteral("Write"),
-                               &HardwarePage::SimpleWriteClick));
     QToolButton *beep = narrow(QStringLiteral("BeepBtn"), QString(), &HardwarePage::BeepBtnClick);
     beep->setIcon(beepIcon());
     beep->setIconSize(QSize(24, 24));
     beep->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    beep->setFixedSize(ControlHeight - 10, ControlHeight);
-    writeRow->addWidget(beep);
+    beep->setFixedSize(ControlHeight, ControlHeight);
+    QBoxLayout *writeRow = foldingRow(g);
+    writeRow->addLayout(pair(m_cellToWrite, m_valueToWrite), 1);
+    auto *writeButtons = new QHBoxLayout;
+    writeButtons->setSpacing(4);
+    writeButtons->addWidget(narrow(QStringLiteral("SimpleWrite"), QStringLiteral("Write"),
+                                   &HardwarePage::SimpleWriteClick));
+    writeButtons->addWidget(beep);
+    writeRow->addLayout(writeButtons);
+    writeRow->setAlignment(writeButtons, Qt::AlignRight);
     v->addLayout(writeRow);
 
     // One line at the bottom: the progress of a whole-card operation while it runs, the
@@ -207,6 +297,7 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_progressSlot->addWidget(m_progress);
     m_progressSlot->addWidget(m_cardStatus);
     m_progressSlot->setCurrentWidget(m_cardStatus);
+    slot->setMinimumHeight(m_progress->sizeHint().height());
     v->addWidget(slot);
     return g;
 }
@@ -228,9 +319,9 @@ QGroupBox *HardwarePage::buildSetUnit() {
     big.setBold(true);
     m_cNumber->setFont(big);
     m_cNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Also under the main window's style sheet, which sets a smaller height for edits.
-    m_cNumber->setStyleSheet(
-        QStringLiteral("QLineEdit { min-height: %1px; }").arg(2 * ControlHeight - 8));
+    fitText(m_cNumber, QStringLiteral("239"));
+    // As high as the two arrows beside it.
+    m_cNumber->setFixedHeight(2 * (ControlHeight - 4));
     connect(m_cNumber, &QLineEdit::returnPressed, this, &HardwarePage::SetAsControlClick);
 
     auto *upDown = new QWidget(g);
@@ -243,7 +334,7 @@ QGroupBox *HardwarePage::buildSetUnit() {
         arrow->setObjectName(step > 0 ? QStringLiteral("UpDown1Up")
                                       : QStringLiteral("UpDown1Down"));
         arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
-        arrow->setFixedSize(36, ControlHeight - 4);
+        arrow->setFixedSize(ControlHeight, ControlHeight - 4);
         arrow->setAutoRepeat(true);
         // The arrows keep their own range; a number typed outside it is left to the box.
         connect(arrow, &QToolButton::clicked, this, [this, step] {
@@ -255,11 +346,14 @@ QGroupBox *HardwarePage::buildSetUnit() {
     m_incrementCB = new QCheckBox(QStringLiteral("Increment"), g);
     m_incrementCB->setObjectName(QStringLiteral("IncrementCB"));
     m_incrementCB->setChecked(true);
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_cNumber, 1);
-    numberRow->addWidget(upDown);
+    fingerSized(m_incrementCB);
+    auto *number = new QHBoxLayout;
+    number->addWidget(m_cNumber, 1);
+    number->addWidget(upDown);
+    QBoxLayout *numberRow = foldingRow(g);
+    numberRow->addLayout(number, 1);
+    numberRow->addWidget(m_incrementCB);
     v->addLayout(numberRow);
-    v->addWidget(m_incrementCB);
     v->addStretch(1);
 
     m_setAsClearing = button(QStringLiteral("SetAsClearing"), QStringLiteral("Clearing"),
@@ -280,7 +374,11 @@ QGroupBox *HardwarePage::buildExtended() {
     m_pin = edit(new QLineEdit(g), QStringLiteral("PIN"), QString());
     m_pin->setMaxLength(4);
     m_pin->setValidator(digitsOnly(m_pin));
-    v->addLayout(row({label(QStringLiteral("PINLabel"), QStringLiteral("PIN code"), g), m_pin}));
+    fitText(m_pin, QStringLiteral("0000"));
+    QBoxLayout *pinRow = foldingRow(g);
+    pinRow->addWidget(label(QStringLiteral("PINLabel"), QStringLiteral("PIN code"), g));
+    pinRow->addWidget(m_pin, 1);
+    v->addLayout(pinRow);
     v->addWidget(
         button(QStringLiteral("SetPin"), QStringLiteral("Set PIN"), &HardwarePage::SetPinClick));
     m_clearPin =
@@ -288,8 +386,12 @@ QGroupBox *HardwarePage::buildExtended() {
     v->addWidget(m_clearPin);
     v->addStretch(1);
     m_repeatDelay = maskedTime(QStringLiteral("RepeatDelay"), QStringLiteral("00:30"), g);
-    v->addLayout(row({label(QStringLiteral("RepeatDelayLabel"), QStringLiteral("Repeat delay"), g),
-                      m_repeatDelay}));
+    fitText(m_repeatDelay, QStringLiteral("00:30"));
+    QBoxLayout *delayRow = foldingRow(g);
+    delayRow->addWidget(
+        label(QStringLiteral("RepeatDelayLabel"), QStringLiteral("Repeat delay"), g));
+    delayRow->addWidget(m_repeatDelay, 1);
+    v->addLayout(delayRow);
     v->addWidget(button(QStringLiteral("RepeatDelayBtn"), QStringLiteral("Set delay"),
                         &HardwarePage::RepeatDelayBtnClick));
     v->addStretch(1);
@@ -348,14 +450,19 @@ QGroupBox *HardwarePage::buildCheckMem() {
     v->addWidget(button(QStringLiteral("MakeExchangeCard"), QStringLiteral("Make exchange card"),
                         &HardwarePage::MakeExchangeCardClick));
     m_exchangeStart = maskedTime(QStringLiteral("ExchangeStart"), QStringLiteral("12:00"), g);
-    v->addLayout(
-        row({label(QStringLiteral("ExchangeStartLabel"), QStringLiteral("Starting from"), g),
-             m_exchangeStart}));
+    fitText(m_exchangeStart, QStringLiteral("12:00"));
+    QBoxLayout *startRow = foldingRow(g);
+    startRow->addWidget(
+        label(QStringLiteral("ExchangeStartLabel"), QStringLiteral("Starting from"), g));
+    startRow->addWidget(m_exchangeStart, 1);
+    v->addLayout(startRow);
     m_fullNumber = new QRadioButton(QStringLiteral("Full number"), g);
     m_fullNumber->setObjectName(QStringLiteral("FullNumber"));
     m_fullNumber->setChecked(true);
     auto *fullTime = new QRadioButton(QStringLiteral("Full time"), g);
     fullTime->setObjectName(QStringLiteral("FullTime"));
+    fingerSized(m_fullNumber);
+    fingerSized(fullTime);
     v->addWidget(m_fullNumber);
     v->addWidget(fullTime);
     v->addWidget(button(QStringLiteral("CheckExchangeCard"), QStringLiteral("Check exchange card"),
@@ -403,4 +510,11 @@ void HardwarePage::setActiveSpeeds(const QStringList &speeds) {
     m_activeSpeed->clear();
     m_activeSpeed->addItems(speeds);
     m_activeSpeed->setCurrentIndex(0);
+}
+
+QBoxLayout *HardwarePage::foldingRow(QGroupBox *group) {
+    auto *r = new QBoxLayout(QBoxLayout::LeftToRight);
+    r->setSpacing(4);
+    m_foldingRows.append({group, r});
+    return r;
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
@@ -95,6 +98,50 @@ void HardwarePage::layoutPanels() {
     m_checkMem->setGeometry(column + Gap / 2, 0, column, r.height());
     m_extended->setGeometry(2 * column + Gap, 0, r.width() - 2 * column - Gap, r.height());
     m_cardDirect->setGeometry(0, 0, r.width(), r.height());
+    fitGroups();
+}
+
+namespace {
+
+// Whether the pieces of a row fit side by side in `width` pixels.
+bool fitsInLine(QBoxLayout *row, int width) {
+    int needed = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem *item = row->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        needed += item->minimumSize().width() + (needed > 0 ? row->spacing() : 0);
+    }
+    return needed <= width;
+}
+
+} // namespace
+
+void HardwarePage::fitGroups() {
+    for (QGroupBox *g : {m_setUnit, m_specCard, m_checkUnits, m_checkMem, m_extended}) {
+        auto *scroll = g->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!scroll)
+            continue;
+        QLayout *column = scroll->widget()->layout();
+        const QMargins m = column->contentsMargins();
+        const QRect room = g->contentsRect();
+        const auto fold = [&](int width) {
+            for (const FoldingRow &f : std::as_const(m_foldingRows)) {
+                if (f.group == g)
+                    f.row->setDirection(fitsInLine(f.row, width) ? QBoxLayout::LeftToRight
+                                                                 : QBoxLayout::TopToBottom);
+            }
+            column->invalidate(); // its cached sizes are the old rows'
+        };
+        const int width = room.width() - m.left() - m.right();
+        fold(width);
+        // Too low for its controls: the column scrolls, and its bar takes some of the width.
+        if (column->minimumSize().height() > room.height())
+            fold(width - scroll->verticalScrollBar()->sizeHint().width());
+        // The area fitted its column to the rows as they were: let it fit the column again now.
+        QEvent refit(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroll, &refit);
+    }
 }
 
 // --- page shown and left ---

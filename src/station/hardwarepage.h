@@ -8,6 +8,7 @@
 #include "permanentreader.h"
 #include "stationsetup.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@
 class Clock;
 class EventPump;
 class HardwareNumberEdit;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -113,6 +115,11 @@ private:
     QGroupBox *buildCardDirect();
     QToolButton *button(const QString &name, const QString &caption, void (HardwarePage::*slot)());
     void layoutPanels();
+    // A row of pieces that lies in one line where its group is wide enough and stacks its
+    // pieces otherwise (fitGroups decides).
+    QBoxLayout *foldingRow(QGroupBox *group);
+    // Folds the rows that do not fit their group's width.
+    void fitGroups();
     // Whole-card operations show the cell they are at, taken from the box of their writes or
     // of their reads.
     enum class Progress { None, Writes, Reads };
@@ -138,6 +145,12 @@ private:
     QTimer *m_readerTimer = nullptr;
     bool m_sideBySide = true;
     Progress m_progressFrom = Progress::None;
+
+    struct FoldingRow {
+        QGroupBox *group;
+        QBoxLayout *row;
+    };
+    QList<FoldingRow> m_foldingRows;
 
     QWidget *m_leftPanel = nullptr;
     QWidget *m_rightPanel = nullptr;

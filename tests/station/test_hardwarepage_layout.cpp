@@ -1,0 +1,183 @@
+// The hardware page's controls at every size the main window can take, with and without the
+// on-screen keyboard: whole, finger-sized, clear of each other, their texts fitting.
+#include "app/terminalfixture.h"
+#include "hardwarepage.h"
+#include "testhome.h"
+#include "topbar.h"
+#include "touchkeyboard.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+
+using Page = TRiridur::Page;
+
+namespace {
+
+template <typename T = QWidget> T *control(TerminalFixture &t, const char *name) {
+    T *w = t.window->page(Page::HardwareTS)->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+// The least height a widget asks of its layout, taken as layouts take it: its minimum height
+// when one is set, otherwise its hint.
+int leastHeight(const QWidget *w) {
+    if (w->minimumHeight() > 0)
+        return w->minimumHeight();
+    const bool shrinks = w->sizePolicy().verticalPolicy() & QSizePolicy::ShrinkFlag;
+    return shrinks ? w->minimumSizeHint().height() : w->sizeHint().height();
+}
+
+// A button that breaks its caption at spaces: every line fits across it, and the lines fit
+// its height.
+bool wrappedCaptionFits(const QWidget *w) {
+    auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b || !b->property("wrapsText").toBool())
+        return false;
+    const QRect room = b->rect().adjusted(4, 0, -4, 0);
+    const QRect text = b->fontMetrics().boundingRect(
+        QRect(room.topLeft(), QSize(room.width(), 10000)), Qt::TextWordWrap, b->text());
+    int widestWord = 0;
+    for (const QString &word : b->text().split(u' '))
+        widestWord = qMax(widestWord, b->fontMetrics().horizontalAdvance(word));
+    return widestWord <= room.width() && text.height() <= room.height();
+}
+
+} // namespace
+
+class TestHardwarePageLayout : public QObject {
+    Q_OBJECT
+    TestHome m_home;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_home.enter());
+        // The terminal's own least font size (see main()).
+        QFont font = QApplication::font();
+        font.setPointSize(qMax(font.pointSize(), 12));
+        QApplication::setFont(font);
+    }
+    void init() { storedSettings().clear(); }
+    void controlsStayWhole_data();
+    void controlsStayWhole();
+};
+
+void TestHardwarePageLayout::controlsStayWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<bool>("reader");
+    // A maximised window on 1366x768 and 1080x1920 screens, and the least windows.
+    const struct {
+        const char *name;
+        QSize screen, window;
+    } shapes[] = {{"laptop", QSize(1366, 768), QSize(1366, 720)},
+                  {"least", QSize(1366, 768), QSize(1000, 600)},
+                  {"portrait", QSize(1080, 1920), QSize(1080, 1872)},
+                  {"portrait least", QSize(1080, 1920), QSize(600, 1000)}};
+    for (const auto &shape : shapes) {
+        for (bool keyboard : {false, true}) {
+            for (bool reader : {false, true}) {
+                const QString name = QString::fromLatin1(shape.name) +
+                                     QLatin1String(keyboard ? ", keyboard" : "") +
+                                     QLatin1String(reader ? ", reader" : "");
+                QTest::newRow(qPrintable(name))
+                    << shape.screen << shape.window << keyboard << reader;
+            }
+        }
+    }
+}
+
+// Every control of every group is whole, finger-sized and clear of the others at every size the
+// window can take, with or without the keyboard: it lies inside its group's (scrollable) column
+// at full width, and its text fits.
+void TestHardwarePageLayout::controlsStayWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(bool, keyboard);
+    QFETCH(bool, reader);
+    constexpr int Finger = 40;
+    // The widest text each box is made for.
+    const QHash<QString, QString> widest = {
+        {"CNumber", "239"},    {"FCnum", "39999"},        {"CellToRead", "7F"},
+        {"CellToWrite", "7F"}, {"ValueRead", "DEADBEEF"}, {"ValueToWrite", "DEADBEEF"},
+        {"PIN", "0000"},       {"RepeatDelay", "00:30"},  {"ExchangeStart", "12:00"}};
+    TerminalFixture t({}, screen);
+    t.start();
+    // Laid out first on a screen of the other shape, as after turning it: nothing of that
+    // layout may stay behind.
+    t.screenSize = screen.transposed();
+    t.window->setMinimumSize(0, 0);
+    t.window->resize(window.transposed());
+    QCoreApplication::processEvents();
+    t.screenSize = screen;
+    t.window->setMinimumSize(0, 0);
+    t.window->resize(window);
+    if (keyboard)
+        QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+    if (reader)
+        QTest::mouseClick(control(t, "PermanentReader"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.window->size(), window);
+    QCOMPARE(t.window->touchKeyboard()->isVisible(), keyboard);
+    HardwarePage *page = qobject_cast<HardwarePage *>(t.window->page(Page::HardwareTS));
+
+    for (const char *groupName :
+         {"SetUnitGB", "SpecCardGB", "CheckUnitsGB", "CheckMemGB", "ExtStationGB"}) {
+        auto *group = control<QGroupBox>(t, groupName);
+        QList<QWidget *> controls;
+        for (QWidget *w : group->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(w);
+            const bool isControl = qobject_cast<QAbstractButton *>(w) ||
+                                   qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                                   qobject_cast<QListWidget *>(w) ||
+                                   (label && !label->text().isEmpty());
+            if (isControl && w->isVisibleTo(page) && !w->objectName().isEmpty())
+                controls.append(w);
+        }
+        QVERIFY2(controls.size() >= 4, groupName);
+        for (QWidget *w : std::as_const(controls)) {
+            const QString what = QString::fromLatin1(groupName) + u'/' + w->objectName();
+            // Its column: the scrolled content, which must not be wider than what shows of it.
+            QWidget *column = group;
+            for (QWidget *p = w->parentWidget(); p != group; p = p->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+                    column = scroll->widget();
+                    QVERIFY2(column->width() <= scroll->viewport()->width(), qPrintable(what));
+                    break;
+                }
+            }
+            const QRect r(w->mapTo(column, QPoint(0, 0)), w->size());
+            const QRect inside = column == group ? group->contentsRect() : column->rect();
+            QVERIFY2(inside.contains(r), qPrintable(what));
+            QVERIFY2(w->height() >= leastHeight(w), qPrintable(what));
+            if (!qobject_cast<QLabel *>(w) && !qobject_cast<QListWidget *>(w))
+                QVERIFY2(w->width() >= Finger && w->height() >= Finger, qPrintable(what));
+            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w))
+                QVERIFY2(w->width() >= w->sizeHint().width() || wrappedCaptionFits(w),
+                         qPrintable(what));
+            if (qobject_cast<QLabel *>(w))
+                QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(what));
+            if (widest.contains(w->objectName())) {
+                const int text = w->fontMetrics().horizontalAdvance(widest[w->objectName()]);
+                QVERIFY2(w->width() >= text + 10, qPrintable(what));
+            }
+            for (QWidget *other : std::as_const(controls)) {
+                if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
+                    continue;
+                const QRect o(other->mapTo(column, QPoint(0, 0)), other->size());
+                QVERIFY2(!o.intersects(r), qPrintable(what + " over " + other->objectName()));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestHardwarePageLayout)
+#include "test_hardwarepage_layout.moc"
