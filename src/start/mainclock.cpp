@@ -35,32 +35,49 @@ void MainClock::MainTimerTimer() {
     const bool ctrl = m_ctrlDown && m_ctrlDown();
     Q_EMIT ctrlIndicatorChanged(ctrl ? QStringLiteral("CSV") : QString());
 
-    countDown(now);
+    // The time since the previous tick, across midnight too. A clock set back gives nearly a
+    // day; the lateness bound and the memory of what was done keep that from repeating anything.
+    constexpr qint64 Day = 86400000;
+    const qint64 elapsed = m_ticked ? ((qint64(now) - m_previousTick) % Day + Day) % Day : 1000;
+    m_ticked = true;
+    m_previousTick = now;
+
+    countDown(now, elapsed);
 
     // Other handlers may run here (a card check, a click); the start signal below reads the
     // next start time as they left it.
     m_pump.processEvents();
 
-    startSignal();
+    startSignal(elapsed);
 
     // Fire again about 50 ms after the next whole second.
     m_timer.start(1050 - m_clock.now().time().msec());
 }
 
-void MainClock::countDown(int now) {
-    if (!m_countdown || !m_countdown->isVisible())
-        return;
-    // A set time just after midnight is counted down to across it.
-    const int seconds = TimeOfDayDistance(now, TextToTime(m_countdown->targetText())) / 1000;
-    if (seconds < 0) {
-        m_countdown->hideCountdown();
+// Zero is reached once per count-down: a tick that skips the zero second still shows it and
+// beeps, up to MostLateMs late, and a second tick in that second does not beep again.
+void MainClock::countDown(int now, qint64 elapsed) {
+    if (!m_countdown || !m_countdown->isVisible()) {
+        m_zeroReachedFor.clear();
         return;
     }
+    const QString target = m_countdown->targetText();
+    const bool reached = !m_zeroReachedFor.isEmpty() && m_zeroReachedFor == target;
+    // A set time just after midnight is counted down to across it.
+    const int ahead = TimeOfDayDistance(now, TextToTime(target));
+    const bool zeroPassedJustNow = ahead < 0 && -ahead <= MostLateMs && -ahead < elapsed;
+    if (ahead < 0 && (reached || !zeroPassedJustNow)) {
+        m_countdown->hideCountdown();
+        m_zeroReachedFor.clear();
+        return;
+    }
+    const int seconds = qMax(0, ahead / 1000);
     m_countdown->showSeconds(seconds);
     if (seconds == 0) {
         m_countdown->showZeroReached();
-        if (m_stationBeep)
+        if (!reached && m_stationBeep)
             m_stationBeep();
+        m_zeroReachedFor = target;
     }
 }
 
@@ -68,14 +85,8 @@ void MainClock::countDown(int now) {
 // tick sounds every moment that passed since the previous tick, in order, unless the moment is
 // more than MostLateMs behind this tick's time; so a late or skipped tick still sounds the start,
 // and an early one (a second tick in the same second) sounds nothing again.
-void MainClock::startSignal() {
-    constexpr qint64 Day = 86400000;
+void MainClock::startSignal(qint64 elapsed) {
     const int clock = TextToTime(m_timeText);
-    // The time since the previous tick, across midnight too. A clock set back gives nearly a
-    // day; the lateness bound and the memory of the last tone keep that from replaying tones.
-    const qint64 elapsed = m_ticked ? ((qint64(clock) - m_previousTick) % Day + Day) % Day : 1000;
-    m_ticked = true;
-    m_previousTick = clock;
     if (!m_signalEnabled)
         return;
 

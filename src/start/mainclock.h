@@ -25,7 +25,8 @@ public:
     static constexpr int InitialInterval = 1000;
     static constexpr int ShortToneHz = 1200, ShortToneMs = 250;
     static constexpr int LongToneHz = 1500, LongToneMs = 900;
-    // A tone whose moment a late tick has passed still sounds up to this late, no later.
+    // A tone (or the count-down's zero) whose moment a late tick has passed still sounds up to
+    // this late, no later.
     static constexpr int MostLateMs = 1000;
 
     // The clock, tone and pump must outlive this object.
@@ -71,8 +72,8 @@ Q_SIGNALS:
     void ctrlIndicatorChanged(const QString &text);
 
 private:
-    void countDown(int now);
-    void startSignal();
+    void countDown(int now, qint64 elapsed);
+    void startSignal(qint64 elapsed);
 
     const Clock &m_clock;
     Tone &m_tone;
@@ -85,10 +86,13 @@ private:
     std::function<void()> m_stationBeep;
     SetUnitCountdown *m_countdown = nullptr;
 
-    // The start signal's memory: the clock time of the previous tick, and the last tone sounded
-    // (its start line and its moment), so that no tone sounds twice.
+    // The clock time of the previous tick, from which a tick knows what it has passed.
     bool m_ticked = false;
     int m_previousTick = 0;
+    // The target at which the count-down has shown zero and beeped (forgotten when the window
+    // goes), so that a new target beeps again and the same one does not.
+    QString m_zeroReachedFor;
+    // The last tone of the start signal (its start line and its moment): none sounds twice.
     bool m_sounded = false;
     int m_soundedLine = 0;
     int m_soundedMoment = 0;

@@ -65,6 +65,9 @@ private Q_SLOTS:
     void ctrlIndicator();
     void countdownToZeroThenHidden();
     void countdownIgnoredWhileHidden();
+    void countdownCatchesUp_data();
+    void countdownCatchesUp();
+    void countdownNewTargetBeepsAgain();
     void countdownAcrossMidnight();
     void pumpRunsOnceBeforeTheSignal();
 
@@ -331,6 +334,67 @@ void TestMainClock::countdownIgnoredWhileHidden() {
     QVERIFY(countdown.shown.isEmpty());
     QVERIFY(!countdown.lime);
     QCOMPARE(beeps, 0);
+}
+
+// Ticks as in signalCatchesUp; the target is 12:35:00.
+void TestMainClock::countdownCatchesUp_data() {
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("visible");
+    const auto ticks = [](const char *list) { return QString::fromLatin1(list).split(u' '); };
+    // The tick of 12:35:00 comes a second late: zero is still shown, in lime, with its beep;
+    // the window goes at the following tick.
+    QTest::newRow("zero skipped") << ticks("12:34:58.050 12:34:59.050 12:35:01.020")
+                                  << QList<int>{2, 1, 0} << 1 << true;
+    QTest::newRow("zero skipped, then gone")
+        << ticks("12:34:59.050 12:35:01.020 12:35:02.050") << QList<int>{1, 0} << 1 << false;
+    QTest::newRow("more than a second late: gone, no beep")
+        << ticks("12:34:59.050 12:35:02.050") << QList<int>{1} << 0 << false;
+    QTest::newRow("early tick in the zero second: one beep")
+        << ticks("12:34:59.050 12:35:00.050 12:35:00.980") << QList<int>{1, 0, 0} << 1 << true;
+    QTest::newRow("early tick after a late zero: gone")
+        << ticks("12:34:59.050 12:35:01.020 12:35:01.990") << QList<int>{1, 0} << 1 << false;
+}
+
+void TestMainClock::countdownCatchesUp() {
+    QFETCH(QStringList, ticks);
+    QFETCH(QList<int>, shown);
+    QFETCH(int, beeps);
+    QFETCH(bool, visible);
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.target = QStringLiteral("12:35:00");
+    int beeped = 0;
+    clock.setCountdown(&countdown);
+    clock.setStationBeep([&] { ++beeped; });
+    for (const QString &tick : ticks) {
+        m_clock.setTimeOfDay(QTime::fromString(tick, QStringLiteral("HH:mm:ss.zzz")));
+        clock.MainTimerTimer();
+    }
+    QCOMPARE(countdown.shown, shown);
+    QCOMPARE(beeped, beeps);
+    QCOMPARE(countdown.lime, beeps > 0);
+    QCOMPARE(countdown.visible, visible);
+}
+
+// A set-up with a new target while zero of the last one still shows beeps again at its own zero.
+void TestMainClock::countdownNewTargetBeepsAgain() {
+    MainClock clock(m_clock, m_tone, m_pump);
+    FakeCountdown countdown;
+    countdown.target = QStringLiteral("12:35:00");
+    int beeps = 0;
+    clock.setCountdown(&countdown);
+    clock.setStationBeep([&] { ++beeps; });
+    m_clock.set(at(12, 35, 0, 50));
+    clock.MainTimerTimer();
+    countdown.target = QStringLiteral("12:35:02");
+    for (int tick = 0; tick < 2; ++tick) {
+        m_clock.advance(1000);
+        clock.MainTimerTimer();
+    }
+    QCOMPARE(countdown.shown, (QList<int>{0, 1, 0}));
+    QCOMPARE(beeps, 2);
 }
 
 // The pump runs once per tick, after the count-down and before the start signal: a handler
