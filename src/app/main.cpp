@@ -105,7 +105,7 @@ int main(int argc, char *argv[]) {
 #ifdef Q_OS_UNIX
         UnixSignals signalsToClose;
         QObject::connect(&signalsToClose, &UnixSignals::terminationRequested, &window,
-                         &QWidget::close);
+                         &TRiridur::closeWithoutAsking);
 #endif
         QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
 

@@ -16,11 +16,13 @@
 #include "translationtable.h"
 #include "translator.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
@@ -47,6 +49,40 @@ const PageButton PageButtons[6] = {
     {"BaseSettingsTabSheet", "Event settings", TopBarIcon::EventSettings},
 };
 } // namespace
+
+UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
+                                           const TEventJournal::Unwritten &unwritten,
+                                           bool newDatabase) {
+    QStringList what;
+    if (unwritten.competitors > 0)
+        what << (unwritten.competitors == 1
+                     ? QStringLiteral("1 competitor added, changed or deleted here")
+                     : QStringLiteral("%1 competitors added, changed or deleted here")
+                           .arg(unwritten.competitors));
+    if (unwritten.settings)
+        what << QStringLiteral("the event settings");
+    QMessageBox box(QMessageBox::Warning, ProductName,
+                    newDatabase ? QStringLiteral("The new database has not been saved yet.")
+                                : QStringLiteral("Some changes are not in the database file yet."),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(QStringLiteral("Not written: %1.").arg(what.join(QStringLiteral(", "))));
+    QPushButton *write =
+        box.addButton(newDatabase ? QStringLiteral("Save") : QStringLiteral("Write again"),
+                      QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("WriteAgain"));
+    QPushButton *discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("Discard"));
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    box.setDefaultButton(write);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == write)
+        return UnwrittenAnswer::WriteAgain;
+    if (box.clickedButton() == discard)
+        return UnwrittenAnswer::Discard;
+    return UnwrittenAnswer::Cancel;
+}
 
 TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     : QWidget(parent)
@@ -403,8 +439,64 @@ void TRiridur::ClockPanelClick() {
         execute([this] { return m_event.journal().ClockPanelClick(); }, false);
 }
 
+void TRiridur::closeEvent(QCloseEvent *event) {
+    if (!m_closeWithoutAsking) {
+        // A command waiting for the file runs the event loop; the window stays until it ends.
+        if (m_journalBusy || !settleUnwritten()) {
+            event->ignore();
+            return;
+        }
+    } else if (m_event.journal().UnwrittenChanges().any()) {
+        logUnwritten();
+    }
+    QWidget::closeEvent(event);
+}
+
+void TRiridur::closeWithoutAsking() {
+    m_closeWithoutAsking = true;
+    close();
+}
+
+void TRiridur::logUnwritten() {
+    const TEventJournal::Unwritten unwritten = m_event.journal().UnwrittenChanges();
+    qWarning("Closed with changes not in the database file \"%s\": %d competitors%s",
+             qPrintable(m_event.journal().DatabasePath()), unwritten.competitors,
+             unwritten.settings ? ", the event settings" : "");
+    // The lines a flush could not write, so that they can be appended by hand.
+    for (const QString &line : m_event.journal().PendingChanges())
+        qWarning("Not written: %s", qPrintable(line));
+}
+
+bool TRiridur::settleUnwritten() {
+    TEventJournal &journal = m_event.journal();
+    for (;;) {
+        const TEventJournal::Unwritten unwritten = journal.UnwrittenChanges();
+        if (!unwritten.any())
+            return true;
+        const bool newDatabase = !journal.IsOpen();
+        const UnwrittenAnswer answer =
+            m_options.askUnwritten ? m_options.askUnwritten(unwritten, newDatabase)
+                                   : askUnwrittenWithMessageBox(this, unwritten, newDatabase);
+        switch (answer) {
+        case UnwrittenAnswer::Discard:
+            return true;
+        case UnwrittenAnswer::Cancel:
+            return false;
+        case UnwrittenAnswer::WriteAgain:
+            // Lines a flush gave up on are appended again; settings, deletions and a new
+            // database reach the file only by a compaction.
+            if (newDatabase || unwritten.settings || unwritten.deleted > 0 ||
+                unwritten.pendingLines == 0)
+                compact(journal);
+            else
+                runJournal([&journal] { return journal.SaveChangesClick(); });
+            break; // asked again if anything is still unwritten
+        }
+    }
+}
+
 void TRiridur::FileNewClick() {
-    if (m_journalBusy)
+    if (m_journalBusy || !settleUnwritten())
         return;
     m_event.journal().FileNew();
     m_settingsPage->showSettings();
@@ -416,7 +508,7 @@ void TRiridur::FileNewClick() {
 }
 
 void TRiridur::FileOpenClick() {
-    if (m_journalBusy)
+    if (m_journalBusy || !settleUnwritten())
         return;
     const QString path = askPath(
         {PathRequest::Mode::OpenExisting, QStringLiteral("Open database"), DatabaseFilter, Suffix});

@@ -27,6 +27,18 @@ class TopBarButton;
 class TouchKeyb;
 class TSetUnitMonitor;
 
+// What to do with changes the database file does not hold yet (TEventJournal::Unwritten) before
+// another database takes the event's place or the window closes.
+enum class UnwrittenAnswer { WriteAgain, Discard, Cancel };
+// Asks the user; `newDatabase`: no file yet, writing asks for one.
+using UnwrittenQuestion =
+    std::function<UnwrittenAnswer(const TEventJournal::Unwritten &, bool newDatabase)>;
+// The product's question: a message box with "Write again" (or "Save" for a new database),
+// "Discard" and "Cancel".
+UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
+                                           const TEventJournal::Unwritten &unwritten,
+                                           bool newDatabase);
+
 // The main window: the top bar with the page buttons, the clock panel, the database commands
 // and the keyboard button; the pages; the on-screen keyboard across the bottom. It composes
 // the pages and switches them; the pages carry their own logic.
@@ -50,6 +62,7 @@ public:
         PathDialog pathDialog;             // default: QFileDialog
         std::function<QSize()> screenSize; // default: the window's screen
         QString databaseOnCommandLine;     // opened as the open command opens a file
+        UnwrittenQuestion askUnwritten;    // default: askUnwrittenWithMessageBox
     };
 
     TRiridur(OpenEvent &event, Options options, QWidget *parent = nullptr);
@@ -110,8 +123,12 @@ public Q_SLOTS:
     void FileNewClick();
     void FileOpenClick();
     void BaseFilenameClick();
-    // Opens a database file as the open command does once its dialog is answered.
+    // Opens a database file as the open command does once its dialog is answered (and the
+    // question about unwritten changes, if any).
     void openDatabase(const QString &path);
+    // Closes the window without asking about unwritten changes, for a request to end the
+    // program (a signal) that no one at the screen may answer; what is lost goes to the log.
+    void closeWithoutAsking();
 
 Q_SIGNALS:
     // The layout rules ran: pages lay their controls out side by side or stacked.
@@ -126,6 +143,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildTopBar();
@@ -142,6 +160,10 @@ private:
     void restoreStoredState();
     QSize screenSize() const;
     QString askPath(const PathRequest &request);
+    // Before the event's data is replaced or the window closes: true when nothing unwritten is
+    // left, or the user wrote it or let it go; false when the user cancelled.
+    bool settleUnwritten();
+    void logUnwritten();
     bool databaseOpen() const;
 
     OpenEvent &m_event;
@@ -155,6 +177,7 @@ private:
     bool m_destroyed = false;
     bool m_inResize = false;
     bool m_journalBusy = false;
+    bool m_closeWithoutAsking = false;
 
     TopBarButton *m_pageButtons[6] = {};
     TopBarButton *m_fileNew = nullptr;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
@@ -745,6 +746,27 @@ TEventJournal::OwnChanges TEventJournal::ownChangesOfTable() const {
         if (m_table.IndexOfKey(it.key()) < 0)
             own.deleted << it.key();
     return own;
+}
+
+TEventJournal::Unwritten TEventJournal::UnwrittenChanges() const {
+    Unwritten unwritten;
+    unwritten.pendingLines = int(m_pending.size());
+    QSet<QString> keys;
+    for (const QString &line : m_pending) {
+        QStringView key;
+        QStringView payload;
+        if (SplitLine(line, key, payload) && KindOfKey(key) == LineKind::Competitor)
+            keys.insert(key.toString());
+    }
+    const OwnChanges own = ownChangesOfTable();
+    for (const OwnChanges::Record &record : own.records)
+        keys.insert(record.key);
+    for (const QString &key : own.deleted)
+        keys.insert(key);
+    unwritten.competitors = int(keys.size());
+    unwritten.deleted = int(own.deleted.size());
+    unwritten.settings = !m_settings.SameStoredData(m_syncedSettings);
+    return unwritten;
 }
 
 TEventJournal::OwnChanges TEventJournal::ownChangesOfPending() const {

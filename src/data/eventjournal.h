@@ -134,6 +134,18 @@ public:
     // without one); a compacted file begins with "g000000", TAB and this text.
     QString Generation() const { return m_generation; }
 
+    // What this terminal holds that the file does not: lines a flush could not write,
+    // competitors added, changed or deleted here and not yet written (a deletion reaches the
+    // file only by a compaction), and edits of the settings (written only by a compaction).
+    struct Unwritten {
+        int pendingLines = 0;
+        int competitors = 0; // distinct keys among the lines, the changes and the deletions
+        int deleted = 0;
+        bool settings = false;
+        bool any() const { return pendingLines > 0 || competitors > 0 || settings; }
+    };
+    Unwritten UnwrittenChanges() const;
+
     const QStringList &PendingChanges() const { return m_pending; }
     const QStringList &ReadBuffer() const { return m_readBuffer; }
     // Byte offset up to which this terminal has read the file (always at a line end).

@@ -46,10 +46,21 @@ struct TerminalFixture {
         parts.tone = std::make_unique<RecordingTone>();
         parts.station = std::make_unique<SimulatedStation>();
         event = std::make_unique<OpenEvent>(std::move(parts));
-        TRiridur::Options options{LocalFolder(localFolders), {}, {}, commandLinePath};
+        TRiridur::Options options;
+        options.local = LocalFolder(localFolders);
+        options.databaseOnCommandLine = commandLinePath;
         options.pathDialog = [this](const PathRequest &request) {
             requests.append(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+        // A question no answer was queued for is cancelled (and recorded), unless the test
+        // wants the real message box.
+        options.askUnwritten = [this](const TEventJournal::Unwritten &unwritten, bool newDb) {
+            if (realUnwrittenQuestion)
+                return askUnwrittenWithMessageBox(window.get(), unwritten, newDb);
+            unwrittenQuestions.append({unwritten, newDb});
+            return unwrittenAnswers.isEmpty() ? UnwrittenAnswer::Cancel
+                                              : unwrittenAnswers.takeFirst();
         };
         options.screenSize = [this] { return screenSize; };
         window = std::make_unique<TRiridur>(*event, std::move(options));
@@ -69,6 +80,13 @@ struct TerminalFixture {
     std::unique_ptr<TRiridur> window;
     QStringList answers;
     QList<PathRequest> requests;
+    struct UnwrittenQuestionAsked {
+        TEventJournal::Unwritten unwritten;
+        bool newDatabase;
+    };
+    QList<UnwrittenQuestionAsked> unwrittenQuestions;
+    QList<UnwrittenAnswer> unwrittenAnswers;
+    bool realUnwrittenQuestion = false;
 };
 
 inline QSettings storedSettings() {

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -68,6 +69,13 @@ private Q_SLOTS:
     void clockPanelClickOnHeldFileIsSilent();
     void clockTicksWhileACommandRuns();
     void loadShowsItRunsAndKeepsTheEventControlsOff();
+    void unwrittenLinesAskFirst_data();
+    void unwrittenLinesAskFirst();
+    void unwrittenSettingsAskFirst_data();
+    void unwrittenSettingsAskFirst();
+    void failedWriteAsksAgain();
+    void unwrittenQuestionIsAMessageBox();
+    void closeBySignalLogsWhatIsLost();
 };
 
 // --- page switching ------------------------------------------------------------------------
@@ -821,6 +829,231 @@ void TestRiridur::loadShowsItRunsAndKeepsTheEventControlsOff() {
     QVERIFY(t.window->pageButton(Page::BaseSettingsTS)->isEnabled());
     QCOMPARE(t.window->eventSettingsPage()->eventTitle()->toPlainText(),
              QStringLiteral("Spring cup"));
+}
+
+// --- changes the file does not hold yet ----------------------------------------------------
+
+namespace {
+enum class Action { New, Open, Close };
+
+void runAction(TerminalFixture &t, Action action) {
+    switch (action) {
+    case Action::New:
+        QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+        break;
+    case Action::Open:
+        QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+        break;
+    case Action::Close:
+        t.window->close();
+        break;
+    }
+}
+
+// The event left the window: another database, a new one, or the window closed.
+bool actionDone(TerminalFixture &t, Action action, const QString &firstPath) {
+    switch (action) {
+    case Action::New:
+        return !t.event->journal().IsOpen();
+    case Action::Open:
+        return t.event->journal().DatabasePath() != firstPath;
+    case Action::Close:
+        return !t.window->isVisible();
+    }
+    return false;
+}
+} // namespace
+
+void TestRiridur::unwrittenLinesAskFirst_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("answer");
+    const struct {
+        const char *name;
+        Action action;
+    } actions[] = {{"new", Action::New}, {"open", Action::Open}, {"close", Action::Close}};
+    const struct {
+        const char *name;
+        UnwrittenAnswer answer;
+    } answers[] = {{"cancel", UnwrittenAnswer::Cancel},
+                   {"discard", UnwrittenAnswer::Discard},
+                   {"write again", UnwrittenAnswer::WriteAgain}};
+    for (const auto &a : actions)
+        for (const auto &b : answers)
+            QTest::addRow("%s, %s", a.name, b.name) << int(a.action) << int(b.answer);
+}
+
+// A competitor line a flush gave up on is still queued: opening another file, making a new one
+// and closing the window ask first.
+void TestRiridur::unwrittenLinesAskFirst() {
+    QFETCH(int, action);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    const QString otherPath = dir.filePath(QStringLiteral("other.riridur"));
+    writeFile(path, twoDayDatabase());
+    writeFile(otherPath, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->table().SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Petrova"));
+    t.event->journal().QueueChange(row); // as a flush that gave up leaves it
+    const QByteArray before = readFile(path);
+
+    t.answers = {otherPath};
+    t.unwrittenAnswers = {UnwrittenAnswer(answer)};
+    runAction(t, Action(action));
+    QCOMPARE(t.unwrittenQuestions.size(), 1);
+    QCOMPARE(t.unwrittenQuestions[0].unwritten.pendingLines, 1);
+    QCOMPARE(t.unwrittenQuestions[0].unwritten.competitors, 1);
+    QVERIFY(!t.unwrittenQuestions[0].unwritten.settings);
+    QVERIFY(!t.unwrittenQuestions[0].newDatabase);
+
+    const bool cancelled = UnwrittenAnswer(answer) == UnwrittenAnswer::Cancel;
+    QCOMPARE(actionDone(t, Action(action), path), !cancelled);
+    if (cancelled) {
+        QVERIFY(t.requests.isEmpty()); // no open dialog after a cancel
+        QCOMPARE(t.event->journal().PendingChanges().size(), 1);
+        QCOMPARE(t.event->table().Count(), 2);
+    }
+    const bool written = UnwrittenAnswer(answer) == UnwrittenAnswer::WriteAgain;
+    QCOMPARE(readFile(path).contains("\tPetrova"), written);
+    if (!written)
+        QCOMPARE(readFile(path), before);
+}
+
+void TestRiridur::unwrittenSettingsAskFirst_data() {
+    QTest::addColumn<bool>("newDatabase");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("open database, write again") << false << int(UnwrittenAnswer::WriteAgain);
+    QTest::newRow("open database, discard") << false << int(UnwrittenAnswer::Discard);
+    QTest::newRow("new database, save") << true << int(UnwrittenAnswer::WriteAgain);
+    QTest::newRow("new database, cancel") << true << int(UnwrittenAnswer::Cancel);
+}
+
+// Settings edits reach the file only with a compaction; opening another file asks first, and
+// writing them is that compaction (for a new database with the path asked for).
+void TestRiridur::unwrittenSettingsAskFirst() {
+    QFETCH(bool, newDatabase);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    const QString otherPath = dir.filePath(QStringLiteral("other.riridur"));
+    writeFile(path, twoDayDatabase());
+    writeFile(otherPath, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), newDatabase ? QString() : path);
+    t.start();
+    if (newDatabase) {
+        QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+        QVERIFY(t.unwrittenQuestions.isEmpty()); // nothing to lose yet
+    }
+    const QString newPath = dir.filePath(QStringLiteral("new.riridur"));
+    EventSettingsPage *page = t.window->eventSettingsPage();
+    page->eventTitle()->selectAll();
+    QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
+
+    t.answers = newDatabase ? QStringList{newPath, otherPath} : QStringList{otherPath};
+    t.unwrittenAnswers = {UnwrittenAnswer(answer)};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+    QCOMPARE(t.unwrittenQuestions.size(), 1);
+    QVERIFY(t.unwrittenQuestions[0].unwritten.settings);
+    QCOMPARE(t.unwrittenQuestions[0].unwritten.competitors, 0);
+    QCOMPARE(t.unwrittenQuestions[0].newDatabase, newDatabase);
+
+    const QString written = newDatabase ? newPath : path;
+    switch (UnwrittenAnswer(answer)) {
+    case UnwrittenAnswer::WriteAgain:
+        QVERIFY(readFile(written).contains("t000000\tNight sprint\r\n"));
+        QCOMPARE(t.event->journal().DatabasePath(), otherPath);
+        QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Spring cup"));
+        break;
+    case UnwrittenAnswer::Discard:
+        QVERIFY(!readFile(written).contains("Night sprint"));
+        QCOMPARE(t.event->journal().DatabasePath(), otherPath);
+        break;
+    case UnwrittenAnswer::Cancel:
+        QVERIFY(!QFile::exists(newPath));
+        QVERIFY(t.requests.isEmpty());
+        QVERIFY(!t.event->journal().IsOpen());
+        QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Night sprint"));
+        break;
+    }
+}
+
+// Writing again fails while the file is gone: the failure is shown and the question comes back,
+// so the changes are never dropped without the user's word.
+void TestRiridur::failedWriteAsksAgain() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->journal().QueueChange(row);
+    QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
+
+    QString error;
+    answerModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        error = box->text();
+        box->accept();
+    });
+    t.unwrittenAnswers = {UnwrittenAnswer::WriteAgain, UnwrittenAnswer::Cancel};
+    t.window->close();
+    QCOMPARE(t.unwrittenQuestions.size(), 2);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(t.window->isVisible());
+    QCOMPARE(t.event->journal().PendingChanges().size(), 1);
+}
+
+void TestRiridur::unwrittenQuestionIsAMessageBox() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    t.realUnwrittenQuestion = true;
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->journal().QueueChange(row);
+
+    QStringList buttons;
+    QString text;
+    answerModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        text = box->text() + u' ' + box->informativeText();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->objectName();
+        QCOMPARE(box->defaultButton()->objectName(), QStringLiteral("WriteAgain"));
+        QCOMPARE(box->escapeButton()->objectName(), QStringLiteral("Cancel"));
+        box->findChild<QPushButton *>(QStringLiteral("Discard"))->click();
+    });
+    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Cancel"), QStringLiteral("Discard"),
+                                   QStringLiteral("WriteAgain")}));
+    QVERIFY2(text.contains(QStringLiteral("1 competitor")), qPrintable(text));
+    QVERIFY(!t.event->journal().IsOpen()); // discarded: the new database took its place
+    QVERIFY(t.event->journal().PendingChanges().isEmpty());
+}
+
+// No one may be at the screen to answer a request to end the program: the window closes and
+// the lines not written go to the log.
+void TestRiridur::closeBySignalLogsWhatIsLost() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    TerminalFixture t({}, QSize(1366, 768), path);
+    t.start();
+    const int row = t.event->table().AddBlankRecord(t.event->table().NewCompetitorKey());
+    t.event->table().SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Petrova"));
+    t.event->journal().QueueChange(row);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closed with changes")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Not written: c000002\t.*Petrova")));
+    t.window->closeWithoutAsking();
+    QVERIFY(t.unwrittenQuestions.isEmpty());
+    QVERIFY(!t.window->isVisible());
 }
 
 QTEST_MAIN(TestRiridur)

@@ -619,6 +619,45 @@ private Q_SLOTS:
         QCOMPARE(c.lines(), a.lines());
     }
 
+    // What the file does not hold yet, as the window asks about it before the event is replaced.
+    void unwrittenChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("pendingLines");
+        QTest::addColumn<int>("competitors");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("nothing after the load") << "" << 0 << 0 << 0 << false;
+        QTest::newRow("two lines of one competitor") << "queue twice" << 2 << 1 << 0 << false;
+        QTest::newRow("deletion awaiting compaction") << "delete" << 0 << 1 << 1 << false;
+        QTest::newRow("settings edit") << "title" << 0 << 0 << 0 << true;
+        QTest::newRow("written by a flush") << "flush" << 0 << 0 << 0 << false;
+    }
+    void unwrittenChanges() {
+        QFETCH(QString, change);
+        QFETCH(int, pendingLines);
+        QFETCH(int, competitors);
+        QFETCH(int, deleted);
+        QFETCH(bool, settings);
+        makeDatabase(2);
+        Terminal a(m_path);
+        if (change == QLatin1String("queue twice")) {
+            a.edit(a.table.KeyAt(0), QStringLiteral("Once"), false);
+            a.edit(a.table.KeyAt(0), QStringLiteral("Twice"), false);
+        } else if (change == QLatin1String("delete")) {
+            a.table.DeleteRow(1);
+        } else if (change == QLatin1String("title")) {
+            a.settings.eventTitle = QStringList{QStringLiteral("Typed here")};
+        } else if (change == QLatin1String("flush")) {
+            a.edit(a.table.KeyAt(0), QStringLiteral("Flushed"));
+        }
+        const TEventJournal::Unwritten u = a.journal.UnwrittenChanges();
+        QCOMPARE(u.pendingLines, pendingLines);
+        QCOMPARE(u.competitors, competitors);
+        QCOMPARE(u.deleted, deleted);
+        QCOMPARE(u.settings, settings);
+        QCOMPARE(u.any(), pendingLines + competitors > 0 || settings);
+    }
+
     // A terminal that has read a file without header learns of the header another terminal's
     // compaction wrote, also while it keeps its own settings edits.
     void othersHeaderLocksNumberOfDays() {
