@@ -315,9 +315,10 @@ void printSummary(const Capture &c) {
                 read * double(64 << 20) / double(g.journal.size()));
 
     const double key = ms("BM_NewCompetitorKey"), counting = ms("BM_NewCompetitorKeyByCounting");
-    std::printf("next competitor key %.4f ms; counted over every key %.4f ms (baseline); "
-                "1,000 imported rows' keys and records %.1f ms\n",
-                key, counting, ms("BM_Import1000Keys"));
+    std::printf("next competitor key %.3f us; counted over every key %.3f us (baseline, as "
+                "before the table kept its highest key); 1,000 imported rows' keys and records "
+                "%.1f ms (1,000 counts alone: %.0f ms)\n",
+                key * 1000, counting * 1000, ms("BM_Import1000Keys"), counting * 1000);
 
     restoreJournal();
     const long emptyPeak = peakOfChild("none", g.source);
