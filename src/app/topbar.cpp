@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStyle>
 
 TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
@@ -15,7 +16,9 @@ TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon
     setIcon(icon);
     setIconSize(QSize(44, 44));
     setAutoRaise(true);
-    setFixedSize(Width, BarHeight);
+    setFixedHeight(BarHeight);
+    setMinimumWidth(LeastWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QToolButton::clicked, this, [this] {
         const Qt::KeyboardModifiers held = m_modifiers | QGuiApplication::queryKeyboardModifiers();
@@ -45,21 +48,35 @@ void TopBarButton::keyPressEvent(QKeyEvent *event) {
 ClockPanel::ClockPanel(QWidget *parent)
     : QLabel(parent) {
     setObjectName(QStringLiteral("ClockPanel"));
-    setFixedSize(Width, TopBarButton::BarHeight);
+    setFixedHeight(TopBarButton::BarHeight);
+    setMinimumWidth(LeastWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     QFont digits = font();
     digits.setBold(true);
     digits.setStyleHint(QFont::Monospace);
-    // The largest size at which "00:00:00" fits the panel.
+    setFont(digits);
+    setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    resize(Width, TopBarButton::BarHeight);
+    fitDigits();
+}
+
+void ClockPanel::fitDigits() {
+    QFont digits = font();
     int px = 40;
     for (; px > 12; --px) {
         digits.setPixelSize(px);
-        if (QFontMetrics(digits).horizontalAdvance(QStringLiteral("00:00:00")) <= Width - 12)
+        if (QFontMetrics(digits).horizontalAdvance(QStringLiteral("00:00:00")) <= width() - 12)
             break;
     }
-    setFont(digits);
-    setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    if (digits.pixelSize() != font().pixelSize())
+        setFont(digits);
+}
+
+void ClockPanel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    fitDigits();
 }
 
 void ClockPanel::mouseReleaseEvent(QMouseEvent *event) {

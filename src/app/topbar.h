@@ -9,10 +9,14 @@ class TopBarButton : public QToolButton {
     Q_OBJECT
 public:
     static constexpr int Width = 60;
+    // What a button keeps on a narrow window, where the bar has no room for its full width.
+    static constexpr int LeastWidth = 48;
     static constexpr int BarHeight = 64;
 
     TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
                  QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return {Width, BarHeight}; }
 
     // Marks the button of the page shown.
     void setCurrent(bool on);
@@ -35,11 +39,21 @@ class ClockPanel : public QLabel {
     Q_OBJECT
 public:
     static constexpr int Width = 150;
+    // On a narrow window: still room for the whole time in large digits.
+    static constexpr int LeastWidth = 112;
     explicit ClockPanel(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return {Width, TopBarButton::BarHeight}; }
+    QSize minimumSizeHint() const override { return {LeastWidth, TopBarButton::BarHeight}; }
 
 Q_SIGNALS:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The largest digits in which "00:00:00" fits the panel's width.
+    void fitDigits();
 };

@@ -17,10 +17,18 @@ void setTextColour(QLabel *label, QRgb colour) {
     label->setPalette(p);
 }
 
+// The size the window's height gives, or less where the text would not fit its panel.
 void setLabelFont(QLabel *label, int pointSize, bool bold) {
     QFont f = label->font();
-    f.setPointSize(qMax(1, pointSize));
     f.setBold(bold);
+    for (int size = qMax(1, pointSize); size >= 1; --size) {
+        f.setPointSize(size);
+        const QFontMetrics fm(f);
+        const QRect room = label->contentsRect();
+        if (size == 1 || (fm.horizontalAdvance(label->text()) <= room.width() &&
+                          fm.tightBoundingRect(label->text()).height() <= room.height()))
+            break;
+    }
     label->setFont(f);
 }
 
@@ -47,15 +55,11 @@ TSetUnitMonitor::TSetUnitMonitor(QWidget *parent)
 }
 
 void TSetUnitMonitor::showSetUp(const QString &unitName, const QString &setTime, QSize mainWindow) {
-    const int h = mainWindow.height();
     m_unitName->setText(unitName);
-    setLabelFont(m_unitName, h / 12, true);
     m_countDown->setText(QStringLiteral("3"));
-    setLabelFont(m_countDown, h / 2, true);
     setCountColour(Counting);
     m_unitTime->setText(setTime);
-    setLabelFont(m_unitTime, h / 24, false);
-    setGeometry(0, 0, mainWindow.width(), h);
+    setGeometry(0, 0, mainWindow.width(), mainWindow.height());
     placePanels();
     show();
     raise();
@@ -73,6 +77,17 @@ void TSetUnitMonitor::placePanels() {
     m_unitName->setGeometry(0, 0, w, name);
     m_countDown->setGeometry(0, name, w, h - name - time);
     m_unitTime->setGeometry(0, h - time, w, time);
+    // A text made smaller to fit keeps off the window's edges.
+    for (QLabel *panel : {m_unitName, m_countDown, m_unitTime})
+        panel->setContentsMargins(w / 40, 0, w / 40, 0);
+    fitTexts();
+}
+
+void TSetUnitMonitor::fitTexts() {
+    const int h = height();
+    setLabelFont(m_unitName, h / 12, true);
+    setLabelFont(m_countDown, h / 2, true);
+    setLabelFont(m_unitTime, h / 24, false);
 }
 
 QString TSetUnitMonitor::targetText() const {
@@ -81,6 +96,7 @@ QString TSetUnitMonitor::targetText() const {
 
 void TSetUnitMonitor::showSeconds(int seconds) {
     m_countDown->setText(QString::number(seconds));
+    setLabelFont(m_countDown, height() / 2, true);
 }
 
 void TSetUnitMonitor::showZeroReached() {

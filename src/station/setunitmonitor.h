@@ -40,6 +40,8 @@ protected:
 
 private:
     void placePanels();
+    // The fonts the window's height gives, each made smaller where its text would be cut.
+    void fitTexts();
     void setCountColour(QRgb colour);
 
     QLabel *m_unitName = nullptr;

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void init() { storedSettings().clear(); }
     void controlsStayWhole_data();
     void controlsStayWhole();
+    void topBarKeepsTheClockWhole_data();
+    void topBarKeepsTheClockWhole();
 };
 
 void TestHardwarePageLayout::controlsStayWhole_data() {
@@ -176,6 +178,46 @@ void TestHardwarePageLayout::controlsStayWhole() {
                 QVERIFY2(!o.intersects(r), qPrintable(what + " over " + other->objectName()));
             }
         }
+    }
+}
+
+void TestHardwarePageLayout::topBarKeepsTheClockWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("laptop") << QSize(1366, 768) << QSize(1366, 720);
+    QTest::newRow("least") << QSize(1366, 768) << QSize(1000, 600);
+    QTest::newRow("portrait least") << QSize(1080, 1920) << QSize(600, 1000);
+}
+
+// However narrow the window, the clock shows the whole time and no button of the top bar lies
+// over another or leaves the bar.
+void TestHardwarePageLayout::topBarKeepsTheClockWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    TerminalFixture t({}, screen);
+    t.start();
+    t.window->resize(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.window->size(), window);
+    ClockPanel *clock = t.window->clockPanel();
+    QWidget *bar = clock->parentWidget();
+    QCOMPARE(clock->text().size(), 8); // HH:MM:SS
+    QVERIFY2(clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) <= clock->width(),
+             qPrintable(QString::number(clock->width())));
+    QVERIFY(clock->fontMetrics().height() <= clock->height());
+    QVERIFY(clock->font().pixelSize() >= 20 || clock->font().pointSize() >= 15); // readable
+    QList<QWidget *> parts = {clock};
+    for (int i = 0; i < 6; ++i)
+        parts.append(t.window->pageButton(i));
+    for (QWidget *w : bar->findChildren<TopBarButton *>())
+        if (!parts.contains(w) && w->isVisibleTo(bar))
+            parts.append(w);
+    for (QWidget *w : std::as_const(parts)) {
+        QVERIFY2(bar->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY2(w->width() >= 44, qPrintable(w->objectName()));
+        for (QWidget *other : std::as_const(parts))
+            QVERIFY2(other == w || !other->geometry().intersects(w->geometry()),
+                     qPrintable(w->objectName() + " over " + other->objectName()));
     }
 }
 

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void coversTheMainWindow_data();
     void coversTheMainWindow();
     void countsAndRestarts();
+    void textsFitTheWindow_data();
+    void textsFitTheWindow();
 };
 
 void TestSetUnitMonitor::coversTheMainWindow_data() {
@@ -31,9 +33,9 @@ void TestSetUnitMonitor::coversTheMainWindow() {
     QCOMPARE(m.geometry(), QRect(QPoint(0, 0), mainWindow));
     const int h = mainWindow.height();
     QCOMPARE(m.unitName()->height(), h / 4);
-    QCOMPARE(m.unitName()->font().pointSize(), h / 12);
+    QVERIFY(m.unitName()->font().pointSize() <= h / 12);
     QVERIFY(m.unitName()->font().bold());
-    QCOMPARE(m.countDown()->font().pointSize(), h / 2);
+    QVERIFY(m.countDown()->font().pointSize() <= h / 2);
     QVERIFY(m.countDown()->font().bold());
     QCOMPARE(m.palette().color(QPalette::Window), QColor(0x000037));
     QCOMPARE(m.unitName()->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -60,6 +62,46 @@ void TestSetUnitMonitor::countsAndRestarts() {
     QVERIFY(m.isVisible());
     QCOMPARE(m.unitName()->text(), QString("Start"));
     QCOMPARE(m.countDown()->palette().color(QPalette::WindowText), QColor(0xFFFF00));
+}
+
+void TestSetUnitMonitor::textsFitTheWindow_data() {
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<QString>("unitName");
+    QTest::addColumn<bool>("fullSize"); // the texts fit at the sizes the window's height gives
+    QTest::newRow("laptop") << QSize(1366, 720) << "Control 239" << true;
+    QTest::newRow("least") << QSize(1000, 600) << "Control 239" << true;
+    QTest::newRow("portrait least") << QSize(600, 1000) << "Control 239" << false;
+    QTest::newRow("portrait") << QSize(1080, 1872) << "Control 239" << false;
+    QTest::newRow("portrait, short name") << QSize(1080, 1872) << "Start" << true;
+}
+
+// Each text is whole inside its panel; it is drawn at the size the window's height gives
+// unless that would cut it, and then as large as fits.
+void TestSetUnitMonitor::textsFitTheWindow() {
+    QFETCH(QSize, mainWindow);
+    QFETCH(QString, unitName);
+    QFETCH(bool, fullSize);
+    TSetUnitMonitor m;
+    m.showSetUp(unitName, "23:59:59", mainWindow);
+    const int h = mainWindow.height();
+    for (int seconds : {3, 0}) {
+        m.showSeconds(seconds);
+        for (QLabel *panel : {m.unitName(), m.countDown(), m.unitTime()}) {
+            const QFontMetrics fm(panel->font());
+            const QRect ink = fm.tightBoundingRect(panel->text());
+            QVERIFY2(fm.horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                     qPrintable(panel->objectName()));
+            QVERIFY2(ink.height() <= panel->height(), qPrintable(panel->objectName()));
+        }
+    }
+    QCOMPARE(m.countDown()->font().pointSize(), h / 2);
+    QCOMPARE(m.unitName()->font().pointSize() == h / 12, fullSize);
+    // Never smaller than needed: one point more would cut the name.
+    QFont larger = m.unitName()->font();
+    larger.setPointSize(larger.pointSize() + 1);
+    if (!fullSize)
+        QVERIFY(QFontMetrics(larger).horizontalAdvance(unitName) >
+                m.unitName()->contentsRect().width());
 }
 
 QTEST_MAIN(TestSetUnitMonitor)
