@@ -217,10 +217,16 @@ void TRiridur::buildPages() {
     m_split[CompetitorsTS] =
         new SplitPage(R::CompetitorsRight, QStringLiteral("CompetitorsTS"),
                       QStringLiteral("CompRightPanel"), QStringLiteral("CompLeftPanel"), m_pages);
+    // The Strings page and its captions come first, so that any page can take them when made.
+    m_strings = new StringsPage(m_pages);
+    m_captions = new StringsCaptions(*m_strings, this);
     m_settingsPage = new EventSettingsPage(m_event.settings(), m_event.table(), m_event.journal(),
                                            *this, m_pages);
     m_debugPage = new JournalDebugPage(m_event.journal(), *this, m_pages);
-    m_strings = new StringsPage(m_pages);
+    connect(m_captions, &Captions::captionsChanged, m_settingsPage, [this] {
+        m_settingsPage->setScheduleHeader(
+            m_captions->captionList(QStringLiteral("SheduleCaption")));
+    });
     QWidget *pages[PageCount] = {
         m_split[StartTS],       m_split[FinishTS], m_split[HardwareTS], courses,
         m_split[CompetitorsTS], m_settingsPage,    m_debugPage,         m_strings};
@@ -243,8 +249,8 @@ void TRiridur::installHardwarePage() {
         if (index == HardwareTS)
             page->pageLeft();
     });
-    connect(this, &TRiridur::fieldListsReady, page, [this, page] {
-        page->setActiveSpeeds(m_strings->caption(QStringLiteral("ActiveSpeeds")).split(u';'));
+    connect(m_captions, &Captions::captionsChanged, page, [this, page] {
+        page->setActiveSpeeds(m_captions->captionList(QStringLiteral("ActiveSpeeds")));
     });
 }
 
@@ -320,22 +326,25 @@ void TRiridur::FormShow() {
         return;
     m_started = true;
     readLocalFiles();
-    m_fields = FieldLists(m_strings->caption(QStringLiteral("CompFields")),
-                          m_strings->caption(QStringLiteral("CompFieldsNames")));
-    m_settingsPage->setScheduleHeader(
-        m_strings->caption(QStringLiteral("SheduleCaption")).split(u';'));
-    Q_EMIT fieldListsReady();
     restoreStoredState();
     Q_EMIT formShown();
 }
 
 void TRiridur::readLocalFiles() {
-    if (auto regions = m_options.local.readLines(QStringLiteral("Regions.txt")))
-        m_regions = *regions;
-    if (auto countries = m_options.local.readLines(QStringLiteral("C_Q.txt")))
-        m_countries = *countries;
+    QStringList regions;
+    QStringList countries;
+    if (auto lines = m_options.local.readLines(QStringLiteral("Regions.txt")))
+        regions = *lines;
+    if (auto lines = m_options.local.readLines(QStringLiteral("C_Q.txt")))
+        countries = *lines;
     if (auto strings = m_options.local.readLines(QStringLiteral("Strings.txt")))
         translateWindows(TranslationTable(*strings), m_translated);
+    // Field lists from the translated captions, then the pages fill their boxes.
+    m_captions->refresh(std::move(regions), std::move(countries));
+}
+
+const Captions &TRiridur::captions() const {
+    return *m_captions;
 }
 
 void TRiridur::restoreStoredState() {

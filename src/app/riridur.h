@@ -1,7 +1,7 @@
 #pragma once
 
+#include "captions.h"
 #include "eventsettingspage.h"
-#include "fieldlists.h"
 #include "localfolder.h"
 #include "pathdialog.h"
 
@@ -22,6 +22,7 @@ class OpenEvent;
 class QLabel;
 class QStackedWidget;
 class SplitPage;
+class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
@@ -87,10 +88,9 @@ public:
     // After the first showing (step B of start-up).
     bool started() const { return m_started; }
 
-    const FieldLists &fieldLists() const { return m_fields; }
-    // Choices of the competitor editor's region and country boxes (Regions.txt, C_Q.txt).
-    const QStringList &regionChoices() const { return m_regions; }
-    const QStringList &countryChoices() const { return m_countries; }
+    // The message captions, field lists and choice lists, for the pages to read: built from
+    // the Strings page and the Local folder at the first showing (captionsChanged).
+    const Captions &captions() const;
     // Windows translated after this one, in order (number assignment, draw, course editor,
     // control point editor), as they come.
     void addTranslatedWindow(QWidget *window) { m_translated.append(window); }
@@ -135,8 +135,6 @@ Q_SIGNALS:
     void layoutChanged(bool sideBySide);
     void pageShown(int index);
     void pageLeft(int index);
-    // FieldKeys and FieldNames were built: the selection boxes fill from them.
-    void fieldListsReady();
     // The first showing is done: files read, the stored database loaded.
     void formShown();
 
@@ -168,9 +166,6 @@ private:
 
     OpenEvent &m_event;
     Options m_options;
-    FieldLists m_fields;
-    QStringList m_regions;
-    QStringList m_countries;
     QList<QWidget *> m_translated;
     bool m_started = false;
     bool m_startQueued = false;
@@ -190,6 +185,7 @@ private:
     EventSettingsPage *m_settingsPage = nullptr;
     JournalDebugPage *m_debugPage = nullptr;
     StringsPage *m_strings = nullptr;
+    StringsCaptions *m_captions = nullptr;
     TouchKeyb *m_keyboard = nullptr;
     MainClock *m_clock = nullptr;
     KeyRouter *m_keys = nullptr;

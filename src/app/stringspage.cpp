@@ -89,3 +89,15 @@ QString StringsPage::caption(const QString &labelName) const {
     const QLabel *l = label(labelName);
     return l ? l->text() : QString();
 }
+
+StringsCaptions::StringsCaptions(const StringsPage &page, QObject *parent)
+    : Captions(parent)
+    , m_page(page) {}
+
+void StringsCaptions::refresh(QStringList regions, QStringList countries) {
+    m_fields = FieldLists(caption(QStringLiteral("CompFields")),
+                          caption(QStringLiteral("CompFieldsNames")));
+    m_regions = std::move(regions);
+    m_countries = std::move(countries);
+    Q_EMIT captionsChanged();
+}

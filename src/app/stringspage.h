@@ -1,5 +1,7 @@
 #pragma once
 
+#include "captions.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -24,4 +26,27 @@ public:
 private:
     QHash<QString, QLabel *> m_labels;
     QStringList m_order;
+};
+
+// The terminal's captions: the labels of its Strings page as they stand, the field lists built
+// from them and the Local folder's choice lists. The page must outlive it.
+class StringsCaptions : public Captions {
+    Q_OBJECT
+public:
+    explicit StringsCaptions(const StringsPage &page, QObject *parent = nullptr);
+
+    QString caption(const QString &labelName) const override { return m_page.caption(labelName); }
+    const FieldLists &fieldLists() const override { return m_fields; }
+    const QStringList &regions() const override { return m_regions; }
+    const QStringList &countries() const override { return m_countries; }
+
+    // After the translation pass: builds the field lists from the captions as they now stand,
+    // takes the choice lists and tells the pages.
+    void refresh(QStringList regions, QStringList countries);
+
+private:
+    const StringsPage &m_page;
+    FieldLists m_fields;
+    QStringList m_regions;
+    QStringList m_countries;
 };

@@ -344,20 +344,40 @@ void TestRiridur::translationFromStringsFile() {
     auto *tool = new QToolButton(panel);
     tool->setText(QStringLiteral("Tool me"));
     auto *derived = new DerivedLabel(QStringLiteral("Label me"), panel);
+    // A page reads the captions when told they changed: by then the translation has run.
+    const Captions &captions = t.window->captions();
+    QStringList namesSeen;
+    QStringList regionsSeen;
+    int changes = 0;
+    connect(&captions, &Captions::captionsChanged, this, [&] {
+        ++changes;
+        namesSeen = captions.fieldLists().FieldNames();
+        regionsSeen = captions.regions();
+    });
     t.start();
+    QCOMPARE(changes, 1);
+    QCOMPARE(namesSeen, names.split(u';'));
+    QCOMPARE(regionsSeen, QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));
     QCOMPARE(check->text(), QStringLiteral("Отметка"));
     QCOMPARE(group->title(), QStringLiteral("Группа"));
     QCOMPARE(tool->text(), QStringLiteral("Кнопка"));
     QCOMPARE(derived->text(), QStringLiteral("Label me"));
-    const StringsPage *strings = t.window->stringsPage();
-    QCOMPARE(strings->caption(QStringLiteral("ImpossibleOperation")),
+    // The captions answer what the Strings page holds now, translated.
+    QCOMPARE(captions.caption(QStringLiteral("ImpossibleOperation")),
              QStringLiteral("Операция невозможна"));
-    QCOMPARE(strings->caption(QStringLiteral("Total")),
+    QCOMPARE(captions.caption(QStringLiteral("ImpossibleOperation")),
+             t.window->stringsPage()->caption(QStringLiteral("ImpossibleOperation")));
+    QCOMPARE(captions.caption(QStringLiteral("Total")),
              QStringLiteral("Total")); // empty right side
+    QCOMPARE(
+        captions.captionList(QStringLiteral("SheduleCaption")),
+        QStringList({QStringLiteral("№"), QStringLiteral("Название дня"), QStringLiteral("Дата"),
+                     QStringLiteral("Место"), QStringLiteral("Ссылка")}));
+    QCOMPARE(captions.caption(QStringLiteral("NoSuchLabel")), QString());
     // The field names follow the translated caption; the keys stay.
-    QCOMPARE(t.window->fieldLists().FieldNames(), names.split(u';'));
-    QCOMPARE(t.window->fieldLists().FieldKeys(), FieldLists().FieldKeys());
-    QCOMPARE(t.window->fieldLists().nameOf(QStringLiteral("TEAM")), QStringLiteral("Клуб"));
+    QCOMPARE(captions.fieldLists().FieldNames(), names.split(u';'));
+    QCOMPARE(captions.fieldLists().FieldKeys(), FieldLists().FieldKeys());
+    QCOMPARE(captions.fieldLists().nameOf(QStringLiteral("TEAM")), QStringLiteral("Клуб"));
 
     EventSettingsPage *settings = t.window->eventSettingsPage();
     const auto labels = settings->findChildren<QLabel *>();
@@ -372,21 +392,20 @@ void TestRiridur::translationFromStringsFile() {
     QCOMPARE(t.window->pageButton(Page::HardwareTS)->toolTip(), QStringLiteral("Hardware setup"));
     QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal"));
 
-    QCOMPARE(t.window->regionChoices(),
-             QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));
-    QCOMPARE(t.window->countryChoices(),
-             QStringList({QStringLiteral("RUS"), QStringLiteral("KMS")}));
+    QCOMPARE(captions.regions(), QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));
+    QCOMPARE(captions.countries(), QStringList({QStringLiteral("RUS"), QStringLiteral("KMS")}));
 }
 
 void TestRiridur::withoutLocalFolder() {
     QTemporaryDir empty;
     TerminalFixture t({empty.filePath(QStringLiteral("Local"))});
     t.start();
-    QCOMPARE(t.window->fieldLists().FieldNames(), FieldLists().FieldNames());
-    QCOMPARE(t.window->stringsPage()->caption(QStringLiteral("ImpossibleOperation")),
+    const Captions &captions = t.window->captions();
+    QCOMPARE(captions.fieldLists().FieldNames(), FieldLists().FieldNames());
+    QCOMPARE(captions.caption(QStringLiteral("ImpossibleOperation")),
              QStringLiteral("Impossible operation"));
-    QVERIFY(t.window->regionChoices().isEmpty());
-    QVERIFY(t.window->countryChoices().isEmpty());
+    QVERIFY(captions.regions().isEmpty());
+    QVERIFY(captions.countries().isEmpty());
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
 }
 
