@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class EventPump;
+
+// One start as the log holds it: the number as entered (with any suffix) and the start time.
+struct StartLogEntry {
+    QString number;
+    QString time;
+    bool operator==(const StartLogEntry &) const = default;
+};
+
+// The start log beside the database ("StartLog.txt"): one line per start, "N<TAB>HH:MM:SS<TAB>day"
+// and CR LF, only ever appended, shared by every terminal using the folder.
+//
+// Appends are serialised between processes and machines by an exclusive lock on the companion
+// file "StartLog.lock" (the database's kind of lock). A start counts as logged once its line was
+// written whole and synced. A lock held by another terminal is waited for with the event pump
+// running, up to a limit; a failure (the lock held past the limit, a folder gone or read-only, a
+// full disk) keeps the line here as pending and reports the error. The pending lines go out, in
+// order, with the next append or writePending() that succeeds: none is lost, none written twice.
+//
+// A last line without its line end (a terminal died while appending) is ended by the next writer
+// before its own lines; readers skip lines that do not parse and an unfinished last line.
+class StartLog {
+public:
+    static constexpr int LockRetryMs = 300;
+    // How long a lock held elsewhere is waited for before the append counts as failed. The
+    // holders write one short line: a lock held this long is held by a terminal that hangs.
+    static constexpr int DefaultLockWaitMs = 10000;
+
+    explicit StartLog(EventPump &pump)
+        : m_pump(pump) {}
+
+    // "StartLog.txt" in the folder of the database file.
+    static QString PathFor(const QString &databasePath);
+    // The lock beside a log: "StartLog.lock" in its folder.
+    static QString LockPathFor(const QString &logPath);
+
+    // The log that append() writes; pending lines keep the log they were meant for.
+    void setPath(const QString &logPath) { m_path = logPath; }
+    QString path() const { return m_path; }
+    void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+
+    // One line of the log, or nothing when it does not parse: a number (any text without a TAB,
+    // not empty), a TAB, a clock text HH:MM:SS, and optionally a TAB and a day of digits. A line
+    // without a day counts for `currentDay`.
+    struct Line {
+        QString number;
+        QString time;
+        QString day;
+    };
+    static bool ParseLine(const QString &line, const QString &currentDay, Line *out);
+    // The starts of day `day` in file order. A log that cannot be read counts as empty
+    // (`readable` tells which).
+    static QList<StartLogEntry> Read(const QString &logPath, const QString &day,
+                                     bool *readable = nullptr);
+
+    // Queues the line of this start and writes every pending line. True when all are logged;
+    // otherwise error() says why and the lines stay pending.
+    bool append(const QString &number, const QString &time, const QString &day);
+    // Writes the pending lines; true when none is left.
+    bool writePending();
+    // The lines not yet logged, oldest first, without their line ends.
+    QStringList pendingLines() const;
+    // The last failure; empty after an append that logged everything.
+    QString error() const { return m_error; }
+
+private:
+    struct Pending {
+        QString path;
+        QByteArray line; // with its CR LF
+    };
+    // Writes `lines` at the end of the log at `path` under its lock; false with m_error set.
+    bool writeLines(const QString &path, const QByteArray &lines);
+
+    EventPump &m_pump;
+    QString m_path;
+    int m_lockWaitMs = DefaultLockWaitMs;
+    QList<Pending> m_pending;
+    QString m_error;
+};
