@@ -2,6 +2,7 @@
 // adding competitors under clashing keys, editing their own, one of them compacting now and then.
 #include "terminals.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -24,14 +25,18 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString db = dir.filePath(QStringLiteral("event.riridur"));
         QVERIFY(createDatabase(db, seeds));
+        // Half the terminals reach the file through a link to it.
+        const QString link = dir.filePath(QStringLiteral("link.riridur"));
+        QVERIFY(QFile::link(db, link));
+        const QString paths[] = {db, link};
 
         std::vector<std::unique_ptr<QProcess>> procs;
         for (int id = 0; id < workers; ++id) {
             auto p = std::make_unique<QProcess>();
             // Worker 0 also compacts after every 20th operation.
-            p->start(workerPath(),
-                     {QStringLiteral("stress"), db, QString::number(id), QString::number(ops),
-                      QString::number(1000 + id), QString::number(id == 0 ? 20 : 0)});
+            p->start(workerPath(), {QStringLiteral("stress"), paths[id % 2], QString::number(id),
+                                    QString::number(ops), QString::number(1000 + id),
+                                    QString::number(id == 0 ? 20 : 0)});
             QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
             procs.push_back(std::move(p));
         }
