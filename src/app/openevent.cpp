@@ -23,10 +23,10 @@ public:
     explicit WorkerPump(OpenEvent &event)
         : m_event(event) {}
     void processEvents() override {
-        m_event.runAtHome([this] { m_event.m_pump->processEvents(); });
+        m_event.runOnEventThread([this] { m_event.m_pump->processEvents(); });
     }
     void wait(int ms) override {
-        m_event.runAtHome([this, ms] { m_event.m_pump->wait(ms); });
+        m_event.runOnEventThread([this, ms] { m_event.m_pump->wait(ms); });
     }
 
 private:
@@ -81,7 +81,7 @@ void OpenEvent::deliver(std::function<void()> emitIt) {
         emitIt();
 }
 
-void OpenEvent::runAtHome(const std::function<void()> &call) {
+void OpenEvent::runOnEventThread(const std::function<void()> &call) {
     if (!m_workRunning || QThread::currentThread() == thread()) {
         call();
         return;

@@ -66,6 +66,10 @@ public:
     // disabled and refuses other commands. A second call while one runs is refused (not ok).
     JournalResult runJournalWork(const std::function<JournalResult()> &command);
     bool journalWorkRunning() const { return m_workRunning; }
+    // Runs `call` on this object's thread and returns when it has run: at once when called
+    // there, else (from a command of runJournalWork) handed over, with the worker waiting. What
+    // a command needs of the windows (a path dialog) goes through here.
+    void runOnEventThread(const std::function<void()> &call);
 
 Q_SIGNALS:
     void currentDayChanged(int day);
@@ -79,9 +83,6 @@ Q_SIGNALS:
 private:
     class WorkerPump;
     friend class WorkerPump;
-    // Runs `call` on this object's thread: at once when called there, else handed to the loop
-    // of runJournalWork, with the calling worker waiting until it has run.
-    void runAtHome(const std::function<void()> &call);
     void serveHomeCall();
     // A notification of the journal: emitted at once, or held while a command runs elsewhere.
     void deliver(std::function<void()> emitIt);

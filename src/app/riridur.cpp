@@ -536,7 +536,12 @@ void TRiridur::openDatabase(const QString &path) {
 }
 
 QString TRiridur::askNewDatabasePath() {
-    return askPath({PathRequest::Mode::Save, QString(), BasesFilter, Suffix});
+    // Asked from within a compaction, which runs beside this thread: the dialog runs here.
+    QString path;
+    m_event.runOnEventThread([&] {
+        path = askPath({PathRequest::Mode::Save, QString(), BasesFilter, Suffix});
+    });
+    return path;
 }
 
 QString TRiridur::askPath(const PathRequest &request) {

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ struct TerminalFixture {
         options.databaseOnCommandLine = commandLinePath;
         options.pathDialog = [this](const PathRequest &request) {
             requests.append(request);
+            requestOnWindowThread.append(QThread::currentThread() == qApp->thread());
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
         // A question no answer was queued for is cancelled (and recorded), unless the test
@@ -80,6 +82,7 @@ struct TerminalFixture {
     std::unique_ptr<TRiridur> window;
     QStringList answers;
     QList<PathRequest> requests;
+    QList<bool> requestOnWindowThread; // per request: asked on the window's thread
     struct UnwrittenQuestionAsked {
         TEventJournal::Unwritten unwritten;
         bool newDatabase;

@@ -619,6 +619,8 @@ void TestRiridur::newDatabaseAsksForPathAtFirstCompaction() {
     t.answers = {path};
     QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
     QCOMPARE(t.event->journal().DatabasePath(), path);
+    // The compaction runs beside the window's thread; its dialog does not.
+    QCOMPARE(t.requestOnWindowThread, (QList<bool>{true, true}));
     QVERIFY(page->numOfDays()->isReadOnly());
     QVERIFY(t.window->pageButton(Page::CompetitorsTS)->isEnabled());
     QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
