@@ -455,6 +455,11 @@ void TRiridur::closeEvent(QCloseEvent *event) {
             event->ignore();
             return;
         }
+    } else if (m_journalBusy) {
+        // The command runs beside this thread: the journal is read once it is over.
+        m_closeAfterCommand = true;
+        event->ignore();
+        return;
     } else if (m_event.journal().UnwrittenChanges().any()) {
         logUnwritten();
     }
@@ -607,6 +612,10 @@ JournalResult TRiridur::execute(const std::function<JournalResult()> &command, b
             setEventControlsEnabled(true);
         });
         result = m_event.runJournalWork(command);
+    }
+    if (m_closeAfterCommand) {
+        m_closeAfterCommand = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     m_settingsPage->showLocks();
     m_debugPage->refresh();

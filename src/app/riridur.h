@@ -172,6 +172,7 @@ private:
     bool m_destroyed = false;
     bool m_inResize = false;
     bool m_journalBusy = false;
+    bool m_closeAfterCommand = false; // closed without asking while a command ran
     bool m_closeWithoutAsking = false;
 
     TopBarButton *m_pageButtons[6] = {};

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void clockPanelClickOnHeldFileIsSilent();
     void clockTicksWhileACommandRuns();
     void loadShowsItRunsAndKeepsTheEventControlsOff();
+    void closeBySignalWaitsForTheCommand();
     void unwrittenLinesAskFirst_data();
     void unwrittenLinesAskFirst();
     void unwrittenSettingsAskFirst_data();
@@ -1074,6 +1075,33 @@ void TestRiridur::closeBySignalLogsWhatIsLost() {
                          QRegularExpression(QStringLiteral("^Not written: c000002\t.*Petrova")));
     t.window->closeWithoutAsking();
     QVERIFY(t.unwrittenQuestions.isEmpty());
+    QVERIFY(!t.window->isVisible());
+}
+
+// A termination signal while a command runs closes the window once the command is over: the
+// journal is not read while the command changes it.
+void TestRiridur::closeBySignalWaitsForTheCommand() {
+    TerminalFixture t;
+    t.start();
+    std::atomic<bool> asked{false};
+    bool visibleMeanwhile = false;
+    QTimer::singleShot(0, t.window.get(), [&] {
+        t.window->closeWithoutAsking();
+        visibleMeanwhile = t.window->isVisible();
+        asked = true;
+    });
+    bool askedDuringCommand = false;
+    t.window->runJournal([&] {
+        const QDeadlineTimer deadline(3000);
+        while (!asked && !deadline.hasExpired())
+            QThread::msleep(1);
+        askedDuringCommand = asked;
+        return JournalResult{};
+    });
+    QVERIFY(askedDuringCommand);
+    QVERIFY(visibleMeanwhile);
+    QVERIFY(t.window->isVisible());
+    QCoreApplication::processEvents();
     QVERIFY(!t.window->isVisible());
 }
 
