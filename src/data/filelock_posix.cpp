@@ -45,12 +45,12 @@ DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath, Acce
     const mode_t createMode = databaseExists ? (database.st_mode & 0666) : 0666;
 
     int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-    if (fd >= 0) {
-        if (databaseExists)
-            shareLike(fd, database);
-    } else if (errno == EEXIST) {
+    if (fd < 0 && errno == EEXIST)
         fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    }
+    // Also a lock file made before (by an older version, under another umask) is brought in
+    // line, where this user owns it.
+    if (fd >= 0 && databaseExists)
+        shareLike(fd, database);
     bool readOnly = false;
     if (fd < 0 && access == Access::Shared &&
         (errno == EACCES || errno == EPERM || errno == EROFS)) {

@@ -123,14 +123,19 @@ private Q_SLOTS:
     // its group where this user may give it.
     void lockFileTakesTheDatabasesBits_data() {
         QTest::addColumn<int>("mode");
-        QTest::newRow("group may write") << 0660;
-        QTest::newRow("everyone may write") << 0666;
-        QTest::newRow("group may read") << 0640;
-        QTest::newRow("owner only") << 0600;
+        QTest::addColumn<bool>("madeBefore"); // a lock file of this user's with the umask's bits
+        QTest::newRow("group may write") << 0660 << false;
+        QTest::newRow("everyone may write") << 0666 << false;
+        QTest::newRow("group may read") << 0640 << false;
+        QTest::newRow("owner only") << 0600 << false;
+        QTest::newRow("group may write, lock file made before") << 0660 << true;
     }
     void lockFileTakesTheDatabasesBits() {
         QFETCH(int, mode);
+        QFETCH(bool, madeBefore);
         const mode_t umaskBefore = ::umask(022);
+        if (madeBefore)
+            writeAll(DatabaseLock::LockPathFor(m_db), QByteArray());
         QVERIFY(::chmod(QFile::encodeName(m_db).constData(), mode_t(mode)) == 0);
         const gid_t group = ::geteuid() == 0 ? gid_t(40000) : ::getegid();
         QVERIFY(::chown(QFile::encodeName(m_db).constData(), uid_t(-1), group) == 0);
