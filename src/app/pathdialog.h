@@ -6,18 +6,22 @@
 
 class QWidget;
 
-// A question for a file path: the open dialog of the open-database command or the save dialog
-// of a new database's first compaction.
+// A question for a file path: the open dialog of the open-database command, the save dialog
+// of a new database's first compaction or of the permanent reader's output file.
 struct PathRequest {
     enum class Mode { OpenExisting, Save };
     Mode mode = Mode::OpenExisting;
     QString title;
     QString filter;        // "Orvanta terminal database (*.riridur)"
     QString defaultSuffix; // "riridur"
+    QString folder;        // where the dialog opens; empty: the working folder
+    // A save dialog asks before an existing file is replaced; a file that is appended to does
+    // not.
+    bool confirmOverwrite = true;
 };
 
 // Asks for a path; empty when the user cancels. The product shows a QFileDialog; tests answer.
 using PathDialog = std::function<QString(const PathRequest &)>;
 
-// The product's dialog: the save dialog confirms before an existing file is overwritten.
+// The product's dialog, opened in the request's folder.
 QString askWithFileDialog(QWidget *parent, const PathRequest &request);

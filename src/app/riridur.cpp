@@ -17,6 +17,7 @@
 #include "translator.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -249,6 +250,15 @@ void TRiridur::installHardwarePage() {
         if (index == HardwareTS)
             page->pageLeft();
     });
+    // The reader appends to its file: a save dialog that accepts a new name and replaces none.
+    page->setReaderPathDialog([this](QWidget *) {
+        PathRequest request;
+        request.mode = PathRequest::Mode::Save;
+        request.filter = QStringLiteral("CSV files (*.csv)");
+        request.defaultSuffix = QStringLiteral("csv");
+        request.confirmOverwrite = false;
+        return askPath(request);
+    });
     connect(m_captions, &Captions::captionsChanged, page, [this, page] {
         page->setActiveSpeeds(m_captions->captionList(QStringLiteral("ActiveSpeeds")));
     });
@@ -349,6 +359,10 @@ const Captions &TRiridur::captions() const {
 
 void TRiridur::restoreStoredState() {
     const StoredSettings stored;
+    // The last database's folder is where the file dialogs open, also when the file is gone.
+    const QFileInfo last(stored.fileName());
+    if (!stored.fileName().isEmpty() && last.absoluteDir().exists())
+        m_lastFolder = last.absolutePath();
     if (!m_options.databaseOnCommandLine.isEmpty()) {
         openDatabase(QFileInfo(m_options.databaseOnCommandLine).absoluteFilePath());
         return;
@@ -524,8 +538,11 @@ void TRiridur::FileNewClick() {
 void TRiridur::FileOpenClick() {
     if (m_journalBusy || !settleUnwritten())
         return;
-    const QString path = askPath(
-        {PathRequest::Mode::OpenExisting, QStringLiteral("Open database"), DatabaseFilter, Suffix});
+    PathRequest request;
+    request.title = QStringLiteral("Open database");
+    request.filter = DatabaseFilter;
+    request.defaultSuffix = Suffix;
+    const QString path = askPath(request);
     if (!path.isEmpty())
         openDatabase(path);
 }
@@ -544,13 +561,24 @@ QString TRiridur::askNewDatabasePath() {
     // Asked from within a compaction, which runs beside this thread: the dialog runs here.
     QString path;
     m_event.runOnEventThread([&] {
-        path = askPath({PathRequest::Mode::Save, QString(), BasesFilter, Suffix});
+        PathRequest request;
+        request.mode = PathRequest::Mode::Save;
+        request.filter = BasesFilter;
+        request.defaultSuffix = Suffix;
+        path = askPath(request);
     });
     return path;
 }
 
-QString TRiridur::askPath(const PathRequest &request) {
-    return m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
+QString TRiridur::askPath(PathRequest request) {
+    if (request.folder.isEmpty())
+        request.folder = databaseOpen() ? QFileInfo(m_event.journal().DatabasePath()).absolutePath()
+                                        : m_lastFolder;
+    const QString path =
+        m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void TRiridur::BaseFilenameClick() {

@@ -157,7 +157,8 @@ private:
     void readLocalFiles();
     void restoreStoredState();
     QSize screenSize() const;
-    QString askPath(const PathRequest &request);
+    // Asks in the event's folder: the database's, else the one of the last path given.
+    QString askPath(PathRequest request);
     // Before the event's data is replaced or the window closes: true when nothing unwritten is
     // left, or the user wrote it or let it go; false when the user cancelled.
     bool settleUnwritten();
@@ -174,6 +175,7 @@ private:
     bool m_journalBusy = false;
     bool m_closeAfterCommand = false; // closed without asking while a command ran
     bool m_closeWithoutAsking = false;
+    QString m_lastFolder;
 
     TopBarButton *m_pageButtons[6] = {};
     TopBarButton *m_fileNew = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void clockTicksWhileACommandRuns();
     void loadShowsItRunsAndKeepsTheEventControlsOff();
     void closeBySignalWaitsForTheCommand();
+    void fileDialogsOpenInTheEventsFolder();
+    void fileDialogOpensInTheRequestedFolder_data();
+    void fileDialogOpensInTheRequestedFolder();
     void unwrittenLinesAskFirst_data();
     void unwrittenLinesAskFirst();
     void unwrittenSettingsAskFirst_data();
@@ -851,6 +855,89 @@ void TestRiridur::loadShowsItRunsAndKeepsTheEventControlsOff() {
     QVERIFY(t.window->pageButton(Page::BaseSettingsTS)->isEnabled());
     QCOMPARE(t.window->eventSettingsPage()->eventTitle()->toPlainText(),
              QStringLiteral("Spring cup"));
+}
+
+// --- file dialogs ----------------------------------------------------------------------------
+
+// The dialogs open where the event is: the database's folder, else the folder of the last path
+// given (at start the stored database's, also when that file is gone); they are asked on the
+// window's thread also when a compaction running beside it asks.
+void TestRiridur::fileDialogsOpenInTheEventsFolder() {
+    QTemporaryDir eventDir;
+    QTemporaryDir lastDir;
+    const QString path = eventDir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    storedSettings().setValue(QStringLiteral("FileName"),
+                              lastDir.filePath(QStringLiteral("gone.riridur")));
+    TerminalFixture t;
+    t.start();
+    const QString eventFolder = QFileInfo(path).absolutePath();
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // cancelled
+    QCOMPARE(t.requests.last().folder, QFileInfo(lastDir.path()).absoluteFilePath());
+
+    t.answers = {path};
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
+    QCOMPARE(t.requests.last().folder, QFileInfo(lastDir.path()).absoluteFilePath());
+    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // cancelled
+    QCOMPARE(t.requests.last().folder, eventFolder);
+
+    // The permanent reader's output file: a save dialog that replaces nothing (it appends).
+    t.window->showPage(Page::HardwareTS);
+    auto *reader =
+        t.window->page(Page::HardwareTS)->findChild<QToolButton *>(QStringLiteral("OpenReaderOut"));
+    QVERIFY(reader);
+    reader->click();
+    const PathRequest readerRequest = t.requests.last();
+    QCOMPARE(readerRequest.mode, PathRequest::Mode::Save);
+    QVERIFY(!readerRequest.confirmOverwrite);
+    QCOMPARE(readerRequest.filter, QStringLiteral("CSV files (*.csv)"));
+    QCOMPARE(readerRequest.defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(readerRequest.folder, eventFolder);
+
+    // A new database: no folder of its own, the last one used.
+    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+    QTest::mouseClick(t.window->eventSettingsPage()->optimizationButton(), Qt::LeftButton);
+    QCOMPARE(t.requests.last().mode, PathRequest::Mode::Save);
+    QVERIFY(t.requests.last().confirmOverwrite);
+    QCOMPARE(t.requests.last().folder, eventFolder);
+    QCOMPARE(t.requestOnWindowThread, QList<bool>(t.requests.size(), true));
+}
+
+void TestRiridur::fileDialogOpensInTheRequestedFolder_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("confirmOverwrite");
+    QTest::newRow("open") << int(PathRequest::Mode::OpenExisting) << true;
+    QTest::newRow("save, asks before replacing") << int(PathRequest::Mode::Save) << true;
+    QTest::newRow("save, replaces nothing") << int(PathRequest::Mode::Save) << false;
+}
+
+void TestRiridur::fileDialogOpensInTheRequestedFolder() {
+    QFETCH(int, mode);
+    QFETCH(bool, confirmOverwrite);
+    QTemporaryDir dir;
+    PathRequest request;
+    request.mode = PathRequest::Mode(mode);
+    request.filter = QStringLiteral("CSV files (*.csv)");
+    request.folder = dir.path();
+    request.confirmOverwrite = confirmOverwrite;
+    QString folder;
+    QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen;
+    bool confirms = false;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        accept = dialog->acceptMode();
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->reject();
+    });
+    QWidget parent;
+    QCOMPARE(askWithFileDialog(&parent, request), QString());
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(accept, request.mode == PathRequest::Mode::Save ? QFileDialog::AcceptSave
+                                                             : QFileDialog::AcceptOpen);
+    if (request.mode == PathRequest::Mode::Save)
+        QCOMPARE(confirms, confirmOverwrite);
 }
 
 // --- changes the file does not hold yet ----------------------------------------------------
