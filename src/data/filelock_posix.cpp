@@ -51,11 +51,9 @@ DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath, Acce
     // line, where this user owns it.
     if (fd >= 0 && databaseExists)
         shareLike(fd, database);
-    bool readOnly = false;
     if (fd < 0 && access == Access::Shared &&
         (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        readOnly = true;
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC); // enough for a read lock
         if (fd < 0 && errno == ENOENT) {
             // No lock file and no right to make one: nobody has locked this database.
             m_withoutLockFile = true;
@@ -68,7 +66,7 @@ DatabaseLock::Outcome DatabaseLock::tryAcquire(const QString &databasePath, Acce
         return Outcome::Failed;
     }
     struct flock range = {};
-    range.l_type = (access == Access::Shared || readOnly) ? F_RDLCK : F_WRLCK;
+    range.l_type = access == Access::Shared ? F_RDLCK : F_WRLCK;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 1;
