@@ -3,6 +3,7 @@
 #include "competitortable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,7 +133,28 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     m_top->addLayout(memos, 3);
     m_top->addLayout(form, 2);
 
-    auto *page = new QVBoxLayout(this);
+    // The page scrolls when the window (with the keyboard shown) is lower than its controls, so
+    // they keep their sizes instead of being drawn over each other.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("BaseSettingsScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    auto *content = new QWidget(m_scroll);
+    content->setObjectName(QStringLiteral("BaseSettingsColumn"));
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the page's own background shows through
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    // Boxes a finger can hit (the window's style sheet makes them lower).
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 42px; }"));
+    for (QPlainTextEdit *box : {m_title, m_organizers})
+        box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 16);
+
+    auto *page = new QVBoxLayout(content);
     page->setContentsMargins(12, 12, 12, 12);
     page->addLayout(m_top, 4);
     page->addWidget(caption(QStringLiteral("Event shedule"), m_schedule, this));
@@ -168,6 +194,10 @@ void EventSettingsPage::buildSchedule() {
     m_schedule->horizontalHeader()->setStretchLastSection(true);
     m_schedule->verticalHeader()->setDefaultSectionSize(36);
     setScheduleHeader(QStringLiteral("#;Day title;Day date;Day place;URL").split(u';'));
+    // Room for the titles, one day and a scroll bar.
+    m_schedule->setMinimumHeight(m_schedule->horizontalHeader()->sizeHint().height() + 36 +
+                                 m_schedule->horizontalScrollBar()->sizeHint().height() +
+                                 2 * m_schedule->frameWidth());
     connect(m_schedule, &QTableWidget::itemChanged, this, &EventSettingsPage::scheduleEdited);
 }
 
@@ -175,6 +205,10 @@ void EventSettingsPage::setScheduleHeader(const QStringList &captions) {
     for (int c = 0; c < 5; ++c) {
         const QString text = c < captions.size() ? captions.at(c) : QString();
         m_schedule->setHorizontalHeaderItem(c, new QTableWidgetItem(text));
+        // The designed width, or the title's where it is wider.
+        const int margin = m_schedule->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        const int title = m_schedule->horizontalHeader()->fontMetrics().horizontalAdvance(text);
+        m_schedule->setColumnWidth(c, qMax(ScheduleColumnWidths[c], title + 4 * margin));
     }
 }
 
@@ -205,6 +239,10 @@ void EventSettingsPage::showSettings() {
 
 void EventSettingsPage::setSideBySide(bool on) {
     m_top->setDirection(on ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The scroll area fitted the page to the layout as it was.
+    m_scroll->widget()->layout()->invalidate();
+    QEvent refit(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &refit);
 }
 
 void EventSettingsPage::showLocks() {

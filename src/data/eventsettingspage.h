@@ -12,6 +12,7 @@ class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -126,4 +127,5 @@ private:
     QLineEdit *m_secretary;
     QPushButton *m_optimization;
     QBoxLayout *m_top = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };

@@ -77,6 +77,7 @@ QVBoxLayout *column(QGroupBox *g) {
     auto *content = new QWidget(scroll);
     content->setObjectName(g->objectName() + QStringLiteral("Column"));
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the group's own background shows through
     frame->addWidget(scroll);
     auto *v = new QVBoxLayout(content);
     v->setContentsMargins(ColumnMargin, ColumnMargin, ColumnMargin, ColumnMargin);

@@ -7,13 +7,17 @@
 #include "touchkeyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTableWidget>
 
 using Page = TRiridur::Page;
 
@@ -50,6 +54,72 @@ bool wrappedCaptionFits(const QWidget *w) {
     return widestWord <= room.width() && text.height() <= room.height();
 }
 
+constexpr int Finger = 40;
+
+QString nameOf(const QWidget *w) {
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    const auto *label = qobject_cast<const QLabel *>(w);
+    return QString::fromLatin1(w->metaObject()->className()) + u' ' +
+           (label ? label->text() : QString());
+}
+
+// The controls in `area` as the user sees them (not the parts of a list, a table, a text box or
+// a combo box): each inside its column (scrolled content at most as wide as what shows of it),
+// at least as high as it asks, finger-sized, its text fitting, clear of every other.
+void verifyControlsWhole(QWidget *area, const QWidget *page,
+                         const QHash<QString, QString> &widest) {
+    QList<QWidget *> controls;
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        bool part = false;
+        for (QWidget *p = w->parentWidget(); p && p != area; p = p->parentWidget())
+            part = part || qobject_cast<QAbstractItemView *>(p) ||
+                   qobject_cast<QPlainTextEdit *>(p) || qobject_cast<QComboBox *>(p);
+        auto *label = qobject_cast<QLabel *>(w);
+        const bool isControl =
+            qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+            qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+            qobject_cast<QPlainTextEdit *>(w) || (label && !label->text().isEmpty());
+        if (isControl && !part && w->isVisibleTo(page))
+            controls.append(w);
+    }
+    QVERIFY2(controls.size() >= 4, qPrintable(area->objectName()));
+    for (QWidget *w : std::as_const(controls)) {
+        const QString what = area->objectName() + u'/' + nameOf(w);
+        QWidget *column = area;
+        for (QWidget *p = w->parentWidget(); p != area; p = p->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+                column = scroll->widget();
+                QVERIFY2(column->width() <= scroll->viewport()->width(), qPrintable(what));
+                break;
+            }
+        }
+        const QRect r(w->mapTo(column, QPoint(0, 0)), w->size());
+        const QRect inside = column == area ? area->contentsRect() : column->rect();
+        QVERIFY2(inside.contains(r), qPrintable(what));
+        const bool scrolls = qobject_cast<QAbstractScrollArea *>(w);
+        if (!scrolls)
+            QVERIFY2(w->height() >= leastHeight(w), qPrintable(what));
+        if (!qobject_cast<QLabel *>(w))
+            QVERIFY2(w->width() >= Finger && w->height() >= Finger, qPrintable(what));
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w))
+            QVERIFY2(w->width() >= w->sizeHint().width() || wrappedCaptionFits(w),
+                     qPrintable(what));
+        if (qobject_cast<QLabel *>(w))
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(what));
+        if (widest.contains(w->objectName())) {
+            const int text = w->fontMetrics().horizontalAdvance(widest[w->objectName()]);
+            QVERIFY2(w->width() >= text + 10, qPrintable(what));
+        }
+        for (QWidget *other : std::as_const(controls)) {
+            if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
+                continue;
+            const QRect o(other->mapTo(column, QPoint(0, 0)), other->size());
+            QVERIFY2(!o.intersects(r), qPrintable(what + " over " + nameOf(other)));
+        }
+    }
+}
+
 } // namespace
 
 class TestHardwarePageLayout : public QObject {
@@ -67,16 +137,21 @@ private Q_SLOTS:
     void init() { storedSettings().clear(); }
     void controlsStayWhole_data();
     void controlsStayWhole();
+    void settingsPageStaysWhole_data();
+    void settingsPageStaysWhole();
     void topBarKeepsTheClockWhole_data();
     void topBarKeepsTheClockWhole();
 };
 
-void TestHardwarePageLayout::controlsStayWhole_data() {
+namespace {
+// A maximised window on 1366x768 and 1080x1920 screens, and the least windows, each with and
+// without the keyboard.
+void addWindowRows(bool withReader) {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("keyboard");
-    QTest::addColumn<bool>("reader");
-    // A maximised window on 1366x768 and 1080x1920 screens, and the least windows.
+    if (withReader)
+        QTest::addColumn<bool>("reader");
     const struct {
         const char *name;
         QSize screen, window;
@@ -87,14 +162,27 @@ void TestHardwarePageLayout::controlsStayWhole_data() {
     for (const auto &shape : shapes) {
         for (bool keyboard : {false, true}) {
             for (bool reader : {false, true}) {
+                if (reader && !withReader)
+                    continue;
                 const QString name = QString::fromLatin1(shape.name) +
                                      QLatin1String(keyboard ? ", keyboard" : "") +
                                      QLatin1String(reader ? ", reader" : "");
-                QTest::newRow(qPrintable(name))
-                    << shape.screen << shape.window << keyboard << reader;
+                auto &row = QTest::newRow(qPrintable(name))
+                            << shape.screen << shape.window << keyboard;
+                if (withReader)
+                    row << reader;
             }
         }
     }
+}
+} // namespace
+
+void TestHardwarePageLayout::controlsStayWhole_data() {
+    addWindowRows(true);
+}
+
+void TestHardwarePageLayout::settingsPageStaysWhole_data() {
+    addWindowRows(false);
 }
 
 // Every control of every group is whole, finger-sized and clear of the others at every size the
@@ -105,7 +193,6 @@ void TestHardwarePageLayout::controlsStayWhole() {
     QFETCH(QSize, window);
     QFETCH(bool, keyboard);
     QFETCH(bool, reader);
-    constexpr int Finger = 40;
     // The widest text each box is made for.
     const QHash<QString, QString> widest = {
         {"CNumber", "239"},    {"FCnum", "39999"},        {"CellToRead", "7F"},
@@ -133,51 +220,37 @@ void TestHardwarePageLayout::controlsStayWhole() {
 
     for (const char *groupName :
          {"SetUnitGB", "SpecCardGB", "CheckUnitsGB", "CheckMemGB", "ExtStationGB"}) {
-        auto *group = control<QGroupBox>(t, groupName);
-        QList<QWidget *> controls;
-        for (QWidget *w : group->findChildren<QWidget *>()) {
-            auto *label = qobject_cast<QLabel *>(w);
-            const bool isControl = qobject_cast<QAbstractButton *>(w) ||
-                                   qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-                                   qobject_cast<QListWidget *>(w) ||
-                                   (label && !label->text().isEmpty());
-            if (isControl && w->isVisibleTo(page) && !w->objectName().isEmpty())
-                controls.append(w);
-        }
-        QVERIFY2(controls.size() >= 4, groupName);
-        for (QWidget *w : std::as_const(controls)) {
-            const QString what = QString::fromLatin1(groupName) + u'/' + w->objectName();
-            // Its column: the scrolled content, which must not be wider than what shows of it.
-            QWidget *column = group;
-            for (QWidget *p = w->parentWidget(); p != group; p = p->parentWidget()) {
-                if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
-                    column = scroll->widget();
-                    QVERIFY2(column->width() <= scroll->viewport()->width(), qPrintable(what));
-                    break;
-                }
-            }
-            const QRect r(w->mapTo(column, QPoint(0, 0)), w->size());
-            const QRect inside = column == group ? group->contentsRect() : column->rect();
-            QVERIFY2(inside.contains(r), qPrintable(what));
-            QVERIFY2(w->height() >= leastHeight(w), qPrintable(what));
-            if (!qobject_cast<QLabel *>(w) && !qobject_cast<QListWidget *>(w))
-                QVERIFY2(w->width() >= Finger && w->height() >= Finger, qPrintable(what));
-            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w))
-                QVERIFY2(w->width() >= w->sizeHint().width() || wrappedCaptionFits(w),
-                         qPrintable(what));
-            if (qobject_cast<QLabel *>(w))
-                QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(what));
-            if (widest.contains(w->objectName())) {
-                const int text = w->fontMetrics().horizontalAdvance(widest[w->objectName()]);
-                QVERIFY2(w->width() >= text + 10, qPrintable(what));
-            }
-            for (QWidget *other : std::as_const(controls)) {
-                if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
-                    continue;
-                const QRect o(other->mapTo(column, QPoint(0, 0)), other->size());
-                QVERIFY2(!o.intersects(r), qPrintable(what + " over " + other->objectName()));
-            }
-        }
+        verifyControlsWhole(control<QGroupBox>(t, groupName), page, widest);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The settings page under the same rules; its schedule keeps room for its titles and a day.
+void TestHardwarePageLayout::settingsPageStaysWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(bool, keyboard);
+    TerminalFixture t({}, screen);
+    t.start();
+    t.window->showPage(Page::BaseSettingsTS);
+    t.window->resize(window);
+    if (keyboard)
+        QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.window->size(), window);
+    QCOMPARE(t.window->touchKeyboard()->isVisible(), keyboard);
+    QWidget *page = t.window->page(Page::BaseSettingsTS);
+    verifyControlsWhole(page, page, {{"NumOfDays", "99"}, {"CurDayEdit", "99"}});
+    auto *schedule = page->findChild<QTableWidget *>("EventShedule");
+    QVERIFY(schedule);
+    QVERIFY(schedule->rowCount() >= 1);
+    QVERIFY(schedule->viewport()->height() >= schedule->rowHeight(0));
+    for (int c = 0; c < schedule->columnCount(); ++c) {
+        const QString title = schedule->horizontalHeaderItem(c)->text();
+        QVERIFY2(schedule->columnWidth(c) >=
+                     schedule->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                 qPrintable(title));
     }
 }
 
