@@ -126,6 +126,18 @@ QStringList StartLog::pendingLines() const {
     return lines;
 }
 
+QList<StartLogEntry> StartLog::pendingStarts(const QString &logPath, const QString &day) const {
+    QList<StartLogEntry> starts;
+    Line parsed;
+    for (const Pending &p : m_pending) {
+        if (p.path == logPath &&
+            ParseLine(QString::fromUtf8(p.line.left(p.line.size() - 2)), day, &parsed) &&
+            parsed.day == day)
+            starts.append({parsed.number, parsed.time});
+    }
+    return starts;
+}
+
 bool StartLog::writeLines(const QString &path, const QByteArray &lines) {
     const auto fail = [&](const QString &why) {
         m_error = QStringLiteral("The start log \"%1\" cannot be written (%2). %3 start(s) are "

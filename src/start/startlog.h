@@ -67,6 +67,8 @@ public:
     bool writePending();
     // The lines not yet logged, oldest first, without their line ends.
     QStringList pendingLines() const;
+    // The starts of day `day` not yet logged to the log at `logPath`, oldest first.
+    QList<StartLogEntry> pendingStarts(const QString &logPath, const QString &day) const;
     // The last failure; empty after an append that logged everything.
     QString error() const { return m_error; }
 

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "startlog.h"
+#include "starttimegroups.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+class CardOperations;
+class Clock;
+class EventPump;
+class TCompetitorTable;
+class TStationLink;
+
+// The start desk's working data and operations, for the start page to show and forward its
+// events to: the numbers started today (`StartedNumbers`) and their history, the numbers due
+// at each start time (`StartTimeGroups`), the card check, the refresh of the current start
+// (grid and big clock), the keypad, the grid touch and the start itself. The page runs:
+//   StartTSEnter -> enter(), StartTSExit -> leave(), StartCheckCardTimer -> checkCard() (the
+//   desk's own 300 ms timer calls it while entered), WriteNumberClick -> startNumber(),
+//   StartLineEdtChange -> setLineText(), a keypad cell -> pressKey(), a grid cell -> touchCell().
+// The next start time (startLineTime()) is what the main clock's start signal counts down to.
+//
+// Card and station exchanges go through the station's one guard, so a card check or a start
+// never runs inside another card operation; the clock is the one the clock panel shows.
+class StartDesk : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int CardCheckIntervalMs = 300;
+    static constexpr int KeyRows = 5, KeyColumns = 3;
+    static constexpr int CardKeyRow = 4, CardKeyColumn = 2;
+
+    enum class StartResult {
+        Nothing,          // no number, no card found, or a start already running
+        CardFailed,       // the card did not read back as written: nothing changed
+        Started,          // card written, station beeped, start logged
+        StartedNotLogged, // card written and beeped; the log line is pending (logError())
+    };
+
+    // Everything handed in must outlive the desk.
+    StartDesk(TCompetitorTable &table, TStationLink &link, CardOperations &cards,
+              const Clock &clock, EventPump &pump, QObject *parent = nullptr);
+
+    // The page is shown: the history and the started numbers of `currentDay` from the start log
+    // beside `databasePath` (a log that cannot be read counts as empty), the start time groups
+    // from the table, the shown and next start time "00:00:00" so that the first card check
+    // refreshes, and the card check timer started.
+    void enter(const QString &databasePath, int currentDay);
+    // The page is hidden: the timer stops and the working data goes. Lines not yet logged stay.
+    void leave();
+    bool entered() const { return m_entered; }
+
+    // While this says so (a journal command runs beside the window) the table is not read: the
+    // card check still looks for the card but leaves the refresh to a later check.
+    void setTableBusy(std::function<bool()> busy) { m_tableBusy = std::move(busy); }
+
+    // One card check: cell 4 read once; then, when the next start time has passed (or `forced`,
+    // the big clock being switched on), the refresh of the current start.
+    void checkCard(bool forced = false);
+    const QTimer &cardCheckTimer() const { return m_cardTimer; }
+
+    // The keypad (`StartKeyGrid`): captions by row and column; the card key shows
+    // cardKeyCaption().
+    static QString KeyCaption(int row, int column);
+    QString cardKeyCaption() const { return m_cardCaption; }
+    bool cardPresent() const { return m_cardCaption == QLatin1String("OK"); }
+    // "Cls", "Bs", "+1" (the last started number + 1, or 1, then started), the card key (start),
+    // or a character key (appended). Returns what a start it made gave.
+    StartResult pressKey(int row, int column);
+    // A touch of a grid cell: with a card found, its number is put in the box and started.
+    StartResult touchCell(int column, int row);
+
+    // The number box (`NumToWrite`) and the "Clearing" tick (`ClearingCB`).
+    QString numberText() const { return m_number; }
+    void setNumberText(const QString &text);
+    bool clearing() const { return m_clearing; }
+    void setClearing(bool on) { m_clearing = on; }
+
+    // Starts the number in the box with the clock's time: the card written (`WriteStartCard`,
+    // clearing the punches when ticked), the station beeped, the start logged, the box emptied,
+    // the number marked started in the history, the grid and the big clock. Needs a number
+    // and a card found by the last check; a failed card write changes nothing.
+    StartResult startNumber();
+
+    // The line number (`StartLineEdt`): which upcoming start time the grid shows (1: the next).
+    // A change makes the next card check refresh.
+    void setLineText(const QString &text);
+    QString lineText() const { return m_lineText; }
+    int line() const;
+
+    const QList<StartLogEntry> &history() const { return m_history; }
+    const std::set<QString> &startedNumbers() const { return m_started; }
+    int startedCount() const { return int(m_started.size()); }
+    const StartTimeGroups &startTimeGroups() const { return m_groups; }
+
+    // `StartLineTime` (the start signal's target) and `LineTime` (the grid's start time).
+    QString startLineTime() const { return m_next; }
+    QString shownStartTime() const { return m_shown; }
+
+    // The grid (`CurrentStartGrid`): columns x rows cells, row by row.
+    int gridColumns() const { return m_columns; }
+    int gridRows() const { return m_rows; }
+    const QStringList &gridCells() const { return m_cells; }
+    QString cellText(int column, int row) const;
+    bool isStarted(const QString &number) const { return m_started.count(number) != 0; }
+
+    // The big start clock's call-up caption and lists.
+    QString callUp() const { return m_callUp; }
+    const QStringList &bigClockNumbers() const { return m_bigNumbers; }
+    const QStringList &bigClockClasses() const { return m_bigClasses; }
+
+    // The start log and its last failure (empty when every start is logged).
+    StartLog &startLog() { return m_log; }
+    QString logError() const { return m_log.error(); }
+
+Q_SIGNALS:
+    void numberTextChanged(const QString &text);
+    void cardKeyChanged(const QString &caption);
+    void historyChanged();
+    void gridChanged();
+    void bigClockChanged();
+    void startLineTimeChanged(const QString &text);
+    void shownStartTimeChanged(const QString &text);
+    // A start was made: its number and time, and whether its line is in the log.
+    void started(const QString &number, const QString &time, bool logged);
+    void logErrorChanged(const QString &error);
+
+private:
+    void refresh(int clock);
+    void setCardCaption(const QString &caption);
+    void setNext(const QString &text);
+    void removeFromBigClock(const QString &number);
+
+    TCompetitorTable &m_table;
+    TStationLink &m_link;
+    CardOperations &m_cards;
+    const Clock &m_clock;
+    StartLog m_log;
+    QTimer m_cardTimer;
+    std::function<bool()> m_tableBusy;
+
+    bool m_entered = false;
+    bool m_checking = false;
+    bool m_starting = false;
+    QString m_dayText = QStringLiteral("1");
+    QList<StartLogEntry> m_history;
+    std::set<QString> m_started;
+    StartTimeGroups m_groups;
+
+    QString m_number;
+    bool m_clearing = true;
+    QString m_cardCaption = QStringLiteral("Ok"); // the design caption until the first check
+    QString m_lineText = QStringLiteral("1");
+    QString m_next = QStringLiteral("00:00:00");
+    QString m_shown = QStringLiteral("No data");
+    int m_columns = 2;
+    int m_rows = 2;
+    QStringList m_cells = QStringList(4);
+    QString m_callUp;
+    QStringList m_bigNumbers;
+    QStringList m_bigClasses;
+};

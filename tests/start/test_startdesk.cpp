@@ -1,0 +1,491 @@
+// The start desk's logic on the simulated station with a manual clock and a driven pump.
+#include "competitortable.h"
+#include "startdesk.h"
+#include "station/cardrig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "filelock.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The desk's waits (for the start log's lock): runs `action` at the first one.
+class WaitingPump final : public EventPump {
+public:
+    void processEvents() override {}
+    void wait(int) override {
+        ++waits;
+        if (action)
+            std::exchange(action, nullptr)();
+    }
+    int waits = 0;
+    std::function<void()> action;
+};
+
+struct Desk {
+    CardRig rig;
+    WaitingPump logPump;
+    TCompetitorTable table;
+    QTemporaryDir dir;
+    std::unique_ptr<StartDesk> desk;
+
+    explicit Desk(int days = 1) {
+        table.SetDayCount(days);
+        desk = std::make_unique<StartDesk>(table, rig.link, rig.cards, rig.clock, logPump);
+    }
+    QString db() const { return dir.filePath(QStringLiteral("event.riridur")); }
+    QString logPath() const { return dir.filePath(QStringLiteral("StartLog.txt")); }
+
+    void add(const QString &number, const QString &start,
+             const QString &cls = QStringLiteral("M21"),
+             const QString &surname = QStringLiteral("Ivanov")) {
+        const int row = table.AddBlankRecord(table.NewCompetitorKey());
+        table.SetFieldValue(row, QStringLiteral("NUMBER"), number);
+        table.SetFieldValue(row, QStringLiteral("START"), start);
+        table.SetFieldValue(row, QStringLiteral("CLASS"), cls);
+        table.SetFieldValue(row, QStringLiteral("SURNAME"), surname);
+        table.SetFieldValue(row, QStringLiteral("NAME"), QStringLiteral("N") + number);
+    }
+    // Three start times a minute apart: 101-102 at 10:00, 201-203 at 10:01, 301 at 10:02.
+    void addThreeStarts() {
+        add(QStringLiteral("101"), QStringLiteral("10:00:00"));
+        add(QStringLiteral("102"), QStringLiteral("10:00:00"), QStringLiteral("W21"));
+        add(QStringLiteral("203"), QStringLiteral("10:01:00"));
+        add(QStringLiteral("201"), QStringLiteral("10:01:00"));
+        add(QStringLiteral("202"), QStringLiteral("10:01:00"));
+        add(QStringLiteral("301"), QStringLiteral("10:02:00"));
+    }
+    void enter(int day = 1) { desk->enter(db(), day); }
+    void check(int h, int m, int s) {
+        rig.setClock(h, m, s);
+        desk->checkCard();
+    }
+    QStringList shownNumbers() const {
+        QStringList out;
+        for (const QString &c : desk->gridCells()) {
+            if (!c.isEmpty())
+                out.append(c);
+        }
+        return out;
+    }
+    QByteArray log() const {
+        QFile f(logPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeLog(const QByteArray &bytes) {
+        QFile f(logPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void type(const QString &digits) {
+        for (const QChar c : digits) {
+            for (int r = 0; r < StartDesk::KeyRows; ++r) {
+                for (int col = 0; col < StartDesk::KeyColumns; ++col) {
+                    if (StartDesk::KeyCaption(r, col) == QString(c))
+                        desk->pressKey(r, col);
+                }
+            }
+        }
+    }
+    StartDesk::StartResult cardKey() {
+        return desk->pressKey(StartDesk::CardKeyRow, StartDesk::CardKeyColumn);
+    }
+};
+
+} // namespace
+
+class TestStartDesk : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The grid shows a start time's group through its start second and moves on at the first
+    // check after it; line 2 shows the group after while the signal counts to the next one.
+    void groupsSwitchAfterTheStartSecond() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("00:00:00"));
+        QVERIFY(d.desk->cardCheckTimer().isActive());
+        QCOMPARE(d.desk->cardCheckTimer().interval(), 300);
+
+        d.check(9, 59, 30);
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("10:00:00"));
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:00:00"));
+        QCOMPARE(d.shownNumbers(), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+        QCOMPARE(d.desk->callUp(), QStringLiteral("10:00"));
+        d.check(10, 0, 0);
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:00:00"));
+        d.check(10, 0, 1);
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("10:01:00"));
+        QCOMPARE(d.shownNumbers(), (QStringList{QStringLiteral("201"), QStringLiteral("202"),
+                                                QStringLiteral("203")}));
+
+        d.desk->setLineText(QStringLiteral("2"));
+        d.check(10, 0, 1);
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("10:01:00"));
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:02:00"));
+
+        Desk e;
+        e.addThreeStarts();
+        e.enter();
+        e.desk->setLineText(QStringLiteral("2"));
+        e.check(9, 59, 30);
+        QCOMPARE(e.desk->startLineTime(), QStringLiteral("10:00:00"));
+        QCOMPARE(e.desk->shownStartTime(), QStringLiteral("10:01:00"));
+        QCOMPARE(e.desk->callUp(), QStringLiteral("10:01"));
+    }
+
+    // No refresh between start times: the big clock keeps what a start removed from it.
+    void refreshOnlyWhenTheNextStartTimeHasPassed() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        d.check(9, 59, 30);
+        QSignalSpy grids(d.desk.get(), &StartDesk::gridChanged);
+        d.check(9, 59, 31);
+        d.check(9, 59, 59);
+        QCOMPARE(grids.size(), 0);
+        d.desk->checkCard(true);
+        QCOMPARE(grids.size(), 1);
+    }
+
+    // More lines than start times left: the big clock empties, the grid keeps its content.
+    void lineBeyondTheLastStartTime() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        d.check(10, 0, 30);
+        QCOMPARE(d.desk->bigClockNumbers().size(), 3);
+        d.desk->setLineText(QStringLiteral("3"));
+        d.check(10, 0, 31);
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:01:00"));
+        QCOMPARE(d.shownNumbers().size(), 3);
+        QVERIFY(d.desk->bigClockNumbers().isEmpty());
+        QVERIFY(d.desk->bigClockClasses().isEmpty());
+        QVERIFY(d.desk->callUp().isEmpty());
+        // Past the last start time nothing is later: the same.
+        d.desk->setLineText(QStringLiteral("x")); // not a number: line 1
+        d.check(10, 5, 0);
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:01:00"));
+    }
+
+    void gridSize_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("0") << 0 << 2 << 2;
+        QTest::newRow("1") << 1 << 2 << 2;
+        QTest::newRow("4") << 4 << 2 << 2;
+        QTest::newRow("5") << 5 << 3 << 2;
+        QTest::newRow("7") << 7 << 3 << 3;
+        QTest::newRow("10") << 10 << 4 << 3;
+        QTest::newRow("13") << 13 << 4 << 4;
+        QTest::newRow("40") << 40 << 7 << 6;
+    }
+    void gridSize() {
+        QFETCH(int, numbers);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QCOMPARE(StartTimeGroups::GridSize(numbers), std::make_pair(columns, rows));
+    }
+
+    // Numbers in number order (not text order), row by row; a competitor without a number is an
+    // empty cell and an empty line of the big clock; names, classes sorted and distinct.
+    void gridAndBigClockContents() {
+        Desk d;
+        d.add(QStringLiteral("10"), QStringLiteral("10:00:00"), QStringLiteral("W21"),
+              QStringLiteral("Petrova"));
+        d.add(QStringLiteral("9"), QStringLiteral("10:00:00"), QStringLiteral("m21"));
+        d.add(QStringLiteral("100"), QStringLiteral("10:00:00"), QStringLiteral("M21"));
+        d.add(QStringLiteral(" "), QStringLiteral("10:00:00"), QStringLiteral("M35"));
+        d.add(QStringLiteral("11"), QStringLiteral("10:00:00"), QStringLiteral("M21"));
+        d.add(QStringLiteral("5"), QStringLiteral(" ")); // no start time: never due
+        d.enter();
+        d.check(9, 0, 0);
+        QCOMPARE(d.desk->gridColumns(), 3);
+        QCOMPARE(d.desk->gridRows(), 2);
+        QCOMPARE(d.desk->gridCells(),
+                 (QStringList{QString(), QStringLiteral("9"), QStringLiteral("10"),
+                              QStringLiteral("11"), QStringLiteral("100"), QString()}));
+        QCOMPARE(d.desk->cellText(1, 1), QStringLiteral("100"));
+        QCOMPARE(
+            d.desk->bigClockNumbers(),
+            (QStringList{QString(), QStringLiteral("9    Ivanov N9"),
+                         QStringLiteral("10    Petrova N10"), QStringLiteral("11    Ivanov N11"),
+                         QStringLiteral("100    Ivanov N100")}));
+        QCOMPARE(d.desk->bigClockClasses(),
+                 (QStringList{QStringLiteral("m21"), QStringLiteral("W21")}));
+    }
+
+    // Typing on the keypad and the card key: the card holds the time and number, the station
+    // beeps, the log has the line, the number shows started everywhere.
+    void startWritesCardLogsAndMarks() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        d.check(9, 59, 58);
+        QCOMPARE(d.desk->cardKeyCaption(), QStringLiteral("OK"));
+        for (int cell = 6; cell <= 10; ++cell)
+            d.rig.setCell(cell, "21095930"); // old punches
+        d.type(QStringLiteral("1012"));
+        d.desk->pressKey(0, 2); // Bs
+        QCOMPARE(d.desk->numberText(), QStringLiteral("101"));
+        d.rig.setClock(9, 59, 59);
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::Started);
+
+        QCOMPARE(d.rig.cell(1), QStringLiteral("00095959"));
+        QCOMPARE(d.rig.cell(3), QStringLiteral("65000000"));
+        QCOMPARE(d.rig.cell(4), QStringLiteral("05000000"));
+        QCOMPARE(d.rig.cell(10), QStringLiteral("00000000"));
+        QCOMPARE(d.rig.station.beepCount(), 1);
+        QCOMPARE(d.log(), QByteArray("101\t09:59:59\t1\r\n"));
+        QVERIFY(d.desk->numberText().isEmpty());
+        QCOMPARE(d.desk->startedCount(), 1);
+        QVERIFY(d.desk->isStarted(QStringLiteral("101")));
+        QCOMPARE(d.desk->history().last(),
+                 (StartLogEntry{QStringLiteral("101"), QStringLiteral("09:59:59")}));
+        QCOMPARE(d.desk->bigClockNumbers(), QStringList{QStringLiteral("102    Ivanov N102")});
+        QVERIFY(d.desk->cardCheckTimer().isActive());
+
+        // Without "Clearing" the punches stay.
+        d.desk->setClearing(false);
+        d.rig.setCell(10, "21095930");
+        d.desk->setNumberText(QStringLiteral("102"));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(d.rig.cell(10), QStringLiteral("21095930"));
+    }
+
+    void plusOne_data() {
+        QTest::addColumn<QString>("before"); // the last start; empty: none
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty history") << QString() << QStringLiteral("1");
+        QTest::newRow("after 57") << QStringLiteral("57") << QStringLiteral("58");
+        QTest::newRow("after 57.2") << QStringLiteral("57.2") << QStringLiteral("1");
+    }
+    void plusOne() {
+        QFETCH(QString, before);
+        QFETCH(QString, expected);
+        Desk d;
+        if (!before.isEmpty())
+            d.writeLog((before + QStringLiteral("\t09:00:00\t1\r\n")).toUtf8());
+        d.enter();
+        d.check(9, 30, 0);
+        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::Started);
+        QCOMPARE(d.desk->history().last().number, expected);
+    }
+
+    // 57.2 is logged and counted as 57.2; the cell of 57 does not show started.
+    void suffixNumber() {
+        Desk d;
+        d.add(QStringLiteral("57"), QStringLiteral("10:00:00"));
+        d.enter();
+        d.check(9, 59, 0);
+        d.type(QStringLiteral("57.2"));
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::Started);
+        QCOMPARE(d.rig.cell(3), QStringLiteral("39000002"));
+        QCOMPARE(d.log(), QByteArray("57.2\t09:59:00\t1\r\n"));
+        QVERIFY(d.desk->isStarted(QStringLiteral("57.2")));
+        QVERIFY(!d.desk->isStarted(QStringLiteral("57")));
+        QCOMPARE(d.desk->bigClockNumbers().size(), 1);
+    }
+
+    void sameNumberTwice() {
+        Desk d;
+        d.enter();
+        d.check(9, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            d.desk->setNumberText(QStringLiteral("7"));
+            QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        }
+        QCOMPARE(d.log(), QByteArray("7\t09:00:00\t1\r\n7\t09:00:00\t1\r\n"));
+        QCOMPARE(d.desk->history().size(), 2);
+        QCOMPARE(d.desk->startedCount(), 1);
+    }
+
+    // At page entry: this day's starts, lines without a day for any day; pending lines too.
+    void entryReadsTheDaysStarts() {
+        Desk d(2);
+        d.writeLog("1\t09:00:00\t1\r\n2\t09:01:00\t2\r\n3\t09:02:00\r\n4\t09:03:00\t2\r\n");
+        d.enter(2);
+        QCOMPARE(d.desk->history().size(), 3);
+        QCOMPARE(d.desk->history().at(1).number, QStringLiteral("3"));
+        QCOMPARE(d.desk->startedCount(), 3);
+        d.enter(1);
+        QCOMPARE(d.desk->startedCount(), 2);
+        d.desk->leave();
+        QVERIFY(d.desk->history().isEmpty());
+        QVERIFY(!d.desk->cardCheckTimer().isActive());
+        // The day picks the table's start times too.
+        d.table.SetCurrentDay(2);
+        d.add(QStringLiteral("8"), QStringLiteral("11:00:00"));
+        d.table.SetCurrentDay(1);
+        d.enter(1);
+        d.check(10, 0, 0);
+        QVERIFY(d.shownNumbers().isEmpty());
+        d.table.SetCurrentDay(2);
+        d.enter(2);
+        d.check(10, 0, 0);
+        QCOMPARE(d.shownNumbers(), QStringList{QStringLiteral("8")});
+    }
+
+    // No card, no number, or a number typed while the station has no card: nothing starts, by
+    // any way.
+    void nothingStartsWithoutCardOrNumber() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        d.check(9, 59, 0);
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Nothing); // empty box
+        d.rig.station.takeCardAway();
+        d.check(9, 59, 1);
+        QCOMPARE(d.desk->cardKeyCaption(), QString());
+        d.rig.station.clearLog();
+        d.type(QStringLiteral("101"));
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::Nothing);
+        QCOMPARE(d.desk->touchCell(0, 0), StartDesk::StartResult::Nothing);
+        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::Nothing); // +1
+        QCOMPARE(d.desk->numberText(), QStringLiteral("1"));
+        QVERIFY(d.rig.indexes(0x02).isEmpty());
+        QCOMPARE(d.rig.station.beepCount(), 0);
+        QVERIFY(!QFile::exists(d.logPath()));
+        QCOMPARE(d.desk->startedCount(), 0);
+
+        // The touch of a cell with the card back starts that cell's number.
+        d.rig.station.layCard();
+        d.check(9, 59, 2);
+        QCOMPARE(d.desk->touchCell(1, 0), StartDesk::StartResult::Started);
+        QCOMPARE(d.desk->history().last().number, QStringLiteral("102"));
+    }
+
+    // A card that does not take the number: no beep, no log line, the box keeps the number,
+    // nothing else changes.
+    void failedCardWriteChangesNothing() {
+        Desk d;
+        d.addThreeStarts();
+        d.enter();
+        d.check(9, 59, 0);
+        d.rig.station.setReadOnlyCell(3, true);
+        d.desk->setNumberText(QStringLiteral("101"));
+        const QStringList bigClock = d.desk->bigClockNumbers();
+        QSignalSpy history(d.desk.get(), &StartDesk::historyChanged);
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::CardFailed);
+        QCOMPARE(d.rig.station.beepCount(), 0);
+        QVERIFY(!QFile::exists(d.logPath()));
+        QCOMPARE(d.desk->numberText(), QStringLiteral("101"));
+        QCOMPARE(d.desk->startedCount(), 0);
+        QCOMPARE(history.size(), 0);
+        QCOMPARE(d.desk->bigClockNumbers(), bigClock);
+        QVERIFY(d.desk->cardCheckTimer().isActive());
+    }
+
+    // One cell read per check, through the station's guard: refused inside another operation.
+    void cardCheckReadsOneCellThroughTheGuard() {
+        Desk d;
+        d.enter();
+        d.rig.station.clearLog();
+        d.desk->checkCard();
+        QCOMPARE(d.rig.indexes(0x01), QList<int>{4});
+        QCOMPARE(d.rig.indexes(0x02).size(), 0);
+        d.rig.station.takeCardAway();
+        d.rig.link.guard().run([&] { d.desk->checkCard(); });
+        QCOMPARE(d.desk->cardKeyCaption(), QStringLiteral("OK")); // not read: as it was
+        QCOMPARE(d.rig.indexes(0x01), QList<int>{4});
+    }
+
+    // A start during the card check's read, or a second Enter during a start, is not run
+    // inside it: the card is written once.
+    void noStartInsideAnotherCardOperation() {
+        Desk d;
+        d.enter();
+        d.check(9, 0, 0);
+        d.desk->setNumberText(QStringLiteral("5"));
+        StartDesk::StartResult inner = StartDesk::StartResult::Started;
+        d.rig.pump.calls = 0;
+        d.rig.pump.fireAt = 3;
+        d.rig.pump.action = [&] { inner = d.desk->startNumber(); };
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(inner, StartDesk::StartResult::Nothing);
+        QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n"));
+
+        // The card written, the log's lock held elsewhere: Enter again while the desk waits.
+        DatabaseLock other;
+        QCOMPARE(other.tryAcquire(StartLog::LockPathFor(d.logPath()).chopped(5)),
+                 DatabaseLock::Outcome::Acquired);
+        d.rig.pump.action = nullptr;
+        d.desk->setNumberText(QStringLiteral("6"));
+        d.logPump.action = [&] {
+            inner = d.desk->startNumber();
+            other.release();
+        };
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(d.logPump.waits, 1);
+        QCOMPARE(inner, StartDesk::StartResult::Nothing);
+        QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n6\t09:00:00\t1\r\n"));
+        QCOMPARE(d.rig.station.beepCount(), 2);
+    }
+
+    // The log's folder gone: the desk keeps starting, the error shows, the starts stay in the
+    // history; once the folder is back the next start writes them all, in order, once.
+    void logFailureKeepsTheDeskStarting() {
+        Desk d;
+        const QString folder = d.dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString db = folder + QStringLiteral("/event.riridur");
+        d.desk->enter(db, 1);
+        d.check(9, 0, 0);
+        QVERIFY(QDir(folder).removeRecursively());
+        QSignalSpy errors(d.desk.get(), &StartDesk::logErrorChanged);
+        d.desk->setNumberText(QStringLiteral("1"));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::StartedNotLogged);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!d.desk->logError().isEmpty());
+        d.rig.setClock(9, 0, 5);
+        d.desk->setNumberText(QStringLiteral("2"));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::StartedNotLogged);
+        QCOMPARE(d.desk->startedCount(), 2);
+        QCOMPARE(d.rig.station.beepCount(), 2);
+
+        // Left and entered again meanwhile: the starts not yet logged still count.
+        d.desk->enter(db, 1);
+        QCOMPARE(d.desk->startedCount(), 2);
+
+        QVERIFY(QDir().mkpath(folder));
+        d.check(9, 0, 9);
+        d.desk->setNumberText(QStringLiteral("3"));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QVERIFY(d.desk->logError().isEmpty());
+        QFile f(StartLog::PathFor(db));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("1\t09:00:00\t1\r\n2\t09:00:05\t1\r\n3\t09:00:09\t1\r\n"));
+        d.desk->enter(db, 1);
+        QCOMPARE(d.desk->history().size(), 3);
+    }
+
+    // While a journal command runs beside the window the table is not read.
+    void noRefreshWhileTheTableIsBusy() {
+        Desk d;
+        d.addThreeStarts();
+        bool busy = true;
+        d.desk->setTableBusy([&] { return busy; });
+        d.enter();
+        d.check(9, 0, 0);
+        QCOMPARE(d.desk->cardKeyCaption(), QStringLiteral("OK"));
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("00:00:00"));
+        busy = false;
+        d.check(9, 0, 1);
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("10:00:00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartDesk)
+#include "test_startdesk.moc"
