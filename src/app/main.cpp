@@ -98,7 +98,7 @@ int main(int argc, char *argv[]) {
 
         std::unique_ptr<VirtualStationWindow> stationWindow;
         if (SimulatedStation *station = event.simulatedStation()) {
-            stationWindow = std::make_unique<VirtualStationWindow>(*station);
+            stationWindow = std::make_unique<VirtualStationWindow>(*station, &event.clock());
             stationWindow->setAttribute(Qt::WA_QuitOnClose, false);
         }
 

@@ -1,7 +1,9 @@
 #include "virtualstationwindow.h"
 
+#include "clock.h"
 #include "simulatedstation.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,9 +33,11 @@ QString cellText(const QByteArray &cell) {
 
 } // namespace
 
-VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, QWidget *parent)
+VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, const Clock *clock,
+                                           QWidget *parent)
     : QWidget(parent)
-    , m_station(station) {
+    , m_station(station)
+    , m_clock(clock) {
     setWindowTitle(QStringLiteral("Virtual station"));
 
     m_cardButton = new QPushButton(this);
@@ -69,9 +73,21 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, QWidget *p
     m_punchCode->setValue(31);
     m_punchCode->setToolTip(QStringLiteral("Station code: 1 to 239 a control, 240 finish, "
                                            "241 start, 243 clearing"));
-    m_punchTime = new QTimeEdit(QTime::currentTime(), this);
+    m_punchTime = new QTimeEdit(this);
     m_punchTime->setObjectName(QStringLiteral("punchTime"));
     m_punchTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_punchNow = new QCheckBox(QStringLiteral("Now"), this);
+    m_punchNow->setObjectName(QStringLiteral("punchNow"));
+    m_punchNow->setChecked(true);
+    connect(m_punchNow, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            showNow();
+    });
+    connect(m_punchTime, &QTimeEdit::timeChanged, this, [this] {
+        if (!m_showingNow)
+            m_punchNow->setChecked(false); // a time of the user's own
+    });
+    showNow();
     auto *addPunchButton = new QPushButton(QStringLiteral("Add punch"), this);
     addPunchButton->setObjectName(QStringLiteral("addPunch"));
     connect(addPunchButton, &QPushButton::clicked, this, &VirtualStationWindow::addPunchClicked);
@@ -79,6 +95,7 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, QWidget *p
     punchRow->addWidget(new QLabel(QStringLiteral("Station"), this));
     punchRow->addWidget(m_punchCode);
     punchRow->addWidget(m_punchTime);
+    punchRow->addWidget(m_punchNow);
     punchRow->addWidget(addPunchButton, 1);
 
     auto *clearButton = new QPushButton(QStringLiteral("Clear card"), this);
@@ -132,7 +149,20 @@ void VirtualStationWindow::showRow(int index) {
     m_filling = false;
 }
 
+QTime VirtualStationWindow::now() const {
+    const QTime time = m_clock ? m_clock->now().time() : QTime::currentTime();
+    return QTime(time.hour(), time.minute(), time.second());
+}
+
+void VirtualStationWindow::showNow() {
+    m_showingNow = true;
+    m_punchTime->setTime(now());
+    m_showingNow = false;
+}
+
 void VirtualStationWindow::pollStation() {
+    if (m_punchNow->isChecked())
+        showNow();
     if (m_station.exchangeCount() != m_seenExchanges || m_station.beepCount() != m_seenBeeps ||
         m_station.cardPresent() != m_cardButton->isChecked())
         refresh();
@@ -180,6 +210,8 @@ bool VirtualStationWindow::addPunch(int stationCode, const QTime &time) {
 }
 
 void VirtualStationWindow::addPunchClicked() {
+    if (m_punchNow->isChecked())
+        showNow(); // the time of the click, not of the last poll
     if (addPunch(m_punchCode->value(), m_punchTime->time()))
         m_status->clear();
     else

@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+class Clock;
 class SimulatedStation;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -25,8 +27,10 @@ public:
     static constexpr int PollInterval = 200;
     static constexpr int FirstPunchCell = CardLayout::FirstPunchCell;
 
-    // The station must outlive the window.
-    explicit VirtualStationWindow(SimulatedStation &station, QWidget *parent = nullptr);
+    // The station and the clock must outlive the window; without a clock the system's time.
+    // The punch time follows the clock while "Now" is ticked; a time set in the box unticks it.
+    explicit VirtualStationWindow(SimulatedStation &station, const Clock *clock = nullptr,
+                                  QWidget *parent = nullptr);
     ~VirtualStationWindow() override;
 
     // Adds a punch of `stationCode` at `time` behind the last punch on the card, as a station
@@ -46,6 +50,8 @@ private:
     void clearCardClicked();
     void updateCardButton();
     void showRow(int index);
+    QTime now() const;
+    void showNow();
 
     SimulatedStation &m_station;
     QTimer *m_poll = nullptr;
@@ -53,6 +59,9 @@ private:
     QTableWidget *m_cells = nullptr;
     QSpinBox *m_punchCode = nullptr;
     QTimeEdit *m_punchTime = nullptr;
+    QCheckBox *m_punchNow = nullptr;
+    const Clock *m_clock = nullptr;
+    bool m_showingNow = false;
     QLabel *m_beeps = nullptr;
     QLabel *m_status = nullptr;
     int m_seenExchanges = -1;

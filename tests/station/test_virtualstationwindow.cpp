@@ -1,8 +1,10 @@
+#include "clock.h"
 #include "simulatedstation.h"
 #include "stationlink.h"
 #include "virtualstationwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void followsTheTerminalsChanges();
     void clearCard();
     void closingWithAnOpenEditor();
+    void punchTimeFollowsTheClock();
 
 private:
     template <typename T> T *child(const char *name) {
@@ -53,13 +56,15 @@ private:
     void pollOnce();
 
     SimulatedStation *m_station = nullptr;
+    ManualClock m_clock;
     VirtualStationWindow *m_window = nullptr;
 };
 
 void TestVirtualStationWindow::init() {
     m_station = new SimulatedStation;
     m_station->setCell(4, hex("05000000")); // a formatted competitor card
-    m_window = new VirtualStationWindow(*m_station);
+    m_clock.set(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)));
+    m_window = new VirtualStationWindow(*m_station, &m_clock);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->activateWindow();
@@ -225,6 +230,38 @@ void TestVirtualStationWindow::closingWithAnOpenEditor() {
     delete m_window;
     m_window = nullptr;
     QCOMPARE(m_station->cell(0x30), hex("00000000"));
+}
+
+// The time box shows the clock at every poll and a punch takes the time of its click, until the
+// user sets a time of their own; ticking "Now" again follows the clock again.
+void TestVirtualStationWindow::punchTimeFollowsTheClock() {
+    auto *time = child<QTimeEdit>("punchTime");
+    auto *add = child<QPushButton>("addPunch");
+    QCOMPARE(time->time(), QTime(10, 0, 0));
+    m_clock.setTimeOfDay(QTime(10, 5, 7, 600));
+    pollOnce();
+    QCOMPARE(time->time(), QTime(10, 5, 7));
+    m_clock.setTimeOfDay(QTime(10, 5, 9));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(m_station->cell(6).mid(1), hex("100509"));
+
+    auto *now = child<QCheckBox>("punchNow");
+    QVERIFY(now->isChecked());
+
+    time->setFocus();
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(time, QStringLiteral("08"));
+    QVERIFY(!now->isChecked());
+    const QTime typed = time->time();
+    QCOMPARE(typed.hour(), 8);
+    m_clock.setTimeOfDay(QTime(11, 0, 0));
+    pollOnce();
+    QCOMPARE(time->time(), typed);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(quint8(m_station->cell(7).at(1)), quint8(0x08));
+
+    now->click();
+    QCOMPARE(time->time(), QTime(11, 0, 0));
 }
 
 QTEST_MAIN(TestVirtualStationWindow)
