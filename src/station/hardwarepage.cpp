@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "hardwarenumberedit.h"
 #include "setunitmonitor.h"
+#include "splitpage.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -78,12 +79,14 @@ void HardwarePage::resizeEvent(QResizeEvent *event) {
 
 void HardwarePage::layoutPanels() {
     const int w = width(), h = height();
+    // The split of HardLeftPanel is the main window's page rule, from the one place it lives.
+    const int extent = SplitPage::panelExtent(SplitPage::Rule::HardwareLeft, size(), m_sideBySide);
     if (m_sideBySide) {
-        const int left = (w - Gap) * 2 / 5;
+        const int left = extent;
         m_leftPanel->setGeometry(0, 0, left, h);
         m_rightPanel->setGeometry(left + Gap, 0, w - left - Gap, h);
     } else {
-        const int top = (h - Gap) / 2;
+        const int top = extent;
         m_leftPanel->setGeometry(0, 0, w, top);
         m_rightPanel->setGeometry(0, top + Gap, w, h - top - Gap);
     }
