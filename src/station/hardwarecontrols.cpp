@@ -110,40 +110,38 @@ QListWidget *list(const QString &name, QWidget *parent) {
     return l;
 }
 
-// A button whose caption breaks at its spaces when the column is narrower than the caption in
-// one line (two lines fit the height of a button): a long or translated caption stays whole.
-class WrappingButton : public QToolButton {
+// Draws a button's caption broken at its spaces when the button is narrower than the caption
+// in one line (two lines fit the height of a button), so that a long or translated caption
+// stays whole. A filter, not a subclass: the translation pass knows buttons by their exact
+// class.
+class CaptionWrap : public QObject {
 public:
-    WrappingButton() { setProperty("wrapsText", true); }
+    using QObject::QObject;
 
-    QSize minimumSizeHint() const override {
-        int widest = 0;
-        for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = qMax(widest, fontMetrics().horizontalAdvance(word));
-        const QSize hint = QToolButton::minimumSizeHint();
-        return {qMin(hint.width(), widest + 2 * TextPadding), hint.height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        if (width() >= sizeHint().width()) {
-            QToolButton::paintEvent(event);
-            return;
-        }
-        QStylePainter p(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        p.drawComplexControl(QStyle::CC_ToolButton, option);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        p.drawText(rect().adjusted(TextPadding, 0, -TextPadding, 0),
-                   Qt::AlignCenter | Qt::TextWordWrap, caption);
-    }
-
-private:
     static constexpr int TextPadding = 4;
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *b = qobject_cast<QToolButton *>(watched);
+        if (!b || event->type() != QEvent::Paint || b->text().isEmpty() ||
+            b->toolButtonStyle() != Qt::ToolButtonTextOnly || b->width() >= b->sizeHint().width())
+            return false;
+        QStylePainter p(b);
+        QStyleOptionToolButton option;
+        option.initFrom(b);
+        option.subControls = QStyle::SC_ToolButton;
+        option.features = QStyleOptionToolButton::None;
+        option.toolButtonStyle = Qt::ToolButtonTextOnly;
+        option.state |= b->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        if (b->isChecked())
+            option.state |= QStyle::State_On;
+        option.activeSubControls = b->isDown() ? QStyle::SC_ToolButton : QStyle::SC_None;
+        p.drawComplexControl(QStyle::CC_ToolButton, option);
+        p.setPen(b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                    QPalette::ButtonText));
+        p.drawText(b->rect().adjusted(TextPadding, 0, -TextPadding, 0),
+                   Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        return true;
+    }
 };
 
 // A small loudspeaker for the beep button.
@@ -189,12 +187,15 @@ void HardwarePage::buildControls() {
 
 QToolButton *HardwarePage::button(const QString &name, const QString &caption,
                                   void (HardwarePage::*slot)()) {
-    auto *b = new WrappingButton;
+    auto *b = new QToolButton;
     b->setObjectName(name);
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As wide as the column, whatever the caption: a caption wider than that breaks at spaces.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     b->setMinimumHeight(ControlHeight);
+    b->setProperty("wrapsText", true);
+    b->installEventFilter(new CaptionWrap(b));
     connect(b, &QToolButton::clicked, this, slot);
     return b;
 }

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 using Page = TRiridur::Page;
 
@@ -139,6 +142,7 @@ private Q_SLOTS:
     void controlsStayWhole();
     void settingsPageStaysWhole_data();
     void settingsPageStaysWhole();
+    void translatedCaptionsStayWhole();
     void topBarKeepsTheClockWhole_data();
     void topBarKeepsTheClockWhole();
 };
@@ -251,6 +255,34 @@ void TestHardwarePageLayout::settingsPageStaysWhole() {
         QVERIFY2(schedule->columnWidth(c) >=
                      schedule->horizontalHeader()->fontMetrics().horizontalAdvance(title),
                  qPrintable(title));
+    }
+}
+
+// Captions from the translation file, longer than the designed ones, are shown and stay whole
+// in the narrow columns of the least window with the keyboard.
+void TestHardwarePageLayout::translatedCaptionsStayWhole() {
+    QTemporaryDir local;
+    QFile strings(local.filePath(QStringLiteral("Strings.txt")));
+    QVERIFY(strings.open(QIODevice::WriteOnly));
+    strings.write(QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("Check exchange card=Проверить карту обмена станции\r\n"
+                                 "Beacon mode Off=Выключить режим маяка\r\n"
+                                 "Battery Check=Проверка батареи\r\n")
+                      .toUtf8());
+    strings.close();
+    TerminalFixture t({local.path()});
+    t.start();
+    t.window->resize(1000, 600);
+    QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(control<QToolButton>(t, "CheckExchangeCard")->text(),
+             QString("Проверить карту обмена станции"));
+    QCOMPARE(control<QToolButton>(t, "BeaconOff")->text(), QString("Выключить режим маяка"));
+    QWidget *page = t.window->page(Page::HardwareTS);
+    for (const char *groupName : {"SetUnitGB", "CheckMemGB", "ExtStationGB"}) {
+        verifyControlsWhole(control<QGroupBox>(t, groupName), page, {});
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
