@@ -3,8 +3,10 @@
 #   tools/screenshots.sh [DIR]        PNG files into DIR (default: screenshots/)
 # Builds the terminal (preset dev, or the build folder in ORVANTA_BUILD_DIR), generates a small
 # event with orvanta-cli, and starts the terminal under Xvfb on the virtual station with the
-# hidden option --screenshots DIR: it opens the event, grabs each page at 1366x768 and at
-# 1080x1920 and exits. The user's own settings are not touched (a temporary home is used).
+# hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768
+# and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware and
+# settings pages also with the on-screen keyboard, and the set-up count-down, then exits. The
+# user's own settings are not touched (a temporary home is used).
 set -e
 cd "$(dirname "$0")/.."
 OUT=${1:-screenshots}
