@@ -11,6 +11,8 @@ enum CliExit { CliOk = 0, CliFailed = 1, CliBadArguments = 2 };
 // Each group of commands returns nothing when the command is not one of its own.
 std::optional<int> runDataCommand(const QStringList &args);
 std::optional<int> runStationCommand(const QStringList &args);
+std::optional<int> runStartCommand(const QStringList &args);
 
 QString dataCommandsUsage();
 QString stationCommandsUsage();
+QString startCommandsUsage();

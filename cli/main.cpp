@@ -7,7 +7,7 @@ namespace {
 
 QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
-           QLatin1Char('\n') + stationCommandsUsage();
+           QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage();
 }
 
 } // namespace
@@ -21,6 +21,8 @@ int main(int argc, char **argv) {
         return args.isEmpty() ? CliBadArguments : CliOk;
     }
     if (const auto code = runDataCommand(args))
+        return *code;
+    if (const auto code = runStartCommand(args))
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;

@@ -110,7 +110,8 @@ CurrentStart StartTimeGroups::currentStart(int clock, int line, const std::set<Q
     result.callUp = result.shown.left(5);
 
     const QStringList &numbers = numbersAt(k);
-    const auto [columns, rows] = GridSize(int(numbers.size()));
+    result.count = int(numbers.size());
+    const auto [columns, rows] = GridSize(result.count);
     result.columns = columns;
     result.rows = rows;
     result.cells = QStringList(qsizetype(columns) * rows);

@@ -30,6 +30,7 @@ struct CurrentStart {
     bool found = false; // false: no later start time for this line; nothing below is set
     QString next;       // the first start time later than the clock: the start signal's target
     QString shown;      // the start time whose numbers the grid shows
+    int count = 0;      // numbers due at the shown start time: the first `count` cells
     int columns = 2;
     int rows = 2;
     QStringList cells;           // columns x rows, row by row; "" where no number stands

@@ -1,0 +1,327 @@
+// orvanta-cli's start desk commands: the grid the start page shows at a given time, and a start.
+#include "commands.h"
+
+#include "cardoperations.h"
+#include "clock.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "hidapitransport.h"
+#include "simulatedstation.h"
+#include "startdesk.h"
+#include "startlog.h"
+#include "starttimegroups.h"
+#include "stationlink.h"
+#include "timeofday.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void printError(QString message) {
+    message.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "orvanta-cli: %s\n", message.toUtf8().constData());
+}
+
+void printOut(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+bool isDigits(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// HH:MM:SS of a time of day.
+bool isTimeOfDay(const QString &text) {
+    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
+        return false;
+    const QString h = text.mid(0, 2), m = text.mid(3, 2), s = text.mid(6, 2);
+    return isDigits(h) && isDigits(m) && isDigits(s) && h.toInt() < 24 && m.toInt() < 60 &&
+           s.toInt() < 60;
+}
+
+// A positive decimal number within int, or 0.
+int positive(const QString &text) {
+    return int(CardText::parseDecimal(text, 0));
+}
+
+struct StartArgs {
+    QStringList words;
+    QString at;
+    QString line = QStringLiteral("1");
+    QString day; // empty: the event's
+    bool noClearing = false;
+    bool virtualStation = false;
+    QString cardFile;
+    QString error;
+};
+
+StartArgs parseArgs(const QStringList &args) {
+    StartArgs a;
+    const auto value = [&](qsizetype &i, QString &into) {
+        const QString &arg = args.at(i);
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            into = arg.mid(eq + 1);
+        } else if (i + 1 < args.size()) {
+            into = args.at(++i);
+        } else {
+            a.error = QStringLiteral("%1 needs a value").arg(arg);
+        }
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        if (name == QLatin1String("--at")) {
+            value(i, a.at);
+        } else if (name == QLatin1String("--line")) {
+            value(i, a.line);
+        } else if (name == QLatin1String("--day")) {
+            value(i, a.day);
+        } else if (arg == QLatin1String("--no-clearing")) {
+            a.noClearing = true;
+        } else if (arg == QLatin1String("--virtual-station")) {
+            a.virtualStation = true;
+        } else if (name == QLatin1String("--virtual-station")) {
+            a.virtualStation = true;
+            a.cardFile = arg.mid(name.size() + 1);
+            if (a.cardFile.isEmpty())
+                a.error = QStringLiteral("--virtual-station= needs a file name");
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            a.words.append(arg);
+        }
+        if (!a.error.isEmpty())
+            break;
+    }
+    return a;
+}
+
+// The event of DB, read as the terminal reads it and left unwritten.
+struct Event {
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal{table, settings, pump};
+};
+
+// Loads DB; an exit code when that failed (after its message).
+std::optional<int> load(Event &event, const QString &db) {
+    if (!QFileInfo(db).isFile()) {
+        printError(QStringLiteral("no database file '%1'").arg(db));
+        return CliBadArguments;
+    }
+    event.journal.SetDatabasePath(db);
+    const JournalResult loaded = event.journal.LoadAllWithoutWriting();
+    if (!loaded.ok) {
+        printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
+                                          : loaded.error);
+        return CliFailed;
+    }
+    return std::nullopt;
+}
+
+int startGrid(const StartArgs &a) {
+    if (a.words.size() != 2 || a.at.isEmpty()) {
+        printError(QStringLiteral("usage: orvanta-cli start-grid DB --at HH:MM:SS [--line L] "
+                                  "[--day D]"));
+        return CliBadArguments;
+    }
+    if (!isTimeOfDay(a.at)) {
+        printError(QStringLiteral("--at needs a time of day HH:MM:SS, not '%1'").arg(a.at));
+        return CliBadArguments;
+    }
+    const int line = positive(a.line);
+    if (!isDigits(a.line) || line < 1) {
+        printError(QStringLiteral("--line needs a number from 1, not '%1'").arg(a.line));
+        return CliBadArguments;
+    }
+    Event event;
+    if (const auto code = load(event, a.words.at(1)))
+        return *code;
+    int day = event.settings.currentDay();
+    if (!a.day.isEmpty()) {
+        day = positive(a.day);
+        if (!isDigits(a.day) || day < 1 || day > event.table.DayCount()) {
+            printError(QStringLiteral("--day needs a day of the event from 1 to %1, not '%2'")
+                           .arg(event.table.DayCount())
+                           .arg(a.day));
+            return CliBadArguments;
+        }
+    }
+    event.table.SetCurrentDay(day);
+
+    std::set<QString> started;
+    for (const StartLogEntry &e :
+         StartLog::Read(StartLog::PathFor(a.words.at(1)), QString::number(day)))
+        started.insert(e.number);
+    StartTimeGroups groups;
+    groups.build(event.table);
+    const CurrentStart current = groups.currentStart(TextToTime(a.at), line, started, event.table);
+    if (!current.found) {
+        printOut(QStringLiteral("none\n"));
+        return CliOk;
+    }
+    QString out = QStringLiteral("next\t%1\tshown\t%2\n").arg(current.next, current.shown);
+    for (qsizetype p = 0; p < current.count; ++p) {
+        const QString &number = current.cells.at(p);
+        out += number + QLatin1Char('\t') +
+               (started.count(number) ? QLatin1String("started") : QLatin1String("due")) +
+               QLatin1Char('\n');
+    }
+    printOut(out);
+    return CliOk;
+}
+
+// A number as the desk writes it into a card: digits, optionally "." and a suffix of digits.
+bool isCardNumber(const QString &text) {
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString number = dot < 0 ? text : text.left(dot);
+    if (!isDigits(number) ||
+        CardText::parseDecimal(number, CardText::MaxCardNumber + 1) > CardText::MaxCardNumber)
+        return false;
+    return dot < 0 || isDigits(text.mid(dot + 1));
+}
+
+int start(const StartArgs &a) {
+    if (a.words.size() != 3) {
+        printError(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] start DB NUMBER "
+                                  "[--no-clearing]"));
+        return CliBadArguments;
+    }
+    const QString number = a.words.at(2);
+    if (!isCardNumber(number)) {
+        printError(QStringLiteral("the number must be 0 to %1, optionally with a suffix after a "
+                                  "dot (57.2), not '%2'")
+                       .arg(CardText::MaxCardNumber)
+                       .arg(number));
+        return CliBadArguments;
+    }
+    Event event;
+    if (const auto code = load(event, a.words.at(1)))
+        return *code;
+
+    std::unique_ptr<StationTransport> transport;
+    SimulatedStation *simulated = nullptr;
+    HidapiTransport *hidapi = nullptr;
+    if (a.virtualStation) {
+        auto station = std::make_unique<SimulatedStation>();
+        simulated = station.get();
+        QString error;
+        if (!a.cardFile.isEmpty() && !station->loadCardFile(a.cardFile, &error)) {
+            printError(error);
+            return CliFailed;
+        }
+        transport = std::move(station);
+    } else {
+        auto station = std::make_unique<HidapiTransport>();
+        hidapi = station.get();
+        transport = std::move(station);
+    }
+    TStationLink link(*transport);
+    SystemClock clock;
+    SleepingPump pump;
+    CardOperations cards(link, clock, pump);
+    if (!link.OpenStation()) {
+        QString text = QStringLiteral("no master station found (USB HID device 2047:0301); "
+                                      "nothing was logged");
+        if (hidapi && !hidapi->lastError().isEmpty())
+            text += QStringLiteral(" (%1)").arg(hidapi->lastError());
+        printError(text);
+        return CliFailed;
+    }
+    link.CloseStation();
+
+    StartDesk desk(event.table, link, cards, clock, pump);
+    desk.enter(a.words.at(1), event.settings.currentDay());
+    desk.checkCard();
+    desk.setClearing(!a.noClearing);
+    desk.setNumberText(number);
+    const StartDesk::StartResult result = desk.startNumber();
+    const QString time = desk.history().isEmpty() ? QString() : desk.history().last().time;
+    const QString logError = desk.logError();
+    desk.leave();
+    // The card changed (a failed write too, as far as it went): keep it in its file.
+    QString saveError;
+    if (simulated && !a.cardFile.isEmpty() && result != StartDesk::StartResult::Nothing &&
+        !simulated->saveCardFile(a.cardFile, &saveError)) {
+        printError(saveError);
+        return CliFailed;
+    }
+    switch (result) {
+    case StartDesk::StartResult::Started:
+        printOut(number + QLatin1Char('\t') + time + QLatin1Char('\n'));
+        return CliOk;
+    case StartDesk::StartResult::Nothing:
+        printError(QStringLiteral("no card on the master station; nothing was logged"));
+        return CliFailed;
+    case StartDesk::StartResult::CardFailed:
+        printError(QStringLiteral("the card did not read back as written (taken away?); nothing "
+                                  "was logged"));
+        return CliFailed;
+    case StartDesk::StartResult::StartedNotLogged:
+        printError(QStringLiteral("%1 was written into the card at %2 and beeped, but not "
+                                  "logged: %3")
+                       .arg(number, time, logError));
+        return CliFailed;
+    }
+    return CliFailed;
+}
+
+} // namespace
+
+std::optional<int> runStartCommand(const QStringList &args) {
+    const StartArgs a = parseArgs(args);
+    if (a.words.isEmpty() || (a.words.first() != QLatin1String("start-grid") &&
+                              a.words.first() != QLatin1String("start")))
+        return std::nullopt;
+    if (!a.error.isEmpty()) {
+        printError(a.error);
+        return CliBadArguments;
+    }
+    const bool grid = a.words.first() == QLatin1String("start-grid");
+    if (grid && (a.virtualStation || a.noClearing)) {
+        printError(QStringLiteral("start-grid takes no station options"));
+        return CliBadArguments;
+    }
+    if (!grid && (!a.at.isEmpty() || a.day.size() || a.line != QLatin1String("1"))) {
+        printError(QStringLiteral("start takes the time of day and the event's day"));
+        return CliBadArguments;
+    }
+    try {
+        return grid ? startGrid(a) : start(a);
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return CliFailed;
+    }
+}
+
+QString startCommandsUsage() {
+    return QStringLiteral(
+        "  start-grid DB --at HH:MM:SS [--line L] [--day D]\n"
+        "                                  what the start page shows after a refresh at that\n"
+        "                                  time: 'next TAB time TAB shown TAB time', then one\n"
+        "                                  line per number of the shown start time in grid\n"
+        "                                  order, TAB, started or due; 'none' when no later\n"
+        "                                  start time exists\n"
+        "  start DB NUMBER [--no-clearing]  start NUMBER now: the card written (punches cleared\n"
+        "                                  unless --no-clearing), the station beeped, the line\n"
+        "                                  in StartLog.txt beside DB; prints NUMBER TAB time;\n"
+        "                                  exit 1 when no station or card answered or the card\n"
+        "                                  did not read back (nothing logged); takes\n"
+        "                                  --virtual-station[=FILE] as the station commands do\n");
+}

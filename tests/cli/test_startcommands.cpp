@@ -1,0 +1,192 @@
+// orvanta-cli's start desk commands, run as the real program on files in a temporary folder.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A competitor of a two-day event: the start times of day 1 and day 2.
+QByteArray row(int key, const char *number, const char *cls, const char *surname, const char *day1,
+               const char *day2) {
+    QList<QByteArray> f = {number, cls, surname, "N"};
+    for (int i = 4; i < 15; ++i)
+        f.append(" ");
+    f += {" ", day1, " ", " ", " ", " ", day2, " ", " ", ""};
+    return QByteArray("c") + QByteArray::number(key).rightJustified(6, '0') + '\t' + f.join('\t') +
+           "\r\n";
+}
+
+const QByteArray kEvent = "h000000\tv5.01\t2\t1\t0\tD\tS\r\n" +
+                          row(0, "101", "M21", "Ivanov", "10:00:00", "10:30:00") +
+                          row(1, "102", "W21", "Petrova", "10:00:00", "10:31:00") +
+                          row(2, "9", "M21", "Sidorov", "10:00:00", "10:30:00") +
+                          row(3, "201", "M21", "Orlov", "10:01:00", "10:30:00");
+
+} // namespace
+
+class TestStartCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_log;
+
+    Run cli(const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(ORVANTA_CLI), args);
+        Run r;
+        if (!p.waitForFinished(60000))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+    void write(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("event.riridur"));
+        m_log = m_dir.filePath(QStringLiteral("StartLog.txt"));
+        write(m_db, kEvent);
+        write(m_log, "102\t09:59:00\t1\r\n101\t09:58:00\t2\r\n");
+    }
+
+    void startGrid_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("before the first start time")
+            << QStringList{QStringLiteral("--at"), QStringLiteral("09:59:30")}
+            << QByteArray("next\t10:00:00\tshown\t10:00:00\n9\tdue\n101\tdue\n102\tstarted\n");
+        QTest::newRow("in the start second")
+            << QStringList{QStringLiteral("--at=10:00:00")}
+            << QByteArray("next\t10:01:00\tshown\t10:01:00\n201\tdue\n");
+        QTest::newRow("line 2") << QStringList{QStringLiteral("--at"), QStringLiteral("09:59:30"),
+                                               QStringLiteral("--line"), QStringLiteral("2")}
+                                << QByteArray("next\t10:00:00\tshown\t10:01:00\n201\tdue\n");
+        QTest::newRow("day 2: its times and its log lines")
+            << QStringList{QStringLiteral("--at"), QStringLiteral("10:00:00"),
+                           QStringLiteral("--day"), QStringLiteral("2")}
+            << QByteArray("next\t10:30:00\tshown\t10:30:00\n9\tdue\n101\tstarted\n201\tdue\n");
+        QTest::newRow("no later start time")
+            << QStringList{QStringLiteral("--at"), QStringLiteral("10:01:00")}
+            << QByteArray("none\n");
+        QTest::newRow("line beyond the start times left")
+            << QStringList{QStringLiteral("--at"), QStringLiteral("09:00:00"),
+                           QStringLiteral("--line"), QStringLiteral("3")}
+            << QByteArray("none\n");
+    }
+    void startGrid() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, expected);
+        const QByteArray before = read(m_db);
+        const Run r = cli(QStringList{QStringLiteral("start-grid"), m_db} + options);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+        QCOMPARE(read(m_db), before); // read only
+    }
+
+    void badArguments_data() {
+        QTest::addColumn<QStringList>("args");
+        const QString db = QStringLiteral("DB");
+        const QString at = QStringLiteral("--at=10:00:00");
+        QTest::newRow("grid without --at") << QStringList{QStringLiteral("start-grid"), db};
+        QTest::newRow("grid time not HH:MM:SS")
+            << QStringList{QStringLiteral("start-grid"), db, QStringLiteral("--at=9:00:00")};
+        QTest::newRow("grid hour 24")
+            << QStringList{QStringLiteral("start-grid"), db, QStringLiteral("--at=24:00:00")};
+        QTest::newRow("grid line 0")
+            << QStringList{QStringLiteral("start-grid"), db, at, QStringLiteral("--line=0")};
+        QTest::newRow("grid day beyond the event")
+            << QStringList{QStringLiteral("start-grid"), db, at, QStringLiteral("--day=3")};
+        QTest::newRow("grid missing database")
+            << QStringList{QStringLiteral("start-grid"), QStringLiteral("missing"), at};
+        QTest::newRow("start without a number")
+            << QStringList{QStringLiteral("--virtual-station"), QStringLiteral("start"), db};
+        QTest::newRow("start number not digits") << QStringList{
+            QStringLiteral("--virtual-station"), QStringLiteral("start"), db, QStringLiteral("5a")};
+        QTest::newRow("start number beyond a card")
+            << QStringList{QStringLiteral("--virtual-station"), QStringLiteral("start"), db,
+                           QStringLiteral("40000")};
+        QTest::newRow("start missing database")
+            << QStringList{QStringLiteral("--virtual-station"), QStringLiteral("start"),
+                           QStringLiteral("missing"), QStringLiteral("5")};
+        QTest::newRow("start unknown option") << QStringList{
+            QStringLiteral("start"), db, QStringLiteral("5"), QStringLiteral("--clearing")};
+    }
+    void badArguments() {
+        QFETCH(QStringList, args);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db);
+        const QByteArray logBefore = read(m_log);
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QCOMPARE(read(m_log), logBefore);
+    }
+
+    // A start on the virtual station: the card holds the number and time, the punches are
+    // cleared unless told not to, the log has the line the program printed.
+    void startWritesCardAndLog() {
+        const QString card = m_dir.filePath(QStringLiteral("card.txt"));
+        QByteArray cells;
+        for (int i = 0; i < 128; ++i)
+            cells += QByteArray::number(i, 16).toUpper().rightJustified(2, '0') +
+                     (i >= 6 && i <= 8 ? "\t21100000\n" : "\t00000000\n");
+        write(card, cells);
+        const Run r = cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"),
+                           m_db, QStringLiteral("57.2")});
+        QCOMPARE(r.exitCode, 0);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^57\\.2\\t(\\d\\d):(\\d\\d):(\\d\\d)\\n$"))
+                .match(QString::fromUtf8(r.out));
+        QVERIFY2(m.hasMatch(), r.out.constData());
+        const QByteArray card1 = QStringLiteral("01\t00%1%2%3")
+                                     .arg(m.captured(1), m.captured(2), m.captured(3))
+                                     .toUtf8();
+        const QByteArray after = read(card);
+        QVERIFY2(after.contains(card1), after.left(60).constData());
+        QVERIFY(after.contains("03\t39000002"));
+        QVERIFY(after.contains("06\t00000000"));
+        QCOMPARE(read(m_log), QByteArray("102\t09:59:00\t1\r\n101\t09:58:00\t2\r\n") +
+                                  r.out.chopped(1) + "\t1\r\n");
+
+        write(card, cells);
+        const Run kept = cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"),
+                              m_db, QStringLiteral("58"), QStringLiteral("--no-clearing")});
+        QCOMPARE(kept.exitCode, 0);
+        QVERIFY(read(card).contains("06\t21100000"));
+        QVERIFY(read(card).contains("03\t3A000000"));
+        QVERIFY(read(m_log).endsWith(QByteArray(kept.out.chopped(1) + "\t1\r\n")));
+    }
+
+    // No master station (none on USB here): exit 1 with one line, nothing logged.
+    void startWithoutStation() {
+        const QByteArray logBefore = read(m_log);
+        const Run r = cli({QStringLiteral("start"), m_db, QStringLiteral("5")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QCOMPARE(read(m_log), logBefore);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartCommands)
+#include "test_startcommands.moc"
