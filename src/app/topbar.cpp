@@ -46,7 +46,7 @@ void TopBarButton::keyPressEvent(QKeyEvent *event) {
 }
 
 ClockPanel::ClockPanel(QWidget *parent)
-    : QLabel(parent) {
+    : ClickableLabel(parent) {
     setObjectName(QStringLiteral("ClockPanel"));
     setFixedHeight(TopBarButton::BarHeight);
     setMinimumWidth(LeastWidth);
@@ -75,12 +75,6 @@ void ClockPanel::fitDigits() {
 }
 
 void ClockPanel::resizeEvent(QResizeEvent *event) {
-    QLabel::resizeEvent(event);
+    ClickableLabel::resizeEvent(event);
     fitDigits();
-}
-
-void ClockPanel::mouseReleaseEvent(QMouseEvent *event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
 }

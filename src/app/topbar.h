@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clickablelabel.h"
+
 #include <QLabel>
 #include <QToolButton>
 
@@ -35,7 +37,7 @@ private:
 
 // The clock panel at the right of the top bar: large digits of the time of day; a click reads
 // the other terminals' new lines.
-class ClockPanel : public QLabel {
+class ClockPanel : public ClickableLabel {
     Q_OBJECT
 public:
     static constexpr int Width = 150;
@@ -46,11 +48,7 @@ public:
     QSize sizeHint() const override { return {Width, TopBarButton::BarHeight}; }
     QSize minimumSizeHint() const override { return {LeastWidth, TopBarButton::BarHeight}; }
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -6,14 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
-
-void ClickableLabel::mouseReleaseEvent(QMouseEvent *event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
 
 namespace {
 QListWidget *lineList(const QString &name, QWidget *parent) {

@@ -2,6 +2,8 @@
 
 // Target: orvanta_data_ui (Qt Widgets).
 
+#include "clickablelabel.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -9,18 +11,6 @@ class JournalCommands;
 class QListWidget;
 class QPushButton;
 class TEventJournal;
-
-// A label that reports clicks (the database path label of the debug page).
-class ClickableLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
 
 // The journal's debug page (`DebugTS`): the lines read but not applied (`LoadLB`), the lines
 // not yet written (`SaveLB`), the database path (`BaseFilename`, a click brings the window

@@ -1,7 +1,7 @@
 // The controls of the hardware page and their places inside the groups.
 #include "hardwarelistdelegate.h"
-#include "hardwarenumberedit.h"
 #include "hardwarepage.h"
+#include "numberedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,7 +218,7 @@ QGroupBox *HardwarePage::buildSpecCard() {
 
     v->addWidget(button(QStringLiteral("FormatCard"), QStringLiteral("Format Card"),
                         &HardwarePage::FormatCardClick));
-    m_fcNum = new HardwareNumberEdit(g);
+    m_fcNum = new NumberEdit(g);
     edit(m_fcNum, QStringLiteral("FCnum"), QStringLiteral("0"));
     m_fcNum->setValidator(digitsOnly(m_fcNum));
     connect(m_fcNum, &QLineEdit::returnPressed, this, &HardwarePage::FormatCardClick);
@@ -314,7 +314,7 @@ QGroupBox *HardwarePage::buildSetUnit() {
                             &HardwarePage::SetAsControlClick);
     v->addWidget(m_setAsControl);
 
-    m_cNumber = new HardwareNumberEdit(g);
+    m_cNumber = new NumberEdit(g);
     edit(m_cNumber, QStringLiteral("CNumber"), QStringLiteral("31"));
     QFont big = m_cNumber->font();
     big.setPointSize(24);

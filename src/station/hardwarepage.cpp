@@ -1,7 +1,7 @@
 #include "hardwarepage.h"
 
 #include "clock.h"
-#include "hardwarenumberedit.h"
+#include "numberedit.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
 

@@ -15,7 +15,7 @@
 
 class Clock;
 class EventPump;
-class HardwareNumberEdit;
+class NumberEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -162,7 +162,7 @@ private:
     QGroupBox *m_cardDirect = nullptr;
 
     QComboBox *m_activeSpeed = nullptr;
-    HardwareNumberEdit *m_fcNum = nullptr;
+    NumberEdit *m_fcNum = nullptr;
     QCheckBox *m_fcInc = nullptr;
     QLineEdit *m_cellToRead = nullptr;
     QLineEdit *m_valueRead = nullptr;
@@ -172,7 +172,7 @@ private:
     QLabel *m_cardStatus = nullptr;
     QStackedLayout *m_progressSlot = nullptr;
 
-    HardwareNumberEdit *m_cNumber = nullptr;
+    NumberEdit *m_cNumber = nullptr;
     QCheckBox *m_incrementCB = nullptr;
     QToolButton *m_setAsControl = nullptr;
     QToolButton *m_setAsClearing = nullptr;

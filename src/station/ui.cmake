@@ -5,7 +5,7 @@ endif()
 add_library(orvanta_station_ui STATIC)
 target_sources(orvanta_station_ui PRIVATE virtualstationwindow.h virtualstationwindow.cpp
   setunitcountdown.h setunitmonitor.h setunitmonitor.cpp hardwarepage.h hardwarepage.cpp
-  hardwarecontrols.cpp hardwarenumberedit.h hardwarelistdelegate.h hardwarelistdelegate.cpp
+  hardwarecontrols.cpp hardwarelistdelegate.h hardwarelistdelegate.cpp
   hardwarerunner.h hardwarerunner.cpp)
 target_link_libraries(orvanta_station_ui PUBLIC orvanta_station orvanta_widgets_ui Qt6::Widgets
                                                  orvanta_options)

@@ -1,13 +1,11 @@
 #pragma once
 
-// Target: orvanta_station_ui (src/station/ui.cmake).
-
 #include <QFocusEvent>
 #include <QLineEdit>
 
 // A number box that selects its whole text when it gets the focus, also by a click, so that
 // the next number typed replaces it.
-class HardwareNumberEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
