@@ -167,6 +167,9 @@ QWidget *TRiridur::buildTopBar() {
     m_waitStatus->setObjectName(QStringLiteral("WaitStatus"));
     m_waitStatus->setStyleSheet(QStringLiteral("color: #B04A00; font-weight: bold;"));
     m_waitStatus->setContentsMargins(12, 0, 12, 0);
+    // A long status wraps, and is cut rather than pushing the buttons and the clock aside.
+    m_waitStatus->setWordWrap(true);
+    m_waitStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_waitStatus, 1);
     m_keyboardButton =
         new TopBarButton(QStringLiteral("Keyboard"), QStringLiteral("Show / hide keyboard"),
@@ -393,6 +396,7 @@ void TRiridur::FormResize() {
     setMinimumSize(least);
     if (width() < least.width() || height() < least.height())
         resize(qMax(width(), least.width()), qMax(height(), least.height()));
+    showCaptionsWhereTheyFit();
     const bool sideBySide = height() < width();
     for (SplitPage *p : m_split)
         if (p)
@@ -400,6 +404,19 @@ void TRiridur::FormResize() {
     m_settingsPage->setSideBySide(sideBySide);
     m_inResize = false;
     Q_EMIT layoutChanged(sideBySide);
+}
+
+void TRiridur::showCaptionsWhereTheyFit() {
+    // Room kept for the status text (it wraps) between the page buttons and the commands.
+    constexpr int StatusRoom = 160;
+    int needed = StatusRoom + ClockPanel::Width;
+    for (TopBarButton *b : m_pageButtons)
+        needed += b->captionWidth();
+    // The keyboard button counts also where it is hidden: the captions stay from page to page.
+    needed += 3 * TopBarButton::Width;
+    const bool room = width() >= needed;
+    for (TopBarButton *b : m_pageButtons)
+        b->setCaptionShown(room);
 }
 
 void TRiridur::showPage(int index) {

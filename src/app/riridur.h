@@ -164,6 +164,8 @@ private:
     bool settleUnwritten();
     void logUnwritten();
     bool databaseOpen() const;
+    // Captions under the page buttons' icons where the bar has room for them.
+    void showCaptionsWhereTheyFit();
 
     OpenEvent &m_event;
     Options m_options;

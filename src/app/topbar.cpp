@@ -7,6 +7,13 @@
 #include <QResizeEvent>
 #include <QStyle>
 
+namespace {
+constexpr int IconOnly = 44;
+constexpr int IconOverCaption = 30;
+constexpr int CaptionPixels = 12;
+constexpr int CaptionPadding = 12;
+} // namespace
+
 TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
                            QWidget *parent)
     : QToolButton(parent) {
@@ -14,7 +21,7 @@ TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon
     setToolTip(hint);
     setAccessibleName(hint);
     setIcon(icon);
-    setIconSize(QSize(44, 44));
+    setIconSize(QSize(IconOnly, IconOnly));
     setAutoRaise(true);
     setFixedHeight(BarHeight);
     setMinimumWidth(LeastWidth);
@@ -25,6 +32,31 @@ TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon
         m_modifiers = {};
         Q_EMIT activated(held.testFlag(Qt::ControlModifier));
     });
+}
+
+QSize TopBarButton::sizeHint() const {
+    return {m_captionShown ? captionWidth() : Width, BarHeight};
+}
+
+int TopBarButton::captionWidth() const {
+    QFont caption = font();
+    caption.setPixelSize(CaptionPixels);
+    return qMax(int(Width), QFontMetrics(caption).horizontalAdvance(toolTip()) + CaptionPadding);
+}
+
+void TopBarButton::setCaptionShown(bool on) {
+    if (on == m_captionShown)
+        return;
+    m_captionShown = on;
+    if (on) {
+        QFont caption = font();
+        caption.setPixelSize(CaptionPixels);
+        setFont(caption);
+    }
+    setText(on ? toolTip() : QString());
+    setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    setIconSize(on ? QSize(IconOverCaption, IconOverCaption) : QSize(IconOnly, IconOnly));
+    updateGeometry();
 }
 
 void TopBarButton::setCurrent(bool on) {

@@ -18,7 +18,13 @@ public:
     TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
                  QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return {Width, BarHeight}; }
+    QSize sizeHint() const override;
+
+    // The hint as a caption under the icon, for the bar to show where it has room (a touch
+    // screen shows no tooltips). The width the button needs then: captionWidth().
+    void setCaptionShown(bool on);
+    bool captionShown() const { return m_captionShown; }
+    int captionWidth() const;
 
     // Marks the button of the page shown.
     void setCurrent(bool on);
@@ -33,6 +39,7 @@ protected:
 
 private:
     Qt::KeyboardModifiers m_modifiers;
+    bool m_captionShown = false;
 };
 
 // The clock panel at the right of the top bar: large digits of the time of day; a click reads

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void pageButtons();
     void layout_data();
     void layout();
+    void pageButtonCaptionsWhereTheBarHasRoom_data();
+    void pageButtonCaptionsWhereTheBarHasRoom();
     void keyboardButtonAndPageEffects();
     void keysRoutedByTheWindow();
     void replacedPageSwitchesAndFollowsLayout();
@@ -207,6 +209,50 @@ void TestRiridur::layout() {
         const int edge = sideBySide ? (e.first ? g.left() : page->width() - 1 - g.right())
                                     : (e.first ? g.top() : page->height() - 1 - g.bottom());
         QVERIFY2(edge == 0, e.panel);
+    }
+}
+
+void TestRiridur::pageButtonCaptionsWhereTheBarHasRoom_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("captions");
+    QTest::newRow("laptop") << QSize(1366, 768) << QSize(1366, 720) << true;
+    QTest::newRow("least landscape") << QSize(1366, 768) << QSize(1000, 600) << true;
+    QTest::newRow("portrait") << QSize(1080, 1920) << QSize(1080, 1872) << true;
+    QTest::newRow("least portrait") << QSize(1080, 1920) << QSize(600, 1000) << false;
+}
+
+// A touch screen shows no tooltips: where the bar has room, each page button names its page
+// under the icon, whole, on every page; elsewhere the icons stay alone.
+void TestRiridur::pageButtonCaptionsWhereTheBarHasRoom() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(bool, captions);
+    TerminalFixture t({}, screen);
+    t.start();
+    t.window->resize(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.window->size(), window);
+    // A long status text does not push the buttons aside.
+    t.window->waitStatus()->setText(
+        QStringLiteral("Lines skipped while loading: 12. The unfinished last line is kept in "
+                       "the backup only."));
+    for (int page : {int(Page::HardwareTS), int(Page::StartTS), int(Page::StringsTS)}) {
+        t.window->showPage(page);
+        QCoreApplication::processEvents();
+        int right = 0;
+        for (int i = 0; i < 6; ++i) {
+            TopBarButton *b = t.window->pageButton(i);
+            QCOMPARE(b->captionShown(), captions);
+            QCOMPARE(b->text(), captions ? b->toolTip() : QString());
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 4,
+                     qPrintable(b->objectName()));
+            QVERIFY(b->iconSize().height() + b->fontMetrics().height() <= b->height());
+            QVERIFY(b->x() >= right); // in order, none over another
+            right = b->geometry().right() + 1;
+        }
+        QVERIFY(right <= t.window->clockPanel()->x());
+        QVERIFY(t.window->clockPanel()->geometry().right() < t.window->width());
     }
 }
 
