@@ -133,6 +133,12 @@ private Q_SLOTS:
         QTest::newRow("cut short") << QByteArray("ab\xD0") << false;
         QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
         QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
+        // Long ASCII runs are checked by words: a bad byte anywhere in or after one.
+        QTest::newRow("long ascii, valid")
+            << (QByteArray(21, 'a') + QString("ж").toUtf8() + QByteArray(9, 'b')) << true;
+        QTest::newRow("bad byte inside a word") << QByteArray("abcdefg\x80hijklmnopq") << false;
+        QTest::newRow("bad byte after words") << (QByteArray(16, 'a') + "\xFF" + "xyz") << false;
+        QTest::newRow("cut short after words") << (QByteArray(16, 'a') + "\xD0") << false;
     }
     void utf8Validity() {
         QFETCH(QByteArray, bytes);

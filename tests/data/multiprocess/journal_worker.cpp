@@ -225,13 +225,17 @@ int crash(const QStringList &a) {
 
 int loadWithin(const QStringList &a) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    std::printf("unlimited\n"); // the sanitizer's shadow memory counts as data
-    return 0;
+#define ORVANTA_SANITIZED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+#define ORVANTA_SANITIZED 1
+#endif
+#endif
+#ifdef ORVANTA_SANITIZED
+    // A sanitizer's shadow memory counts as data: no limit would leave room for it.
     std::printf("unlimited\n");
     return 0;
-#endif
 #endif
     const rlim_t limit = rlim_t(a.at(1).toInt()) << 20;
     const rlimit data{limit, limit};
