@@ -253,15 +253,8 @@ void TRiridur::installHardwarePage() {
         if (index == HardwareTS)
             page->pageLeft();
     });
-    // The reader appends to its file: a save dialog that accepts a new name and replaces none.
-    page->setReaderPathDialog([this](QWidget *) {
-        PathRequest request;
-        request.mode = PathRequest::Mode::Save;
-        request.filter = QStringLiteral("CSV files (*.csv)");
-        request.defaultSuffix = QStringLiteral("csv");
-        request.confirmOverwrite = false;
-        return askPath(request);
-    });
+    // The page's file questions open in the event's folder, as the window's own do.
+    page->setReaderPathDialog([this](const PathRequest &request) { return askPath(request); });
     connect(m_captions, &Captions::captionsChanged, page, [this, page] {
         page->setActiveSpeeds(m_captions->captionList(QStringLiteral("ActiveSpeeds")));
     });

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,16 +23,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString defaultReaderPath(QWidget *parent) {
-    QFileDialog dialog(parent, QString(), QString(), QStringLiteral("CSV files (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile); // a new file may be named
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 // A style sheet rather than the palette: under the main window's style sheet the palette's
 // base colour of a list is not what gets painted.
@@ -361,7 +350,13 @@ void HardwarePage::setReaderRunning(bool on) {
 }
 
 void HardwarePage::OpenReaderOutClick() {
-    const QString path = m_pathDialog ? m_pathDialog(this) : defaultReaderPath(this);
+    // The reader appends to its file: a save dialog that accepts a new name and replaces none.
+    PathRequest request;
+    request.mode = PathRequest::Mode::Save;
+    request.filter = QStringLiteral("CSV files (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.confirmOverwrite = false;
+    const QString path = m_pathDialog ? m_pathDialog(request) : askWithFileDialog(this, request);
     if (path.isEmpty())
         return;
     m_readerFileName->setText(path);

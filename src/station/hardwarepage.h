@@ -5,6 +5,7 @@
 #include "cardoperations.h"
 #include "hardwarerunner.h"
 #include "memoryreadout.h"
+#include "pathdialog.h"
 #include "permanentreader.h"
 #include "stationsetup.h"
 
@@ -44,9 +45,6 @@ public:
     static constexpr QRgb CardHandled = 0xFFFF00;
     static constexpr int PageFontSize = 12;
 
-    // Asks for the reader's output file; an empty text keeps the file as it was.
-    using PathDialog = std::function<QString(QWidget *parent)>;
-
     // The link, clock and pump must outlive the page.
     HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump,
                  QWidget *parent = nullptr);
@@ -54,7 +52,8 @@ public:
 
     // The count-down window a verified set-up shows (null: none).
     void setCountdownWindow(TSetUnitMonitor *monitor) { m_monitor = monitor; }
-    // Default: an open-file dialog for CSV files that accepts a name not yet there.
+    // Asks for the reader's output file (a save dialog for CSV files that replaces nothing);
+    // an empty answer keeps the file as it was. Default: a file dialog in the working folder.
     void setReaderPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
     // The choices of `ActiveSpeed` (possibly translated), fastest first; the first is chosen.
     void setActiveSpeeds(const QStringList &speeds);

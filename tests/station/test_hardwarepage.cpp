@@ -601,7 +601,11 @@ void TestHardwarePage::permanentReader() {
     PageRig rig;
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.csv");
-    rig.page->setReaderPathDialog([&](QWidget *) { return path; });
+    QList<PathRequest> asked;
+    rig.page->setReaderPathDialog([&](const PathRequest &request) {
+        asked.append(request);
+        return path;
+    });
     rig.setClock(10, 0, 0);
     rig.setCell(3, "913D0000"); // 12345
     rig.setCell(4, "07000000");
@@ -630,6 +634,11 @@ void TestHardwarePage::permanentReader() {
 
     rig.click("OpenReaderOut");
     QCOMPARE(rig.box("ReaderFileName")->text(), path);
+    // The file is appended to: a save question that accepts a new name and replaces nothing.
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].mode, PathRequest::Mode::Save);
+    QVERIFY(!asked[0].confirmOverwrite);
+    QCOMPARE(asked[0].defaultSuffix, QString("csv"));
     rig.page->PermReaderTimer(); // the same card, still lying there: written, not read again
     rig.page->PermReaderTimer();
     QVERIFY(rig.items("Reader01").isEmpty());
@@ -843,7 +852,8 @@ void TestHardwarePage::screenshots() {
         rig.click("CheckExchangeCard");
         const QString prefix = dir.filePath(QString::fromLatin1(shape.name));
         QVERIFY(rig.page->grab().save(prefix + "-idle.png"));
-        rig.page->setReaderPathDialog([&](QWidget *) { return dir.filePath("reader.csv"); });
+        rig.page->setReaderPathDialog(
+            [&](const PathRequest &) { return dir.filePath("reader.csv"); });
         rig.click("OpenReaderOut");
         rig.click("PermanentReader");
         rig.page->PermReaderTimer();
