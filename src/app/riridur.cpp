@@ -517,6 +517,8 @@ bool TRiridur::settleUnwritten() {
                                    : askUnwrittenWithMessageBox(this, unwritten, newDatabase);
         switch (answer) {
         case UnwrittenAnswer::Discard:
+            // A load of the same file would keep queued lines and write them.
+            journal.DiscardPendingChanges();
             return true;
         case UnwrittenAnswer::Cancel:
             return false;
@@ -546,14 +548,15 @@ void TRiridur::FileNewClick() {
 }
 
 void TRiridur::FileOpenClick() {
-    if (m_journalBusy || !settleUnwritten())
+    if (m_journalBusy)
         return;
     PathRequest request;
     request.title = QStringLiteral("Open database");
     request.filter = DatabaseFilter;
     request.defaultSuffix = Suffix;
     const QString path = askPath(request);
-    if (!path.isEmpty())
+    // Asked once the file is chosen: a discard then always goes with the load.
+    if (!path.isEmpty() && settleUnwritten())
         openDatabase(path);
 }
 

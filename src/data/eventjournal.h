@@ -145,6 +145,8 @@ public:
         bool any() const { return pendingLines > 0 || competitors > 0 || settings; }
     };
     Unwritten UnwrittenChanges() const;
+    // The user lets the queued lines go (a load of the same file would otherwise keep them).
+    void DiscardPendingChanges() { m_pending.clear(); }
 
     const QStringList &PendingChanges() const { return m_pending; }
     const QStringList &ReadBuffer() const { return m_readBuffer; }

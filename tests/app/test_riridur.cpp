@@ -989,7 +989,7 @@ void TestRiridur::fileDialogOpensInTheRequestedFolder() {
 // --- changes the file does not hold yet ----------------------------------------------------
 
 namespace {
-enum class Action { New, Open, Close };
+enum class Action { New, Open, OpenSame, Close };
 
 void runAction(TerminalFixture &t, Action action) {
     switch (action) {
@@ -997,6 +997,7 @@ void runAction(TerminalFixture &t, Action action) {
         QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
         break;
     case Action::Open:
+    case Action::OpenSame:
         QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
         break;
     case Action::Close:
@@ -1012,6 +1013,8 @@ bool actionDone(TerminalFixture &t, Action action, const QString &firstPath) {
         return !t.event->journal().IsOpen();
     case Action::Open:
         return t.event->journal().DatabasePath() != firstPath;
+    case Action::OpenSame: // loaded again: nothing queued is left either way
+        return t.event->journal().PendingChanges().isEmpty();
     case Action::Close:
         return !t.window->isVisible();
     }
@@ -1025,7 +1028,10 @@ void TestRiridur::unwrittenLinesAskFirst_data() {
     const struct {
         const char *name;
         Action action;
-    } actions[] = {{"new", Action::New}, {"open", Action::Open}, {"close", Action::Close}};
+    } actions[] = {{"new", Action::New},
+                   {"open", Action::Open},
+                   {"open the same file", Action::OpenSame},
+                   {"close", Action::Close}};
     const struct {
         const char *name;
         UnwrittenAnswer answer;
@@ -1054,7 +1060,7 @@ void TestRiridur::unwrittenLinesAskFirst() {
     t.event->journal().QueueChange(row); // as a flush that gave up leaves it
     const QByteArray before = readFile(path);
 
-    t.answers = {otherPath};
+    t.answers = {Action(action) == Action::OpenSame ? path : otherPath};
     t.unwrittenAnswers = {UnwrittenAnswer(answer)};
     runAction(t, Action(action));
     QCOMPARE(t.unwrittenQuestions.size(), 1);
@@ -1066,13 +1072,13 @@ void TestRiridur::unwrittenLinesAskFirst() {
     const bool cancelled = UnwrittenAnswer(answer) == UnwrittenAnswer::Cancel;
     QCOMPARE(actionDone(t, Action(action), path), !cancelled);
     if (cancelled) {
-        QVERIFY(t.requests.isEmpty()); // no open dialog after a cancel
+        QCOMPARE(t.event->journal().DatabasePath(), path);
         QCOMPARE(t.event->journal().PendingChanges().size(), 1);
         QCOMPARE(t.event->table().Count(), 2);
     }
     const bool written = UnwrittenAnswer(answer) == UnwrittenAnswer::WriteAgain;
     QCOMPARE(readFile(path).contains("\tPetrova"), written);
-    if (!written)
+    if (!written && Action(action) != Action::OpenSame) // a load of it compacts it
         QCOMPARE(readFile(path), before);
 }
 
@@ -1106,7 +1112,7 @@ void TestRiridur::unwrittenSettingsAskFirst() {
     page->eventTitle()->selectAll();
     QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
 
-    t.answers = newDatabase ? QStringList{newPath, otherPath} : QStringList{otherPath};
+    t.answers = newDatabase ? QStringList{otherPath, newPath} : QStringList{otherPath};
     t.unwrittenAnswers = {UnwrittenAnswer(answer)};
     QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
     QCOMPARE(t.unwrittenQuestions.size(), 1);
@@ -1127,7 +1133,7 @@ void TestRiridur::unwrittenSettingsAskFirst() {
         break;
     case UnwrittenAnswer::Cancel:
         QVERIFY(!QFile::exists(newPath));
-        QVERIFY(t.requests.isEmpty());
+        QCOMPARE(t.requests.size(), 1); // the open dialog only
         QVERIFY(!t.event->journal().IsOpen());
         QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Night sprint"));
         break;
