@@ -7,17 +7,15 @@
 #include "permanentreader.h"
 #include "simulatedstation.h"
 #include "stationlink.h"
+#include "unixsignals.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -206,27 +204,10 @@ int cardFormat(Station &station, const QString &number) {
     return CliOk;
 }
 
-// SIGINT and SIGTERM reach the event loop through a pipe.
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-bool installSignalPipe() {
-    if (::pipe(g_signalPipe) != 0)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
-           ::sigaction(SIGTERM, &action, nullptr) == 0;
-}
-
 int reader(Station &station, const QString &out) {
-    if (!installSignalPipe()) {
+    // SIGINT and SIGTERM reach the event loop, which writes what is pending and ends.
+    UnixSignals signalsToStop;
+    if (!signalsToStop.isWatching()) {
         printError(QStringLiteral("cannot watch for SIGINT and SIGTERM"));
         return CliFailed;
     }
@@ -247,8 +228,7 @@ int reader(Station &station, const QString &out) {
         if (permanentReader.isRunning())
             timer.start(ReaderTickMs);
     });
-    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    QObject::connect(&signalsToStop, &UnixSignals::terminationRequested, [&] {
         permanentReader.stop();
         timer.stop();
         QCoreApplication::quit();
