@@ -23,6 +23,45 @@ bool isPlain(const QString &text) {
     return true;
 }
 
+// The character at `i` of `text` padded with blanks in front to `length` characters.
+QChar paddedAt(const QString &text, qsizetype length, qsizetype i) {
+    const qsizetype blanks = length - text.size();
+    return i < blanks ? QLatin1Char(' ') : text.at(i - blanks);
+}
+
+// Plain texts in the order of their padded forms, without making them.
+bool plainPaddedLess(const QString &a, const QString &b) {
+    const qsizetype la = std::max(PaddedNumberLength, a.size());
+    const qsizetype lb = std::max(PaddedNumberLength, b.size());
+    const qsizetype n = std::min(la, lb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ca = paddedAt(a, la, i), cb = paddedAt(b, lb, i);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return la < lb;
+}
+
+// No blanks, nothing beyond the padded length: padding puts the shorter text first.
+bool isShortWithoutBlanks(const QString &text) {
+    if (text.size() > PaddedNumberLength)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u':'))
+            return false;
+    }
+    return true;
+}
+
+bool shortPaddedLess(const QString &a, const QString &b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+QString padded(const QString &number) {
+    return number.rightJustified(PaddedNumberLength, QLatin1Char(' '));
+}
+
 QString withoutLeadingBlanks(const QString &text) {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == QLatin1Char(' '))
@@ -45,24 +84,51 @@ int CaselessOrder::compare(const QString &a, const QString &b) const {
 
 void StartTimeGroups::clear() {
     m_groups.clear();
-    m_firstRow.clear();
 }
 
 void StartTimeGroups::build(const TCompetitorTable &table) {
     clear();
+    const int numberColumn = table.ColumnOf(kNumber);
+    const int startColumn = table.ColumnOf(kStart);
+    const auto field = [&](int row, int column) {
+        const QString value = table.FieldAt(row, column);
+        return value.isEmpty() ? TCompetitorTable::Blank : value;
+    };
+    // Rows are grouped by their exact start time text first (a hash), and only the few distinct
+    // texts are then ordered and merged without regard to case.
+    QHash<QString, qsizetype> byText;
+    std::vector<std::pair<QString, QStringList>> exact;
     const int count = table.Count();
-    m_firstRow.reserve(count);
+    for (int row = count - 1; row >= 0; --row) {
+        const QString number = field(row, numberColumn);
+        const QString start = field(row, startColumn);
+        auto at = byText.constFind(start);
+        if (at == byText.constEnd()) {
+            at = byText.insert(start, qsizetype(exact.size()));
+            exact.emplace_back(start, QStringList());
+        }
+        exact[size_t(*at)].second.append(number);
+    }
     std::map<QString, QStringList, CaselessOrder> groups(m_order);
-    for (int row = 0; row < count; ++row) {
-        const QString number = table.FieldValue(row, kNumber);
-        groups[table.FieldValue(row, kStart)].append(
-            number.rightJustified(PaddedNumberLength, QLatin1Char(' ')));
-        if (m_firstRow.find(number) == m_firstRow.end())
-            m_firstRow.insert(number, row);
+    for (auto &[text, numbers] : exact) {
+        QStringList &group = groups[text];
+        if (group.isEmpty())
+            group = std::move(numbers);
+        else
+            group += numbers;
     }
     m_groups.reserve(groups.size());
     for (auto &[key, numbers] : groups) {
-        std::sort(numbers.begin(), numbers.end(), m_order);
+        // Numbers are digits nearly always: then their characters give the order of the
+        // padded texts, which need not be made.
+        if (std::all_of(numbers.cbegin(), numbers.cend(), isShortWithoutBlanks))
+            std::sort(numbers.begin(), numbers.end(), shortPaddedLess);
+        else if (std::all_of(numbers.cbegin(), numbers.cend(), isPlain))
+            std::sort(numbers.begin(), numbers.end(), plainPaddedLess);
+        else
+            std::sort(numbers.begin(), numbers.end(), [this](const QString &a, const QString &b) {
+                return m_order.compare(padded(a), padded(b)) < 0;
+            });
         m_groups.emplace_back(key, std::move(numbers));
     }
 }
@@ -79,18 +145,23 @@ std::pair<int, int> StartTimeGroups::GridSize(int n) {
     return {columns, rows};
 }
 
-int StartTimeGroups::firstRowOfNumber(const QString &number, const TCompetitorTable &table) const {
-    if (number.isEmpty())
-        return -1; // a blank NUMBER is stored as " ", never as nothing
-    const int row = m_firstRow.value(number, -1);
-    if (row >= 0 && row < table.Count() && table.FieldValue(row, kNumber) == number)
-        return row;
-    // The table changed since the build: look it up the long way.
-    for (int r = 0; r < table.Count(); ++r) {
-        if (table.FieldValue(r, kNumber) == number)
-            return r;
+QHash<QString, int> StartTimeGroups::FirstRows(const QStringList &numbers,
+                                               const TCompetitorTable &table) {
+    QHash<QString, int> rows;
+    for (const QString &n : numbers) {
+        if (!n.isEmpty()) // a blank NUMBER is stored as " ", never as nothing
+            rows.insert(n, -1);
     }
-    return -1;
+    qsizetype left = rows.size();
+    const int column = table.ColumnOf(kNumber);
+    for (int row = 0; row < table.Count() && left > 0; ++row) {
+        const auto at = rows.find(table.FieldAt(row, column));
+        if (at != rows.end() && *at < 0) {
+            *at = row;
+            --left;
+        }
+    }
+    return rows;
 }
 
 CurrentStart StartTimeGroups::currentStart(int clock, int line, const std::set<QString> &started,
@@ -115,12 +186,16 @@ CurrentStart StartTimeGroups::currentStart(int clock, int line, const std::set<Q
     result.columns = columns;
     result.rows = rows;
     result.cells = QStringList(qsizetype(columns) * rows);
+    QStringList due;
     for (qsizetype p = 0; p < numbers.size(); ++p) {
-        const QString text = withoutLeadingBlanks(numbers.at(p));
-        result.cells[p] = text;
-        if (started.count(text) != 0)
-            continue;
-        const int row = firstRowOfNumber(text, table);
+        result.cells[p] = withoutLeadingBlanks(numbers.at(p));
+        if (started.count(result.cells[p]) == 0)
+            due.append(result.cells[p]);
+    }
+    // The table as it is now, in one pass for all of them.
+    const QHash<QString, int> firstRows = FirstRows(due, table);
+    for (const QString &text : due) {
+        const int row = firstRows.value(text, -1);
         if (row < 0) {
             result.bigClockNumbers.append(text);
             continue;

@@ -40,9 +40,10 @@ struct CurrentStart {
 };
 
 // The numbers due at each start time of the current day (`StartTimeGroups`): start time texts
-// as stored, sorted without regard to case, each with its numbers padded with blanks in front
-// to 8 characters (so that text order is number order), sorted alike. Competitors without a
-// start time are there too, under their stored blank, which never counts as a later time.
+// as stored, sorted without regard to case, each with its numbers as stored, in the order of
+// their texts padded with blanks in front to 8 characters (so that text order is number order).
+// Competitors without a start time are there too, under their stored blank, which never counts as a
+// later time.
 class StartTimeGroups {
 public:
     explicit StartTimeGroups(const QLocale &locale = QLocale())
@@ -68,14 +69,12 @@ public:
     CurrentStart currentStart(int clock, int line, const std::set<QString> &started,
                               const TCompetitorTable &table) const;
 
-    // The first row whose NUMBER is `number` as the table stood at the build, checked
-    // against the table now (rows shift when competitors come and go); -1 for none.
-    int firstRowOfNumber(const QString &number, const TCompetitorTable &table) const;
+    // The first row whose NUMBER is each of `numbers` (-1 for none), in one pass over the table.
+    static QHash<QString, int> FirstRows(const QStringList &numbers, const TCompetitorTable &table);
 
     const CaselessOrder &order() const { return m_order; }
 
 private:
     CaselessOrder m_order;
     std::vector<std::pair<QString, QStringList>> m_groups;
-    QHash<QString, int> m_firstRow;
 };
