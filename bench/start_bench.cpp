@@ -73,6 +73,21 @@ void BM_PageEntry(benchmark::State &state) {
         state.SkipWithError("not 500 start times");
 }
 
+// The two parts of the page entry apart.
+void BM_BuildGroups(benchmark::State &state) {
+    StartTimeGroups groups(QLocale(QLocale::Russian, QLocale::Russia));
+    for (auto _ : state)
+        groups.build(event());
+}
+
+void BM_Refresh(benchmark::State &state) {
+    StartTimeGroups groups(QLocale(QLocale::Russian, QLocale::Russia));
+    groups.build(event());
+    const std::set<QString> started;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(groups.currentStart(12 * 3600000, 1, started, event()).count);
+}
+
 // The same rows and fields, read once each and nothing made of them.
 void BM_PlainPass(benchmark::State &state) {
     const TCompetitorTable &table = event();
@@ -202,6 +217,8 @@ void BM_StartRawExchanges(benchmark::State &state) {
 
 BENCHMARK(BM_PageEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToBeep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartCardAndBeep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartRawExchanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
