@@ -1,7 +1,9 @@
 // The start desk's logic on the simulated station with a manual clock and a driven pump.
 #include "competitortable.h"
+#include "mainclock.h"
 #include "startdesk.h"
 #include "station/cardrig.h"
+#include "tone.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +145,33 @@ private Q_SLOTS:
         QCOMPARE(e.desk->startLineTime(), QStringLiteral("10:00:00"));
         QCOMPARE(e.desk->shownStartTime(), QStringLiteral("10:01:00"));
         QCOMPARE(e.desk->callUp(), QStringLiteral("10:01"));
+    }
+
+    // The next start time the desk sets is what the main clock's start signal counts down to:
+    // short tones in the four seconds before 10:00:00, the long one at it, and the next target
+    // only after the start second.
+    void startSignalCountsDownToTheNextStartTime() {
+        Desk d;
+        d.addThreeStarts();
+        RecordingTone tone;
+        MainClock mainClock(d.rig.clock, tone, d.logPump);
+        QObject::connect(d.desk.get(), &StartDesk::startLineTimeChanged, &mainClock,
+                         [&](const QString &t) { mainClock.setStartLineTime(t); });
+        mainClock.setSignalEnabled(true);
+        d.enter();
+        for (int s = 55; s <= 61; ++s) {
+            d.rig.setClock(9 + s / 60, 59 * (1 - s / 60), s % 60);
+            mainClock.MainTimerTimer();
+            d.desk->checkCard();
+        }
+        using Tones = QList<QPair<int, int>>;
+        const QPair<int, int> shortTone{MainClock::ShortToneHz, MainClock::ShortToneMs};
+        QCOMPARE(tone.played(), (Tones{shortTone,
+                                       shortTone,
+                                       shortTone,
+                                       shortTone,
+                                       {MainClock::LongToneHz, MainClock::LongToneMs}}));
+        QCOMPARE(mainClock.startLineTime(), QStringLiteral("10:01:00"));
     }
 
     // No refresh between start times: the big clock keeps what a start removed from it.
