@@ -6,6 +6,8 @@
 #include "stationlink.h"
 #include "timeofday.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kForcedRefresh = QStringLiteral("00:00:00");
@@ -237,4 +239,37 @@ StartDesk::StartResult StartDesk::startNumber() {
     if (m_entered)
         m_cardTimer.start();
     return logged ? StartResult::Started : StartResult::StartedNotLogged;
+}
+
+bool StartDesk::writePendingLog() {
+    const QString before = m_log.error();
+    const bool done = m_log.writePending();
+    if (m_log.error() != before)
+        Q_EMIT logErrorChanged(m_log.error());
+    return done;
+}
+
+QStringList StartDesk::lateEntries() const {
+    const int shown = TextToTime(m_shown);
+    const QString sep = QStringLiteral(";");
+    QStringList entries;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        const QString time = m_table.FieldValue(row, QStringLiteral("START"));
+        const int t = TextToTime(time);
+        const QString number = m_table.FieldValue(row, QStringLiteral("NUMBER"));
+        if (t <= 0 || t >= shown || isStarted(number))
+            continue;
+        entries.append(time + sep + number + sep +
+                       m_table.FieldValue(row, QStringLiteral("CLASS")) + sep +
+                       m_table.FieldValue(row, QStringLiteral("SURNAME")) + QLatin1Char(' ') +
+                       m_table.FieldValue(row, QStringLiteral("NAME")) + sep +
+                       m_table.FieldValue(row, QStringLiteral("TEAM")));
+    }
+    const CaselessOrder &order = m_groups.order();
+    std::stable_sort(entries.begin(), entries.end(), order);
+    return entries;
+}
+
+QString StartDesk::LateEntryNumber(const QString &entry) {
+    return entry.section(QLatin1Char(';'), 1, 1);
 }

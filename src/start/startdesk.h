@@ -115,9 +115,20 @@ public:
     const QStringList &bigClockNumbers() const { return m_bigNumbers; }
     const QStringList &bigClockClasses() const { return m_bigClasses; }
 
+    // The latecomers list: one entry per competitor whose start time of the day lies after
+    // 00:00:00 and before the shown start time and whose number is not started, as
+    // "time;NUMBER;CLASS;SURNAME NAME;TEAM", sorted without regard to case (by time, then
+    // number text). The dialog's choice is started with setNumberText() and startNumber().
+    QStringList lateEntries() const;
+    // The number of a latecomers entry: the text between its first and second ";".
+    static QString LateEntryNumber(const QString &entry);
+
     // The start log and its last failure (empty when every start is logged).
     StartLog &startLog() { return m_log; }
     QString logError() const { return m_log.error(); }
+    // Writes the starts the log could not take yet (the next start does so too); true when none
+    // is left.
+    bool writePendingLog();
 
 Q_SIGNALS:
     void numberTextChanged(const QString &text);

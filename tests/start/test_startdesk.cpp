@@ -488,7 +488,10 @@ private Q_SLOTS:
         d.desk->enter(db, 1);
         QCOMPARE(d.desk->startedCount(), 2);
 
+        QVERIFY(!d.desk->writePendingLog()); // still gone: the error stays
+        QVERIFY(!d.desk->logError().isEmpty());
         QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!QDir(folder).exists(QStringLiteral("StartLog.txt")));
         d.check(9, 0, 9);
         d.desk->setNumberText(QStringLiteral("3"));
         QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
@@ -498,6 +501,34 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("1\t09:00:00\t1\r\n2\t09:00:05\t1\r\n3\t09:00:09\t1\r\n"));
         d.desk->enter(db, 1);
         QCOMPARE(d.desk->history().size(), 3);
+    }
+
+    // Latecomers: before the shown start time, not started (57.2 leaves 57 listed), sorted by
+    // time; nothing before the desk has shown a start time.
+    void lateEntries() {
+        Desk d;
+        d.add(QStringLiteral("57"), QStringLiteral("09:58:00"));
+        d.add(QStringLiteral("12"), QStringLiteral("10:04:00"));
+        d.add(QStringLiteral("13"), QStringLiteral("09:59:00"));
+        d.add(QStringLiteral("99"), QStringLiteral(" ")); // no start time: never late
+        d.add(QStringLiteral("20"), QStringLiteral("10:05:00"));
+        d.add(QStringLiteral("21"), QStringLiteral("10:06:00"));
+        d.writeLog("13\t09:59:10\t1\r\n57.2\t09:58:20\t1\r\n");
+        d.enter();
+        QVERIFY(d.desk->lateEntries().isEmpty()); // shown start time 00:00:00
+        d.check(10, 4, 30);
+        QCOMPARE(d.desk->shownStartTime(), QStringLiteral("10:05:00"));
+        const QStringList late = d.desk->lateEntries();
+        QCOMPARE(late, (QStringList{QStringLiteral("09:58:00;57;M21;Ivanov N57; "),
+                                    QStringLiteral("10:04:00;12;M21;Ivanov N12; ")}));
+        QCOMPARE(StartDesk::LateEntryNumber(late.last()), QStringLiteral("12"));
+        d.desk->setLineText(QStringLiteral("2"));
+        d.check(10, 4, 31);
+        QCOMPARE(d.desk->lateEntries().size(), 3); // the next start time's 20 is listed too
+        // The chosen one is started like a typed number.
+        d.desk->setNumberText(StartDesk::LateEntryNumber(late.last()));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(d.desk->lateEntries().size(), 2);
     }
 
     // While a journal command runs beside the window the table is not read.
