@@ -74,7 +74,9 @@ bool StartLog::ParseLine(const QString &line, const QString &currentDay, Line *o
 QList<StartLogEntry> StartLog::Read(const QString &logPath, const QString &day, bool *readable) {
     QList<StartLogEntry> entries;
     QFile file(logPath);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    // A device in the log's place (a disk that refuses writes can stand in for it as /dev/full)
+    // may never end: only a regular file is read.
+    const bool opened = file.open(QIODevice::ReadOnly) && !file.isSequential();
     if (readable)
         *readable = opened;
     if (!opened)

@@ -177,6 +177,27 @@ private Q_SLOTS:
         QVERIFY(read(m_log).endsWith(QByteArray(kept.out.chopped(1) + "\t1\r\n")));
     }
 
+    // The card is written and beeped but the log refuses the line (a full disk: the log is
+    // /dev/full): exit 1, and the message gives the time the card holds.
+    void startWhoseLogFails() {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        QVERIFY(QFile::remove(m_log));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_log));
+        const Run r = cli({QStringLiteral("--virtual-station"), QStringLiteral("start"), m_db,
+                           QStringLiteral("7")});
+        QFile::remove(m_log);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("7 was written into the card at "
+                                              "\\d\\d:\\d\\d:\\d\\d and beeped, but not logged"))
+                .match(QString::fromUtf8(r.err))
+                .hasMatch(),
+            r.err.constData());
+    }
+
     // No master station (none on USB here): exit 1 with one line, nothing logged.
     void startWithoutStation() {
         const QByteArray logBefore = read(m_log);

@@ -202,6 +202,9 @@ private Q_SLOTS:
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_log));
+        bool readable = true;
+        QVERIFY(StartLog::Read(m_log, QStringLiteral("1"), &readable).isEmpty()); // and ends
+        QVERIFY(!readable);
         WaitingPump pump;
         StartLog log(pump);
         log.setPath(m_log);
