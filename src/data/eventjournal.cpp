@@ -1076,10 +1076,9 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     const qint64 start = bom ? 3 : 0;
 
     // First reading: the line that holds the last state of each competitor (only that one is
-    // parsed later), and whether every line is UTF-8 (then none needs checking again).
+    // decoded and parsed later).
     LastLines last;
     std::vector<qsizetype> lineSizes;
-    bool valid = true;
     qint64 index = 0;
     const qint64 end = forEachLine(
         file, start,
@@ -1088,8 +1087,6 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             if (tab > 0 && line[0] == 'c')
                 last.note(line.first(tab), index);
             lineSizes.push_back(line.size());
-            if (valid)
-                valid = IsValidUtf8(line);
             ++index;
         },
         [](QByteArrayView) {});
@@ -1106,6 +1103,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
         written = written && (!bom || backup.write(Utf8Bom, 3) == 3);
     }
     qint64 readEnd = start;
+    bool valid = true; // every line decoded was UTF-8
     TCompetitorTable table;
     table.SetDayCount(m_table.DayCount());
     table.SetCurrentDay(m_table.CurrentDay());
@@ -1139,7 +1137,8 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             ++counts.appliedLines; // a later line of the same competitor replaces it
             return;
         }
-        const bool utf8 = valid || IsValidUtf8(line);
+        const bool utf8 = IsValidUtf8(line);
+        valid = valid && utf8;
         text = utf8 ? DecodeUtf8(line) : decodeLine(line);
         const size_t before = gathered.size();
         applyLine(text, ApplyMode::Load, sink, counts);

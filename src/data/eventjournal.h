@@ -30,7 +30,8 @@ struct JournalResult {
     int appliedLines = 0;  // lines read and applied
     int skippedLines = 0;  // malformed or unknown lines passed over
     bool reloaded = false; // another terminal had rewritten the file: state rebuilt from it
-    // A whole-file load met bytes that are not UTF-8 (a legacy code page, or damage): writing the
+    // A whole-file load met lines that are not UTF-8 (a legacy code page, or damage; lines that a
+    // later line of the same competitor supersedes are not looked at): writing the
     // file from memory would change them, so a tool converts it the way the terminal's load does
     // (backup first) rather than appending UTF-8 lines to it.
     bool notUtf8 = false;

@@ -337,6 +337,12 @@ bool IsValidUtf8(QByteArrayView bytes) {
             ++p;
             continue;
         }
+        if (c >= 0xC2 && c <= 0xDF) { // two bytes (Cyrillic among them): no range to check
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+            continue;
+        }
         int extra;
         char32_t cp;
         if (c >= 0xC2 && c <= 0xDF) {
