@@ -1,0 +1,6 @@
+#include "startclock.h"
+
+TStartClock::TStartClock(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("StartClock"));
+}
