@@ -10,3 +10,7 @@ target_link_libraries(orvanta_start_ui PUBLIC orvanta_start orvanta_widgets_ui Q
 # --- big start clock window ---
 target_sources(orvanta_start_ui PRIVATE startclock.h startclock.cpp)
 # --- end big start clock ---
+
+# --- latecomers dialog ---
+target_sources(orvanta_start_ui PRIVATE latecompetitors.h latecompetitors.cpp)
+# --- end latecomers ---
