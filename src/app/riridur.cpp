@@ -225,12 +225,8 @@ void TRiridur::buildPages() {
     m_strings = new StringsPage(m_pages);
     m_captions = new StringsCaptions(*m_strings, this);
     m_settingsPage = new EventSettingsPage(m_event.settings(), m_event.table(), m_event.journal(),
-                                           *this, m_pages);
+                                           *this, *m_captions, m_pages);
     m_debugPage = new JournalDebugPage(m_event.journal(), *this, m_pages);
-    connect(m_captions, &Captions::captionsChanged, m_settingsPage, [this] {
-        m_settingsPage->setScheduleHeader(
-            m_captions->captionList(QStringLiteral("SheduleCaption")));
-    });
     QWidget *pages[PageCount] = {
         m_split[StartTS],       m_split[FinishTS], m_split[HardwareTS], courses,
         m_split[CompetitorsTS], m_settingsPage,    m_debugPage,         m_strings};
@@ -241,7 +237,8 @@ void TRiridur::buildPages() {
 }
 
 void TRiridur::installHardwarePage() {
-    auto *page = new HardwarePage(m_event.link(), m_event.panelClock(), m_event.pump());
+    auto *page =
+        new HardwarePage(m_event.link(), m_event.panelClock(), m_event.pump(), *m_captions);
     replacePage(HardwareTS, page);
     m_hardwarePage = page;
     connect(this, &TRiridur::layoutChanged, page, &HardwarePage::setSideBySide);
@@ -255,9 +252,6 @@ void TRiridur::installHardwarePage() {
     });
     // The page's file questions open in the event's folder, as the window's own do.
     page->setReaderPathDialog([this](const PathRequest &request) { return askPath(request); });
-    connect(m_captions, &Captions::captionsChanged, page, [this, page] {
-        page->setActiveSpeeds(m_captions->captionList(QStringLiteral("ActiveSpeeds")));
-    });
 }
 
 void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {

@@ -73,12 +73,13 @@ void DayUpDown::step(int delta) {
 
 EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable &table,
                                      TEventJournal &journal, JournalCommands &commands,
-                                     QWidget *parent)
+                                     const Captions &captions, QWidget *parent)
     : QWidget(parent)
     , m_settings(settings)
     , m_table(table)
     , m_journal(journal)
     , m_commands(commands)
+    , m_captions(captions)
     , m_title(memo(QStringLiteral("EventTitle"), this))
     , m_organizers(memo(QStringLiteral("Organizers"), this))
     , m_numOfDays(digitsBox(QStringLiteral("NumOfDays"), this))
@@ -193,7 +194,8 @@ void EventSettingsPage::buildSchedule() {
         m_schedule->setColumnWidth(c, ScheduleColumnWidths[c]);
     m_schedule->horizontalHeader()->setStretchLastSection(true);
     m_schedule->verticalHeader()->setDefaultSectionSize(36);
-    setScheduleHeader(QStringLiteral("#;Day title;Day date;Day place;URL").split(u';'));
+    showScheduleHeader();
+    connect(&m_captions, &Captions::captionsChanged, this, &EventSettingsPage::showScheduleHeader);
     // Room for the titles, one day and a scroll bar.
     m_schedule->setMinimumHeight(m_schedule->horizontalHeader()->sizeHint().height() + 36 +
                                  m_schedule->horizontalScrollBar()->sizeHint().height() +
@@ -201,7 +203,12 @@ void EventSettingsPage::buildSchedule() {
     connect(m_schedule, &QTableWidget::itemChanged, this, &EventSettingsPage::scheduleEdited);
 }
 
-void EventSettingsPage::setScheduleHeader(const QStringList &captions) {
+void EventSettingsPage::showScheduleHeader() {
+    // Captions without the label keep the designed titles.
+    QString header = m_captions.caption(QStringLiteral("SheduleCaption"));
+    if (header.isEmpty())
+        header = QStringLiteral("#;Day title;Day date;Day place;URL");
+    const QStringList captions = header.split(u';');
     for (int c = 0; c < 5; ++c) {
         const QString text = c < captions.size() ? captions.at(c) : QString();
         m_schedule->setHorizontalHeaderItem(c, new QTableWidgetItem(text));

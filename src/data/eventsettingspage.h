@@ -2,6 +2,7 @@
 
 // Target: orvanta_data_ui (Qt Widgets).
 
+#include "captions.h"
 #include "eventjournal.h"
 
 #include <QWidget>
@@ -65,17 +66,18 @@ private:
 // The event settings page (`BaseSettingsTS`): title, organizers, number of days, current day,
 // event type, the schedule of the days, director and secretary, and the compaction button.
 // Every edit goes straight into the settings, which the next compaction writes; a change of
-// the current day by the user compacts at once.
+// the current day by the user compacts at once. The schedule's header row comes from the
+// captions.
 class EventSettingsPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int ScheduleColumnWidths[5] = {20, 160, 70, 140, 160};
 
+    // Settings, table, journal, commands and captions must outlive the page.
     EventSettingsPage(TEventSettings &settings, TCompetitorTable &table, TEventJournal &journal,
-                      JournalCommands &commands, QWidget *parent = nullptr);
+                      JournalCommands &commands, const Captions &captions,
+                      QWidget *parent = nullptr);
 
-    // Header row of the schedule grid (the caption of SheduleCaption split at ";").
-    void setScheduleHeader(const QStringList &captions);
     // Shows the settings as they are now: after a load, a header read, the new-database
     // command. Nothing is compacted.
     void showSettings();
@@ -106,6 +108,8 @@ public Q_SLOTS:
 
 private:
     void buildSchedule();
+    // Header row of the schedule grid: the SheduleCaption caption split at ";".
+    void showScheduleHeader();
     void scheduleEdited(QTableWidgetItem *item);
     void showScheduleRows();
     static QStringList memoLines(const QPlainTextEdit *memo);
@@ -114,6 +118,7 @@ private:
     TCompetitorTable &m_table;
     TEventJournal &m_journal;
     JournalCommands &m_commands;
+    const Captions &m_captions;
     bool m_showing = false; // controls are being filled from the settings
 
     QPlainTextEdit *m_title;

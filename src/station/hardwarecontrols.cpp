@@ -210,7 +210,6 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_activeSpeed->setObjectName(QStringLiteral("ActiveSpeed"));
     m_activeSpeed->setMinimumHeight(ControlHeight);
     m_activeSpeed->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setActiveSpeeds(ServiceCardValue::activeSpeeds().split(QLatin1Char(';')));
     v->addWidget(m_activeSpeed);
     v->addWidget(button(QStringLiteral("ActiveOff"), QStringLiteral("Active Mode Off"),
                         &HardwarePage::ActiveOffClick));
@@ -508,9 +507,13 @@ QGroupBox *HardwarePage::buildCardDirect() {
     return g;
 }
 
-void HardwarePage::setActiveSpeeds(const QStringList &speeds) {
+void HardwarePage::showActiveSpeeds() {
+    // Captions without the label keep the designed choices; the position is what a card gets.
+    QString speeds = m_captions.caption(QStringLiteral("ActiveSpeeds"));
+    if (speeds.isEmpty())
+        speeds = ServiceCardValue::activeSpeeds();
     m_activeSpeed->clear();
-    m_activeSpeed->addItems(speeds);
+    m_activeSpeed->addItems(speeds.split(QLatin1Char(';')));
     m_activeSpeed->setCurrentIndex(0);
 }
 

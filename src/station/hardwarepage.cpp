@@ -34,8 +34,10 @@ void setListBase(QListWidget *l, QColor colour) {
 
 } // namespace
 
-HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump, QWidget *parent)
+HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump,
+                           const Captions &captions, QWidget *parent)
     : QWidget(parent)
+    , m_captions(captions)
     , m_runner(pump, link.guard())
     , m_cards(link, clock, m_runner)
     , m_setup(m_cards)
@@ -43,6 +45,8 @@ HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pu
     , m_reader(m_cards, clock) {
     setObjectName(QStringLiteral("HardwareTS"));
     buildControls();
+    showActiveSpeeds();
+    connect(&m_captions, &Captions::captionsChanged, this, &HardwarePage::showActiveSpeeds);
 
     m_readerTimer = new QTimer(this);
     m_readerTimer->setObjectName(QStringLiteral("PermReader"));

@@ -2,6 +2,7 @@
 
 // Target: orvanta_station_ui (src/station/ui.cmake).
 
+#include "captions.h"
 #include "cardoperations.h"
 #include "hardwarerunner.h"
 #include "memoryreadout.h"
@@ -36,7 +37,7 @@ class TSetUnitMonitor;
 // station service cards, the punch list, the exchange card read-out and the permanent reader.
 // The left panel (`HardLeftPanel`) holds the set-up and card groups; the right panel the
 // check, memory and extended-station groups. The main window tells the page whether it lays
-// out side by side and when it is shown and left.
+// out side by side and when it is shown and left; the speed choices come from the captions.
 class HardwarePage : public QWidget {
     Q_OBJECT
 public:
@@ -45,8 +46,8 @@ public:
     static constexpr QRgb CardHandled = 0xFFFF00;
     static constexpr int PageFontSize = 12;
 
-    // The link, clock and pump must outlive the page.
-    HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump,
+    // The link, clock, pump and captions must outlive the page.
+    HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump, const Captions &captions,
                  QWidget *parent = nullptr);
     ~HardwarePage() override;
 
@@ -55,8 +56,6 @@ public:
     // Asks for the reader's output file (a save dialog for CSV files that replaces nothing);
     // an empty answer keeps the file as it was. Default: a file dialog in the working folder.
     void setReaderPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
-    // The choices of `ActiveSpeed` (possibly translated), fastest first; the first is chosen.
-    void setActiveSpeeds(const QStringList &speeds);
     // Side by side (the window wider than high) or stacked; the panels follow at once.
     void setSideBySide(bool on);
     bool sideBySide() const { return m_sideBySide; }
@@ -128,12 +127,15 @@ private:
     void showProgress();
     void operationEnded(bool noCard);
     void showBoxes();
+    // Fills `ActiveSpeed` from the ActiveSpeeds caption (fastest first) and chooses the first.
+    void showActiveSpeeds();
     void setAs(QToolButton *sender);
     void setReaderRunning(bool on);
     void showReaderLists();
     CardGrid gridFromTable() const;
     void showGrid(const CardGrid &grid);
 
+    const Captions &m_captions;
     HardwareRunner m_runner;
     CardOperations m_cards;
     StationSetup m_setup;

@@ -12,6 +12,7 @@
 #include "touchkeyboard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void replacedPageSwitchesAndFollowsLayout();
     void translationFromStringsFile();
     void withoutLocalFolder();
+    void pagesFillTheirBoxesAfterTranslation();
     void settingsRestoredAtNextStart();
     void storedFileThatNoLongerExists();
     void commandLineDatabaseOpensLikeTheOpenCommand();
@@ -458,6 +460,34 @@ void TestRiridur::withoutLocalFolder() {
     QVERIFY(captions.regions().isEmpty());
     QVERIFY(captions.countries().isEmpty());
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+}
+
+void TestRiridur::pagesFillTheirBoxesAfterTranslation() {
+    QTemporaryDir local;
+    writeFile(local.filePath(QStringLiteral("Strings.txt")),
+              QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("Fast;Normal;Slow;Economy=Быстро;Обычно;Медленно;Эконом\r\n"
+                                 "#;Day title;Day date;Day place;URL=№;День;Дата;Место;Ссылка\r\n")
+                      .toUtf8());
+    TerminalFixture t({local.path()});
+    auto *speeds = t.window->page(Page::HardwareTS)->findChild<QComboBox *>("ActiveSpeed");
+    QTableWidget *schedule = t.window->eventSettingsPage()->schedule();
+    const auto shown = [&] {
+        QStringList speedTexts;
+        for (int i = 0; i < speeds->count(); ++i)
+            speedTexts.append(speeds->itemText(i));
+        QStringList titles;
+        for (int c = 0; c < schedule->columnCount(); ++c)
+            titles.append(schedule->horizontalHeaderItem(c)->text());
+        return speedTexts + titles;
+    };
+    // Made before the translation ran: the designed texts.
+    QCOMPARE(shown(), QStringList({"Fast", "Normal", "Slow", "Economy", "#", "Day title",
+                                   "Day date", "Day place", "URL"}));
+    t.start();
+    // The pages follow the captions themselves.
+    QCOMPARE(shown(), QStringList({"Быстро", "Обычно", "Медленно", "Эконом", "№", "День", "Дата",
+                                   "Место", "Ссылка"}));
 }
 
 // --- stored settings -----------------------------------------------------------------------

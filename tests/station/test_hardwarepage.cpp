@@ -4,6 +4,7 @@
 #include "mainclock.h"
 #include "permanentreader.h"
 #include "setunitmonitor.h"
+#include "testcaptions.h"
 #include "tone.h"
 #include "virtualstationwindow.h"
 
@@ -34,12 +35,13 @@ namespace {
 
 // The page on a simulated station with a formatted card, shown as a window of its own.
 struct PageRig : CardRig {
+    TestCaptions captions;
     std::unique_ptr<HardwarePage> page;
     std::unique_ptr<TSetUnitMonitor> monitor;
 
     PageRig() {
         setCell(4, "05000000");
-        page = std::make_unique<HardwarePage>(link, clock, pump);
+        page = std::make_unique<HardwarePage>(link, clock, pump, captions);
         monitor = std::make_unique<TSetUnitMonitor>();
         page->setCountdownWindow(monitor.get());
         page->resize(1200, 700);
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void checkControlsListsStartAndFinish();
     void serviceCards_data();
     void serviceCards();
+    void speedChoicesFollowTheCaptions();
     void simpleReadAndWrite();
     void exchangeCard_data();
     void exchangeCard();
@@ -245,7 +248,8 @@ void TestHardwarePage::theProductsPumpRunsClicksMidFormat() {
     // The product's pump: a click queued before the format is delivered during its first step.
     CardRig rig;
     QtEventPump pump;
-    HardwarePage page(rig.link, rig.clock, pump);
+    TestCaptions captions;
+    HardwarePage page(rig.link, rig.clock, pump, captions);
     page.show();
     auto *format = page.findChild<QToolButton *>("FormatCard");
     int progressSeen = -1;
@@ -473,6 +477,32 @@ void TestHardwarePage::serviceCards() {
     rig.click(button.toLatin1().constData());
     QTEST(rig.cell(4), "cell4");
     QTEST(rig.station.beepCount(), "beeps");
+}
+
+void TestHardwarePage::speedChoicesFollowTheCaptions() {
+    CardRig rig;
+    rig.setCell(4, "05000000");
+    TestCaptions captions;
+    captions.set(QStringLiteral("ActiveSpeeds"), QStringLiteral("Быстро;Обычно;Медленно;Эконом"));
+    HardwarePage page(rig.link, rig.clock, rig.pump, captions);
+    page.show();
+    auto *speeds = page.findChild<QComboBox *>("ActiveSpeed");
+    const auto choices = [speeds] {
+        QStringList out;
+        for (int i = 0; i < speeds->count(); ++i)
+            out.append(speeds->itemText(i));
+        return out;
+    };
+    // Filled when made, and again when the captions change.
+    QCOMPARE(choices(), QStringList({"Быстро", "Обычно", "Медленно", "Эконом"}));
+    speeds->setCurrentIndex(2);
+    captions.translate(QStringLiteral("ActiveSpeeds"), QStringLiteral("F ;N;S;E"));
+    QCOMPARE(choices(), QStringList({"F ", "N", "S", "E"}));
+    QCOMPARE(speeds->currentIndex(), 0);
+    // The card gets the chosen position, whatever it is called.
+    speeds->setCurrentIndex(3);
+    QTest::mouseClick(page.findChild<QToolButton *>("ActiveOn"), Qt::LeftButton);
+    QCOMPARE(rig.cell(4), QString("09020000"));
 }
 
 void TestHardwarePage::simpleReadAndWrite() {
