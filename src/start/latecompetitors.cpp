@@ -33,6 +33,8 @@ constexpr int PartEnds[] = {88, 188, 248, -1, -1};
 
 constexpr QRgb ListBackground = 0xC0C0C0; // silver
 constexpr int ListWidth = 700;
+constexpr int MinPointSize = 6;
+constexpr int MostShownEntries = 14;
 constexpr int ButtonSide = 150;
 
 } // namespace
@@ -54,17 +56,22 @@ void LateEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QFont font = option.font;
         font.setPointSize(p.pointSize);
         font.setItalic(p.italic);
+        const int end = PartEnds[p.part] < 0 ? r.width() : PartEnds[p.part];
+        const QRect box(r.left() + p.left, r.top() + p.top, end - p.left, r.height() - p.top);
+        // A part wider than its place (a wide font, a long number) shrinks rather than
+        // running into the next part.
+        const QString &text = parts.at(p.part);
+        while (font.pointSize() > MinPointSize &&
+               QFontMetrics(font).horizontalAdvance(text) > box.width())
+            font.setPointSize(font.pointSize() - 1);
         painter->setFont(font);
-        const int end = PartEnds[p.part] < 0 ? r.right() : r.left() + PartEnds[p.part];
-        painter->drawText(
-            QRect(r.left() + p.left, r.top() + p.top, end - r.left() - p.left, r.height() - p.top),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parts.at(p.part));
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     painter->restore();
 }
 
 QSize LateEntryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const {
-    return QSize(ListWidth, EntryHeight);
+    return QSize(1, EntryHeight); // as wide as the list
 }
 
 TLateCompetitors::TLateCompetitors(QWidget *parent)
@@ -93,6 +100,7 @@ TLateCompetitors::TLateCompetitors(QWidget *parent)
     listPal.setColor(QPalette::Base, QColor::fromRgb(ListBackground));
     m_list->setPalette(listPal);
     m_list->setMinimumWidth(ListWidth);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A double click on an entry is the same as selecting it and pressing OK.
     connect(m_list, &QListView::doubleClicked, this, &TLateCompetitors::BitBtn1Click);
 
@@ -167,13 +175,18 @@ std::optional<QString> TLateCompetitors::chooseNumber(const QStringList &entries
     const QRect area = owner      ? owner->geometry()
                        : screen() ? screen()->availableGeometry()
                                   : QRect(0, 0, 1024, 768);
-    const QSize size(std::min(area.width(), ListWidth + ButtonSide + 60),
-                     std::min(area.height(), 8 * LateEntryDelegate::EntryHeight + 20));
+    const QSize size = fittedSize(area.size());
     resize(size);
     move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     if (exec() != QDialog::Accepted || selectedNumber().isEmpty())
         return std::nullopt;
     return selectedNumber();
+}
+
+QSize TLateCompetitors::fittedSize(QSize area) {
+    return QSize(
+        std::min(area.width(), ListWidth + ButtonSide + 60),
+        std::min(area.height() * 9 / 10, MostShownEntries * LateEntryDelegate::EntryHeight + 22));
 }
 
 void TLateCompetitors::showEvent(QShowEvent *event) {

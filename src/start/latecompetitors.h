@@ -45,6 +45,10 @@ public:
     // number: none on Cancel, Escape or an OK over an empty list.
     std::optional<QString> chooseNumber(const QStringList &entries);
 
+    // The dialog's size within a main window of `area`: the list's width and up to
+    // fourteen entries.
+    static QSize fittedSize(QSize area);
+
     // The parts the window is made of, for the caller and tests.
     void setEntries(const QStringList &entries);
     QStringList entries() const;
