@@ -72,14 +72,12 @@ QString withoutLeadingBlanks(const QString &text) {
 } // namespace
 
 CaselessOrder::CaselessOrder(const QLocale &locale)
-    : m_collator(locale) {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-}
+    : m_text(locale) {}
 
 int CaselessOrder::compare(const QString &a, const QString &b) const {
     if (isPlain(a) && isPlain(b))
         return a.compare(b);
-    return m_collator.compare(a, b);
+    return m_text.compare(a, b);
 }
 
 void StartTimeGroups::clear() {

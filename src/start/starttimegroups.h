@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCollator>
+#include "caselesstext.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ public:
     bool operator()(const QString &a, const QString &b) const { return compare(a, b) < 0; }
 
 private:
-    QCollator m_collator;
+    CaselessText m_text;
 };
 
 // What the start desk shows for a start time: the grid of its numbers, and the call-up of the

@@ -1,0 +1,96 @@
+#include "competitorlistmodel.h"
+
+CompetitorListModel::CompetitorListModel(const ShownList &shown, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_shown(shown)
+    , m_keys(shown.keys()) {
+    connect(&shown, &ShownList::changed, this, &CompetitorListModel::follow);
+    connect(&shown, &ShownList::rowsEdited, this, &CompetitorListModel::edited);
+}
+
+int CompetitorListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_keys.size());
+}
+
+QVariant CompetitorListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == Qt::DisplayRole || role == KeyRole)
+        return m_keys.at(index.row());
+    return {};
+}
+
+QHash<int, QByteArray> CompetitorListModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(KeyRole, "key");
+    return names;
+}
+
+void CompetitorListModel::reset() {
+    beginResetModel();
+    m_keys = m_shown.keys();
+    endResetModel();
+}
+
+void CompetitorListModel::follow(const ShownList::Change &change) {
+    const QStringList &target = m_shown.keys();
+    if (target == m_keys) {
+        edited(QStringList(change.touched.cbegin(), change.touched.cend()));
+        return;
+    }
+    if (!change.incremental) {
+        reset();
+        return;
+    }
+    const QSet<QString> &touched = change.touched;
+    // The rows that did not change must keep their order; if not, the change was wider than
+    // its report and only a reset is safe.
+    const auto untouched = [&](const QStringList &keys) {
+        QStringList kept;
+        kept.reserve(keys.size());
+        for (const QString &key : keys)
+            if (!touched.contains(key))
+                kept.append(key);
+        return kept;
+    };
+    if (untouched(m_keys) != untouched(target)) {
+        reset();
+        return;
+    }
+    // Remove the touched rows, last run first, then insert the touched rows of the new order.
+    for (int last = int(m_keys.size()) - 1; last >= 0; --last) {
+        if (!touched.contains(m_keys.at(last)))
+            continue;
+        int first = last;
+        while (first > 0 && touched.contains(m_keys.at(first - 1)))
+            --first;
+        beginRemoveRows(QModelIndex(), first, last);
+        m_keys.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+    for (int first = 0, n = int(target.size()); first < n; ++first) {
+        if (!touched.contains(target.at(first)))
+            continue;
+        int last = first;
+        while (last + 1 < n && touched.contains(target.at(last + 1)))
+            ++last;
+        beginInsertRows(QModelIndex(), first, last);
+        for (int row = first; row <= last; ++row)
+            m_keys.insert(row, target.at(row));
+        endInsertRows();
+        first = last;
+    }
+}
+
+void CompetitorListModel::edited(const QStringList &keys) {
+    if (keys.isEmpty() || m_keys.isEmpty())
+        return;
+    const QSet<QString> wanted(keys.cbegin(), keys.cend());
+    for (int row = 0, n = int(m_keys.size()); row < n; ++row) {
+        if (wanted.contains(m_keys.at(row))) {
+            const QModelIndex at = index(row);
+            Q_EMIT dataChanged(at, at);
+        }
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "caselesstext.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TCompetitorTable;
+struct CompetitorChanges;
+
+// The competitors the competitors page lists, in their order: the table filtered by the search
+// settings and sorted by two sort fields, then the key. The page's handlers call it: the search
+// box's change (setSearchText), the field chooser, "Whole Cell", the sort choosers, the reset
+// button (resetFilter), and rebuild() wherever the list is asked to rebuild.
+//
+// Sorting compares collation keys. Each competitor's sort text (the sort forms of both fields
+// and the key, joined by "|") and its key are made once and kept until the competitor or the
+// sort fields change; changes reach it through noteChanges(), which the page connects to the
+// open event's competitorRowsChanged. Every change of the table must be told so.
+class ShownList : public QObject {
+    Q_OBJECT
+public:
+    // The count badge's text colours, as RGB.
+    static constexpr unsigned AllShownColour = 0x008000;
+    static constexpr unsigned FilteredColour = 0xFF0000;
+
+    ShownList(const TCompetitorTable &table, const QStringList &fieldKeys,
+              const QLocale &locale = QLocale(), QObject *parent = nullptr);
+    ~ShownList() override;
+
+    // The field keys in field-list order (FieldKeys): "Anywhere" searches them in this order.
+    void setFieldKeys(const QStringList &fieldKeys);
+    void setLocale(const QLocale &locale);
+
+    // The search settings. Each setter does what a change of its control does.
+    QString searchText() const { return m_text; }
+    void setSearchText(const QString &text); // rebuilds (every keystroke)
+    // The field key to search, empty for "Anywhere". Rebuilds unless "Search in found" is on.
+    QString searchField() const { return m_field; }
+    void setSearchField(const QString &fieldKey);
+    bool wholeCell() const { return m_wholeCell; }
+    void setWholeCell(bool on); // rebuilds
+    bool searchInFound() const { return m_inFound; }
+    void setSearchInFound(bool on) { m_inFound = on; } // takes effect at the next rebuild
+    QString sortField() const { return m_sort1; }
+    QString secondSortField() const { return m_sort2; }
+    void setSortFields(const QString &first, const QString &second); // rebuilds
+
+    // "Anywhere", whole cell and search in found off, an empty text; then one rebuild.
+    void resetFilter();
+
+    // While set, the next rebuild only clears it.
+    bool suppressed() const { return m_suppressed; }
+    void setSuppressed(bool on) { m_suppressed = on; }
+
+    // Filters and sorts again from the settings.
+    void rebuild();
+
+    // Which competitors changed in the table: their kept sort keys are dropped, removed keys
+    // leave the list at once, changed ones that are shown are told through rowsEdited.
+    void noteChanges(const CompetitorChanges &changes);
+
+    // A key put at the end of the list between rebuilds (a vacancy opened in the editor).
+    void appendKey(const QString &key);
+
+    const QStringList &keys() const { return m_keys; }
+    int count() const { return int(m_keys.size()); }
+    int selected() const { return m_selected; }
+    void setSelected(int row);
+    // Every competitor of the table is shown.
+    bool showsAll() const;
+    unsigned badgeColour() const { return showsAll() ? AllShownColour : FilteredColour; }
+
+    // What the last change of the list touched, for a model that updates rows. With
+    // `incremental`, keys not in `touched` kept their relative order and stayed in or out;
+    // otherwise anything may have moved.
+    struct Change {
+        bool incremental = false;
+        QSet<QString> touched;
+    };
+
+Q_SIGNALS:
+    // The list became keys() (after a rebuild, a removal or an append).
+    void changed(const ShownList::Change &change);
+    // Shown competitors whose fields changed (their rows show other texts).
+    void rowsEdited(const QStringList &keys);
+    void selectedChanged(int row);
+
+private:
+    struct SortEntry {
+        QString text; // SortValue(first) + "|" + SortValue(second) + "|" + key
+        CaselessText::Key key;
+    };
+    bool matches(int row, const QString &pattern) const;
+    const QString &upperText(int row, const QString &key, const QString &field) const;
+    QString sortStamp() const;
+    QString cacheStamp() const;
+    void forget(const QString &key);
+    void forgetAll();
+    void settingsMoved() { m_settingsMoved = true; }
+
+    const TCompetitorTable &m_table;
+    QStringList m_fieldKeys;
+    CaselessText m_caseless;
+
+    QString m_text;
+    QString m_field;
+    bool m_wholeCell = false;
+    bool m_inFound = false;
+    QString m_sort1 = QStringLiteral("NUMBER");
+    QString m_sort2 = QStringLiteral("CLASS");
+    bool m_suppressed = false;
+
+    QStringList m_keys;
+    int m_selected = -1;
+
+    // Kept per competitor key while it and the sort fields are unchanged.
+    QHash<QString, SortEntry> m_sortKeys;
+    // What the kept sort keys were made for: both fields, the current day and the padded
+    // widths of the fields that pad.
+    QString m_sortStamp;
+    // Upper-cased subjects per searched field ("" for "Anywhere"), then per competitor key;
+    // kept likewise, for the days they were made for.
+    mutable QHash<QString, QHash<QString, QString>> m_upper;
+    QString m_upperStamp;
+
+    // Since the last rebuild: the keys the table reported, and whether the settings changed.
+    QSet<QString> m_touched;
+    bool m_settingsMoved = true;
+};

@@ -1,0 +1,239 @@
+#include "eventjournal.h"
+#include "listfixture.h"
+#include "shownlist.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+class TestShownList : public QObject {
+    Q_OBJECT
+
+private:
+    const QLocale m_ru{QStringLiteral("ru_RU")};
+    const QStringList m_fields = FieldLists().FieldKeys();
+
+private Q_SLOTS:
+    void search_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QStringList>("keys");
+        // Number, then Class, then key: 2 < 9 < 10 < 11 because numbers pad on the left; the
+        // two 9s in Ж21 in key order.
+        QTest::newRow("empty anywhere: all") << ""
+                                             << "" << false << keysOf({3, 1, 2, 0, 4});
+        QTest::newRow("empty with a field: none") << ""
+                                                  << "SURNAME" << false << QStringList();
+        QTest::newRow("empty whole anywhere: all") << ""
+                                                   << "" << true << keysOf({3, 1, 2, 0, 4});
+        QTest::newRow("cyrillic without case") << "ИВАН"
+                                               << "" << false << keysOf({3, 0});
+        QTest::newRow("field only") << "иван"
+                                    << "SURNAME" << false << keysOf({3, 0});
+        QTest::newRow("yo is its own letter") << "ЕЛК"
+                                              << "" << false << QStringList();
+        QTest::newRow("latin without case") << "lynx"
+                                            << "TEAM" << false << keysOf({2, 4});
+        QTest::newRow("part of a cell, whole off") << "21"
+                                                   << "CLASS" << false << keysOf({1, 2, 0, 4});
+        QTest::newRow("whole cell") << "м21"
+                                    << "CLASS" << true << keysOf({0, 4});
+        QTest::newRow("whole cell, part") << "21"
+                                          << "CLASS" << true << QStringList();
+        QTest::newRow("blank with whole cell: empty field") << " "
+                                                            << "CLASS" << true << keysOf({3});
+        QTest::newRow("bar across fields") << "9|Ж"
+                                           << "" << false << keysOf({1, 2});
+        QTest::newRow("whole cell anywhere: joined text")
+            << "2| |иванова|мария| | | | | | | | | | |"
+            << "" << true << keysOf({3});
+    }
+    void search() {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(bool, whole);
+        QFETCH(QStringList, keys);
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        shown.setWholeCell(whole);
+        shown.setSearchField(field);
+        shown.setSearchText(text);
+        QCOMPARE(shown.keys(), keys);
+        QCOMPARE(shown.selected(), keys.isEmpty() ? -1 : 0);
+        QCOMPARE(shown.showsAll(), keys.size() == table.Count());
+        QCOMPARE(shown.badgeColour(), keys.size() == table.Count() ? ShownList::AllShownColour
+                                                                   : ShownList::FilteredColour);
+    }
+
+    void searchInFoundNarrowsAndFieldChangeWaits() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        shown.setSearchText(QStringLiteral("ока")); // the team Ока, anywhere
+        QCOMPARE(shown.keys(), keysOf({1, 0}));
+        shown.setSearchInFound(true);
+        shown.setSearchText(QStringLiteral("ива")); // Иванова is not among the found
+        QCOMPARE(shown.keys(), keysOf({0}));
+        // The field alone does not rebuild while searching in found; the next text does.
+        shown.setSearchField(QStringLiteral("NAME"));
+        QCOMPARE(shown.keys(), keysOf({0}));
+        shown.setSearchText(QStringLiteral("ПЁТР"));
+        QCOMPARE(shown.keys(), keysOf({0}));
+        shown.setSearchText(QStringLiteral("анна"));
+        QCOMPARE(shown.keys(), QStringList());
+        QCOMPARE(shown.selected(), -1);
+        QCOMPARE(shown.badgeColour(), ShownList::FilteredColour);
+        // Without search in found the field change rebuilds at once.
+        shown.setSearchInFound(false);
+        shown.setSearchField(QString());
+        QCOMPARE(shown.keys(), keysOf({1}));
+    }
+
+    void resetFilterRebuildsOnceEvenWhenEmpty() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        QSignalSpy rebuilt(&shown, &ShownList::changed);
+        shown.resetFilter();
+        QCOMPARE(rebuilt.size(), 1);
+        QCOMPARE(shown.count(), 5);
+
+        shown.setSearchInFound(true);
+        shown.setWholeCell(true);
+        shown.setSearchField(QStringLiteral("CLASS"));
+        shown.setSearchText(QStringLiteral("ж21"));
+        QCOMPARE(shown.count(), 2);
+        rebuilt.clear();
+        shown.resetFilter();
+        QCOMPARE(rebuilt.size(), 1);
+        QCOMPARE(shown.keys(), keysOf({3, 1, 2, 0, 4}));
+        QVERIFY(!shown.searchInFound());
+        QVERIFY(!shown.wholeCell());
+        QVERIFY(shown.searchField().isEmpty());
+        QVERIFY(shown.searchText().isEmpty());
+        QCOMPARE(shown.badgeColour(), ShownList::AllShownColour);
+    }
+
+    void suppressSkipsOneRebuild() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        shown.rebuild();
+        shown.setSuppressed(true);
+        shown.setSearchText(QStringLiteral("smith"));
+        QCOMPARE(shown.count(), 5);
+        QVERIFY(!shown.suppressed());
+        shown.rebuild();
+        QCOMPARE(shown.keys(), keysOf({2}));
+    }
+
+    void sortFieldsAndEqualValuesInKeyOrder() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        // Team, then class: the blank first, Cyrillic before Latin in ru_RU.
+        shown.setSortFields(QStringLiteral("TEAM"), QStringLiteral("CLASS"));
+        QCOMPARE(shown.keys(), keysOf({3, 1, 0, 2, 4}));
+        shown.setSortFields(QStringLiteral("CLASS"), QStringLiteral("TEAM"));
+        // Ж21 (Ока, Lynx), then м21 and М21 equal without case: TEAM Ока before Lynx.
+        QCOMPARE(shown.keys(), keysOf({3, 1, 2, 0, 4}));
+        shown.setSortFields(QStringLiteral("PHONE"), QStringLiteral("PHONE"));
+        QCOMPARE(shown.keys(), keysOf({0, 1, 2, 3, 4}));
+    }
+
+    // The shown order is the order of the sort texts compared by the collation, over mixed-case
+    // Cyrillic and Latin texts with many equal values, in each locale.
+    void sortMatchesComparingTheTexts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("ru_RU") << "ru_RU";
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("C") << "C";
+    }
+    void sortMatchesComparingTheTexts() {
+        QFETCH(QString, locale);
+        const QStringList words = {
+            QStringLiteral("иванов"), QStringLiteral("Иванов"), QStringLiteral("ИВАНОВА"),
+            QStringLiteral("Ёлкин"),  QStringLiteral("елкин"),  QStringLiteral("Яковлев"),
+            QStringLiteral("ivanov"), QStringLiteral("Ivanov"), QStringLiteral("IVANOVA"),
+            QStringLiteral("Zorin"),  QStringLiteral("zorin"),  QStringLiteral("щукин"),
+            QStringLiteral("o'Neil"), QStringLiteral("O-Neil"), QStringLiteral(" "),
+        };
+        std::mt19937 random(7);
+        TCompetitorTable table;
+        for (int i = 0; i < 300; ++i) {
+            const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i * 3));
+            table.SetFieldValue(row, QStringLiteral("SURNAME"), words[random() % words.size()]);
+            table.SetFieldValue(row, QStringLiteral("NAME"), words[random() % words.size()]);
+            table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(random() % 120));
+        }
+        const CaselessText text{QLocale(locale)};
+        const auto expected = [&](const QString &first, const QString &second) {
+            QStringList texts;
+            for (int row = 0; row < table.Count(); ++row)
+                texts.append(table.SortValue(row, first) + u'|' + table.SortValue(row, second) +
+                             u'|' + table.KeyAt(row));
+            std::sort(texts.begin(), texts.end(),
+                      [&](const QString &a, const QString &b) { return text.less(a, b); });
+            QStringList keys;
+            for (const QString &t : texts)
+                keys.append(t.section(u'|', -1));
+            return keys;
+        };
+        ShownList shown(table, m_fields, QLocale(locale));
+        shown.setSortFields(QStringLiteral("SURNAME"), QStringLiteral("NAME"));
+        QCOMPARE(shown.keys(), expected(QStringLiteral("SURNAME"), QStringLiteral("NAME")));
+        shown.setSortFields(QStringLiteral("NUMBER"), QStringLiteral("SURNAME"));
+        QCOMPARE(shown.keys(), expected(QStringLiteral("NUMBER"), QStringLiteral("SURNAME")));
+    }
+
+    // Kept sort keys follow the changes the journal reports: an edited surname moves its row, a
+    // longer number re-pads every row, a removed competitor leaves at once.
+    void keptKeysFollowReportedChanges() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        const auto fresh = [&] {
+            ShownList other(table, m_fields, m_ru);
+            other.setSortFields(shown.sortField(), shown.secondSortField());
+            return other.keys();
+        };
+        const auto edit = [&](int number, const QString &field, const QString &value) {
+            const QString key = TCompetitorTable::KeyForNumber(number);
+            table.SetFieldValue(table.IndexOfKey(key), field, value);
+            CompetitorChanges changes;
+            changes.changed = QStringList{key};
+            shown.noteChanges(changes);
+            shown.rebuild();
+        };
+        shown.setSortFields(QStringLiteral("SURNAME"), QStringLiteral("NAME"));
+        QCOMPARE(shown.keys(), keysOf({1, 0, 3, 2, 4}));
+        edit(2, QStringLiteral("SURNAME"), QStringLiteral("аксёнов"));
+        QCOMPARE(shown.keys(), keysOf({2, 1, 0, 3, 4}));
+        QCOMPARE(shown.keys(), fresh());
+
+        shown.setSortFields(QStringLiteral("NUMBER"), QStringLiteral("CLASS"));
+        QCOMPARE(shown.keys(), keysOf({3, 1, 2, 0, 4}));
+        // "100" pads every other number to three places: 100 after 11, not between 10 and 11.
+        edit(3, QStringLiteral("NUMBER"), QStringLiteral("100"));
+        QCOMPARE(shown.keys(), keysOf({1, 2, 0, 4, 3}));
+        QCOMPARE(shown.keys(), fresh());
+
+        // A removed competitor leaves the list at once, without a rebuild.
+        shown.setSelected(2);
+        table.DeleteRow(table.IndexOfKey(TCompetitorTable::KeyForNumber(1)));
+        CompetitorChanges removal;
+        removal.removed = keysOf({1});
+        QSignalSpy changed(&shown, &ShownList::changed);
+        shown.noteChanges(removal);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(shown.keys(), keysOf({2, 0, 4, 3}));
+        QCOMPARE(shown.selected(), 1); // still c000000
+        QVERIFY(shown.showsAll());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShownList)
+#include "test_shownlist.moc"
