@@ -232,9 +232,30 @@ private Q_SLOTS:
         QVERIFY(!clock.isVisible());
         clock.switchOn(&main);
         QVERIFY(clock.isVisible());
-        QCOMPARE(clock.screen(), main.screen()); // the one screen there is
+        QCOMPARE(clock.screen(),
+                 TStartClock::TargetScreen(main.screen(), QGuiApplication::screens()));
         clock.switchOff();
         QVERIFY(!clock.isVisible());
+    }
+
+    // With a second screen (the run with two offscreen screens) the clock goes there, maximised,
+    // whichever of the two the main window is on.
+    void switchOnOtherScreen() {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (screens.size() < 2)
+            QSKIP("one screen: run by test_startwindows_twoscreens");
+        for (int mainIndex : {0, 1}) {
+            QWidget main;
+            main.setGeometry(screens.at(mainIndex)->geometry().adjusted(10, 10, -10, -10));
+            main.show();
+            QCOMPARE(main.screen(), screens.at(mainIndex));
+            TStartClock clock;
+            clock.switchOn(&main);
+            QScreen *other = screens.at(1 - mainIndex);
+            QCOMPARE(clock.screen(), other);
+            QVERIFY(clock.windowState().testFlag(Qt::WindowMaximized));
+            QVERIFY(other->geometry().contains(clock.geometry().center()));
+        }
     }
 
     void targetScreen() {
