@@ -35,7 +35,11 @@ void CompetitorListModel::reset() {
 void CompetitorListModel::follow(const ShownList::Change &change) {
     const QStringList &target = m_shown.keys();
     if (target == m_keys) {
-        edited(QStringList(change.touched.cbegin(), change.touched.cend()));
+        // The same rows: repaint those that changed, or all of them when anything may have.
+        if (change.incremental)
+            edited(QStringList(change.touched.cbegin(), change.touched.cend()));
+        else if (!m_keys.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_keys.size()) - 1));
         return;
     }
     if (!change.incremental) {
