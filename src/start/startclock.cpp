@@ -210,7 +210,13 @@ void TStartClock::FormResize() {
     m_callUp->setFont(font);
 
     m_listPanel->setGeometry(callUpWidth, timeHeight, w - callUpWidth, callUpHeight);
-    const QRect fill(QPoint(0, 0), m_listPanel->size());
+    // The shown list's lines sit in the middle of the panel, level with the call-up time, rather
+    // than at its top; the panel around them has the list's colour.
+    const QSize panel = m_listPanel->size();
+    auto middle = [&](int lineCount, int lineHeight) {
+        const int h = std::min(panel.height(), lineCount * lineHeight);
+        return QRect(0, (panel.height() - h) / 2, panel.width(), h);
+    };
     m_numbers->hide();
     m_classes->hide();
     m_shown = ShownList::None;
@@ -222,7 +228,7 @@ void TStartClock::FormResize() {
                                       QSize(callUpWidth - 50, (callUpHeight - 10) / lines)));
         m_numbers->setFont(font);
         m_numberDelegate->setLineHeight(QFontMetrics(font).height());
-        m_numbers->setGeometry(fill);
+        m_numbers->setGeometry(middle(lines, m_numberDelegate->lineHeight()));
         m_numbers->doItemsLayout();
         m_numbers->show();
         m_shown = ShownList::Numbers;
@@ -232,7 +238,7 @@ void TStartClock::FormResize() {
                                       QSize(callUpWidth - 20, (callUpHeight - 10) / classCount)));
         m_classes->setFont(font);
         m_classDelegate->setLineHeight(QFontMetrics(font).height());
-        m_classes->setGeometry(fill);
+        m_classes->setGeometry(middle(classCount, m_classDelegate->lineHeight()));
         m_classes->doItemsLayout();
         m_classes->show();
         m_shown = ShownList::Classes;
