@@ -1,5 +1,6 @@
 #include "startclock.h"
 
+#include "caselesstext.h"
 #include "clickablelabel.h"
 
 #include <QGuiApplication>
@@ -167,9 +168,9 @@ void TStartClock::setStart(const QString &callUp, const QStringList &numbers,
     m_callUp->setText(callUp);
     m_numberModel->setStringList(numbers);
     QStringList sorted = classes;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded()) < 0;
-    });
+    const CaselessText caseless;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const QString &a, const QString &b) { return caseless.less(a, b); });
     m_classModel->setStringList(sorted);
     if (isVisible())
         FormResize();
