@@ -111,6 +111,31 @@ private Q_SLOTS:
         QVERIFY(!dialog.chooseNumber({Late.first()}).has_value());
     }
 
+    // Entries drawn on alternating light yellow and white, navy when selected, each with its
+    // lowest pixel line left to the list's silver as the separator.
+    void latecomersDrawing() {
+        TLateCompetitors dialog;
+        dialog.resize(TLateCompetitors::fittedSize(QSize(1920, 1080)));
+        dialog.setEntries(Late);
+        dialog.show();
+        QListView *list = dialog.list();
+        list->scrollToTop();
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).height(),
+                 LateEntryDelegate::EntryHeight);
+        const QImage image = list->viewport()->grab().toImage();
+        auto at = [&](int row, int dy) {
+            const QRect r = list->visualRect(list->model()->index(row, 0));
+            return image.pixel(r.right() - 5, r.top() + dy) & 0xFFFFFF;
+        };
+        const int bottom = LateEntryDelegate::EntryHeight - 1;
+        QCOMPARE(at(0, 2), LateEntryDelegate::EvenBackground);
+        QCOMPARE(at(1, 2), QRgb(0xFFFFFF));
+        QCOMPARE(at(2, 2), LateEntryDelegate::SelectedBackground); // the last: selected
+        QCOMPARE(at(0, bottom), QRgb(0xC0C0C0));
+        QCOMPARE(at(1, bottom), QRgb(0xC0C0C0));
+        QCOMPARE(at(0, bottom - 1), LateEntryDelegate::EvenBackground);
+    }
+
     // The largest size that fits: the result fits the box, one point more would not.
     void fitFontSize_data() {
         QTest::addColumn<QString>("text");
