@@ -8,6 +8,7 @@
 #include "openevent.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
+#include "startpage.h"
 #include "storedsettings.h"
 #include "stringspage.h"
 #include "timeofday.h"
@@ -16,6 +17,7 @@
 #include "translationtable.h"
 #include "translator.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +130,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     // The time shows at once, not only from the first tick.
     m_clockPanel->setText(TimeToText(m_event.clock().msecsOfDay() / 1000 * 1000));
     m_event.panelClock().setShown(m_clockPanel->text());
+    installStartPage();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -252,6 +255,28 @@ void TRiridur::installHardwarePage() {
     });
     // The page's file questions open in the event's folder, as the window's own do.
     page->setReaderPathDialog([this](const PathRequest &request) { return askPath(request); });
+}
+
+void TRiridur::installStartPage() {
+    auto *page =
+        new StartPage(m_event.table(), m_event.link(), m_event.panelClock(), m_event.pump());
+    replacePage(StartTS, page);
+    m_startPage = page;
+    page->setEventSource([this] { return m_event.journal().DatabasePath(); },
+                         [this] { return m_event.settings().currentDay(); });
+    page->setTableBusy([this] { return m_event.journalWorkRunning(); });
+    connect(this, &TRiridur::layoutChanged, page, &StartPage::setSideBySide);
+    connect(this, &TRiridur::pageShown, page, [page](int index) {
+        if (index == StartTS)
+            page->StartTSEnter();
+    });
+    connect(this, &TRiridur::pageLeft, page, [page](int index) {
+        if (index == StartTS)
+            page->StartTSExit();
+    });
+    // The start signal counts down to the next start time the desk finds.
+    connect(&page->desk(), &StartDesk::startLineTimeChanged, m_clock, &MainClock::setStartLineTime);
+    connect(page->signalBox(), &QCheckBox::toggled, m_clock, &MainClock::setSignalEnabled);
 }
 
 void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {

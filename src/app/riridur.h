@@ -22,6 +22,7 @@ class OpenEvent;
 class QLabel;
 class QStackedWidget;
 class SplitPage;
+class StartPage;
 class StringsCaptions;
 class StringsPage;
 class TopBarButton;
@@ -74,6 +75,7 @@ public:
     QWidget *page(int index) const;
     SplitPage *splitPage(int index) const;
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
+    StartPage *startPage() const { return m_startPage; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -146,6 +148,7 @@ protected:
 private:
     QWidget *buildTopBar();
     void installHardwarePage();
+    void installStartPage();
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -195,4 +198,5 @@ private:
     MainClock *m_clock = nullptr;
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;
+    StartPage *m_startPage = nullptr;
 };

@@ -14,3 +14,8 @@ target_sources(orvanta_start_ui PRIVATE startclock.h startclock.cpp)
 # --- latecomers dialog ---
 target_sources(orvanta_start_ui PRIVATE latecompetitors.h latecompetitors.cpp)
 # --- end latecomers ---
+
+# --- start page ---
+target_sources(orvanta_start_ui PRIVATE startpagewidgets.h startpagewidgets.cpp startpage.h
+  startpage.cpp)
+# --- end start page ---

@@ -1,0 +1,273 @@
+#include "startpage.h"
+
+#include "startpagewidgets.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QFont sized(QFont font, int points, bool bold) {
+    font.setPointSize(qMax(1, points));
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &clock,
+                     EventPump &pump, QWidget *parent)
+    : SplitPage(Rule::StartKeypad, QStringLiteral("StartTS"), QStringLiteral("StartKeyPanel"),
+                QStringLiteral("StartGridPanel"), parent)
+    , m_cards(link, clock, pump)
+    , m_desk(table, link, m_cards, clock, pump) {
+    buildPanel();
+
+    auto *gridLayout = new QVBoxLayout(otherPanel());
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new CurrentStartGrid(otherPanel());
+    m_grid->setStarted([this](const QString &n) { return m_desk.isStarted(n); });
+    gridLayout->addWidget(m_grid);
+
+    m_pendingRetry = new QTimer(this);
+    m_pendingRetry->setInterval(PendingLogRetryMs);
+    connect(m_pendingRetry, &QTimer::timeout, this, [this] {
+        if (m_desk.writePendingLog())
+            m_pendingRetry->stop();
+    });
+
+    connect(m_keys, &StartKeyGrid::keyPressed, this, [this](int row, int column) {
+        m_desk.pressKey(row, column);
+        const QString caption = StartDesk::KeyCaption(row, column);
+        if (caption != QLatin1String("+1") && !caption.isEmpty()) {
+            m_number->setFocus();
+            m_number->end(false);
+        }
+    });
+    connect(m_grid, &CurrentStartGrid::cellTouched, this,
+            [this](int column, int row) { m_desk.touchCell(column, row); });
+    connect(m_number, &QLineEdit::textEdited, &m_desk, &StartDesk::setNumberText);
+    connect(m_write, &QPushButton::clicked, this, &StartPage::WriteNumberClick);
+    connect(m_clearing, &QCheckBox::toggled, this, [this](bool on) { m_desk.setClearing(on); });
+    connect(m_line, &QLineEdit::textChanged, this, &StartPage::StartLineEdtChange);
+    connect(m_lineDown, &QToolButton::clicked, this, [this] { stepLine(-1); });
+    connect(m_lineUp, &QToolButton::clicked, this, [this] { stepLine(1); });
+
+    connect(&m_desk, &StartDesk::numberTextChanged, this, [this](const QString &text) {
+        if (m_number->text() != text)
+            m_number->setText(text);
+        m_grid->setTypedNumber(text);
+    });
+    connect(&m_desk, &StartDesk::cardKeyChanged, m_keys, &StartKeyGrid::setCardCaption);
+    connect(&m_desk, &StartDesk::historyChanged, this, &StartPage::showHistory);
+    connect(&m_desk, &StartDesk::gridChanged, this, &StartPage::showGrid);
+    connect(&m_desk, &StartDesk::startLineTimeChanged, m_startLineTime, &QLabel::setText);
+    connect(&m_desk, &StartDesk::shownStartTimeChanged, m_lineTime, &QLabel::setText);
+    connect(&m_desk, &StartDesk::logErrorChanged, this, &StartPage::showLogError);
+    connect(&m_desk, &StartDesk::started, this, [this] { m_number->setFocus(); });
+    showGrid();
+}
+
+StartPage::~StartPage() = default;
+
+void StartPage::setEventSource(std::function<QString()> databasePath,
+                               std::function<int()> currentDay) {
+    m_databasePath = std::move(databasePath);
+    m_currentDay = std::move(currentDay);
+}
+
+void StartPage::buildPanel() {
+    QWidget *p = panel();
+    auto *row = new QHBoxLayout(p);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(0);
+    m_counter = new QLabel(QStringLiteral("0"), p);
+    m_counter->setObjectName(QStringLiteral("StartedNumber"));
+    m_counter->setFont(sized(m_counter->font(), 16, true));
+    m_counter->setContentsMargins(6, 4, 6, 4);
+    left->addWidget(m_counter);
+    m_history = new QListWidget(p);
+    m_history->setObjectName(QStringLiteral("StartHistory"));
+    m_history->setFixedWidth(HistoryWidth);
+    m_history->setItemDelegate(new StartHistoryDelegate(m_history));
+    m_history->setUniformItemSizes(true);
+    m_history->setFocusPolicy(Qt::NoFocus);
+    m_history->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left->addWidget(m_history, 1);
+    row->addLayout(left);
+
+    m_rightColumn = new QWidget(p);
+    row->addWidget(m_rightColumn, 1);
+    auto *right = new QVBoxLayout(m_rightColumn);
+    right->setSpacing(4);
+
+    m_logError = new QLabel(m_rightColumn);
+    m_logError->setObjectName(QStringLiteral("StartLogError"));
+    m_logError->setWordWrap(true);
+    m_logError->setStyleSheet(
+        QStringLiteral("background: #B00000; color: white; font-weight: bold; padding: 4px;"));
+    m_logError->hide();
+    right->addWidget(m_logError);
+
+    auto *numberRow = new QHBoxLayout;
+    m_number = new QLineEdit(m_rightColumn);
+    m_number->setObjectName(QStringLiteral("NumToWrite"));
+    m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_number->setFont(sized(m_number->font(), 24, true));
+    numberRow->addWidget(m_number, 1);
+    m_write = new QPushButton(QStringLiteral("OK"), m_rightColumn);
+    m_write->setObjectName(QStringLiteral("WriteNumber"));
+    m_write->setFixedWidth(1);
+    m_write->setFocusPolicy(Qt::NoFocus);
+    m_write->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; }"));
+    numberRow->addWidget(m_write);
+    m_clearing = new QCheckBox(QStringLiteral("Clearing"), m_rightColumn);
+    m_clearing->setObjectName(QStringLiteral("ClearingCB"));
+    m_clearing->setChecked(true);
+    numberRow->addWidget(m_clearing);
+    right->addLayout(numberRow);
+
+    m_keyArea = new QWidget(m_rightColumn);
+    auto *keyLayout = new QVBoxLayout(m_keyArea);
+    m_keys = new StartKeyGrid(m_keyArea);
+    keyLayout->addWidget(m_keys);
+    right->addWidget(m_keyArea, 1);
+
+    auto *boxes = new QHBoxLayout;
+    m_findLate = new QPushButton(QStringLiteral("Latecomers"), m_rightColumn);
+    m_findLate->setObjectName(QStringLiteral("FindLate"));
+    m_findLate->setFocusPolicy(Qt::NoFocus);
+    boxes->addWidget(m_findLate);
+    m_clockBox = new QCheckBox(QStringLiteral("Clock"), m_rightColumn);
+    m_clockBox->setObjectName(QStringLiteral("StartClockCB"));
+    m_clockBox->setFocusPolicy(Qt::NoFocus);
+    boxes->addWidget(m_clockBox);
+    m_signal = new QCheckBox(QStringLiteral("Signal"), m_rightColumn);
+    m_signal->setObjectName(QStringLiteral("StartSignCB"));
+    m_signal->setFocusPolicy(Qt::NoFocus);
+    boxes->addWidget(m_signal);
+    boxes->addStretch(1);
+    right->addLayout(boxes);
+
+    auto *lineRow = new QHBoxLayout;
+    auto *lineLabel = new QLabel(QStringLiteral("Line"), m_rightColumn);
+    lineLabel->setObjectName(QStringLiteral("LineLabel"));
+    lineRow->addWidget(lineLabel);
+    m_lineDown = new QToolButton(m_rightColumn);
+    m_lineDown->setObjectName(QStringLiteral("StartLineDown"));
+    m_lineDown->setArrowType(Qt::LeftArrow);
+    m_lineDown->setFocusPolicy(Qt::NoFocus);
+    m_lineDown->setMinimumSize(44, 44);
+    lineRow->addWidget(m_lineDown);
+    m_line = new QLineEdit(QStringLiteral("1"), m_rightColumn);
+    m_line->setObjectName(QStringLiteral("StartLineEdt"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setFixedWidth(56);
+    m_line->setFocusPolicy(Qt::ClickFocus);
+    lineRow->addWidget(m_line);
+    m_lineUp = new QToolButton(m_rightColumn);
+    m_lineUp->setObjectName(QStringLiteral("StartLineUp"));
+    m_lineUp->setArrowType(Qt::RightArrow);
+    m_lineUp->setFocusPolicy(Qt::NoFocus);
+    m_lineUp->setMinimumSize(44, 44);
+    lineRow->addWidget(m_lineUp);
+    lineRow->addSpacing(12);
+    m_lineTime = new QLabel(QStringLiteral("No data"), m_rightColumn);
+    m_lineTime->setObjectName(QStringLiteral("LineTime"));
+    m_lineTime->setFont(sized(m_lineTime->font(), 22, true));
+    lineRow->addWidget(m_lineTime, 1);
+    right->addLayout(lineRow);
+
+    m_startLineTime = new QLabel(QStringLiteral("No data"), p);
+    m_startLineTime->setObjectName(QStringLiteral("StartLineTime"));
+    m_startLineTime->hide();
+}
+
+void StartPage::resizeEvent(QResizeEvent *event) {
+    SplitPage::resizeEvent(event);
+    layOutPanel();
+}
+
+void StartPage::layOutPanel() {
+    // Margins follow the keypad panel's size; the keypad takes what the rows leave.
+    const QSize panelSize = sideBySide()
+                                ? QSize(panelExtent(Rule::StartKeypad, size(), true), height())
+                                : QSize(width(), panelExtent(Rule::StartKeypad, size(), false));
+    const int mx = panelSize.width() / 20;
+    const int my = panelSize.height() / 20;
+    m_keyArea->layout()->setContentsMargins(mx, my, mx, my);
+    m_number->setTextMargins(mx, 0, 0, 0);
+    m_clearing->setContentsMargins(0, 0, mx, 0);
+}
+
+void StartPage::showHistory() {
+    m_history->clear();
+    for (const StartLogEntry &e : m_desk.history())
+        m_history->addItem(e.number + QLatin1Char('\t') + e.time);
+    if (m_history->count() > 0) {
+        m_history->setCurrentRow(m_history->count() - 1);
+        m_history->scrollToBottom();
+    }
+    m_counter->setText(QString::number(m_desk.startedCount()));
+}
+
+void StartPage::showGrid() {
+    m_grid->setCells(m_desk.gridColumns(), m_desk.gridRows(), m_desk.gridCells());
+    m_grid->setTypedNumber(m_desk.numberText());
+}
+
+void StartPage::stepLine(int by) {
+    bool ok = false;
+    int line = m_line->text().toInt(&ok);
+    if (!ok)
+        line = 1;
+    m_line->setText(QString::number(qBound(1, line + by, LineMax)));
+}
+
+void StartPage::showLogError(const QString &error) {
+    m_logError->setText(error);
+    m_logError->setVisible(!error.isEmpty());
+    if (error.isEmpty())
+        m_pendingRetry->stop();
+    else if (m_desk.entered())
+        m_pendingRetry->start();
+}
+
+void StartPage::StartTSEnter() {
+    const QString path = m_databasePath ? m_databasePath() : QString();
+    const int day = m_currentDay ? m_currentDay() : 1;
+    m_desk.enter(path, day > 0 ? day : 1);
+    layOutPanel();
+    m_number->setFocus();
+}
+
+void StartPage::StartTSExit() {
+    m_pendingRetry->stop();
+    m_desk.leave();
+}
+
+void StartPage::WriteNumberClick() {
+    m_desk.startNumber();
+}
+
+void StartPage::StartLineEdtChange() {
+    m_desk.setLineText(m_line->text());
+}
+
+void StartPage::keyPressEvent(QKeyEvent *event) {
+    // Keys the focused control leaves end here: Enter anywhere on the page starts the number.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        WriteNumberClick();
+        event->accept();
+        return;
+    }
+    SplitPage::keyPressEvent(event);
+}

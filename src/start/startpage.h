@@ -1,0 +1,98 @@
+#pragma once
+
+// Target: orvanta_start_ui (src/start/ui.cmake).
+
+#include "cardoperations.h"
+#include "splitpage.h"
+#include "startdesk.h"
+
+#include <functional>
+
+class Clock;
+class CurrentStartGrid;
+class EventPump;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class StartKeyGrid;
+class TCompetitorTable;
+class TStationLink;
+
+// The start page (`StartTS`): the keypad panel (`StartKeyPanel`) with the started counter, the
+// history, the number box, the keypad, the latecomers button, the "Clock" and "Signal" boxes
+// and the line number; the grid of the numbers due (`CurrentStartGrid`) fills the rest. It
+// shows what its `StartDesk` holds and forwards every event to it. The main window tells it
+// when it is shown and left and whether it lays out side by side.
+class StartPage : public SplitPage {
+    Q_OBJECT
+public:
+    static constexpr int HistoryWidth = 160;
+    static constexpr int LineMax = 5;
+    // How often starts the log could not take are offered to it again.
+    static constexpr int PendingLogRetryMs = 5000;
+
+    // Everything handed in must outlive the page.
+    StartPage(TCompetitorTable &table, TStationLink &link, const Clock &clock, EventPump &pump,
+              QWidget *parent = nullptr);
+    ~StartPage() override;
+
+    // The database file (its folder holds the start log) and the current day, read at entry.
+    void setEventSource(std::function<QString()> databasePath, std::function<int()> currentDay);
+    void setTableBusy(std::function<bool()> busy) { m_desk.setTableBusy(std::move(busy)); }
+
+    StartDesk &desk() { return m_desk; }
+    QCheckBox *signalBox() const { return m_signal; }
+    QCheckBox *clockBox() const { return m_clockBox; }
+    QPushButton *lateButton() const { return m_findLate; }
+    QLineEdit *numberBox() const { return m_number; }
+    StartKeyGrid *keyGrid() const { return m_keys; }
+    CurrentStartGrid *grid() const { return m_grid; }
+    QListWidget *history() const { return m_history; }
+
+public Q_SLOTS:
+    void StartTSEnter();
+    void StartTSExit();
+    void WriteNumberClick();
+    void StartLineEdtChange();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildPanel();
+    void layOutPanel();
+    void showHistory();
+    void showGrid();
+    void stepLine(int by);
+    void showLogError(const QString &error);
+
+    CardOperations m_cards;
+    StartDesk m_desk;
+    std::function<QString()> m_databasePath;
+    std::function<int()> m_currentDay;
+
+    QWidget *m_rightColumn = nullptr;
+    QWidget *m_keyArea = nullptr;
+    QLabel *m_counter = nullptr;
+    QListWidget *m_history = nullptr;
+    QLabel *m_logError = nullptr;
+    QLineEdit *m_number = nullptr;
+    QPushButton *m_write = nullptr;
+    QCheckBox *m_clearing = nullptr;
+    StartKeyGrid *m_keys = nullptr;
+    QPushButton *m_findLate = nullptr;
+    QCheckBox *m_clockBox = nullptr;
+    QCheckBox *m_signal = nullptr;
+    QLineEdit *m_line = nullptr;
+    QToolButton *m_lineDown = nullptr;
+    QToolButton *m_lineUp = nullptr;
+    QLabel *m_lineTime = nullptr;
+    QLabel *m_startLineTime = nullptr;
+    CurrentStartGrid *m_grid = nullptr;
+    QTimer *m_pendingRetry = nullptr;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+// Target: orvanta_start_ui (src/start/ui.cmake).
+
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+
+class QFont;
+
+// The start page's keypad (`StartKeyGrid`): 3 columns by 5 rows of keys drawn on a dark face,
+// the card key green while it reads "OK". A press on a key reports its row and column.
+class StartKeyGrid : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb Frame = 0xC0C0C0;
+    static constexpr QRgb Face = 0x202020;
+    static constexpr QRgb CardFace = 0x008000;
+
+    explicit StartKeyGrid(QWidget *parent = nullptr);
+
+    void setCardCaption(const QString &caption);
+    QString cardCaption() const { return m_cardCaption; }
+    // The key under a point, or false.
+    bool keyAt(QPoint p, int *row, int *column) const;
+    QRect keyRect(int row, int column) const;
+    int cellWidth() const;
+    int cellHeight() const;
+    // Points: a third of the cell height.
+    int fontPointSize() const;
+
+Q_SIGNALS:
+    void keyPressed(int row, int column);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QString m_cardCaption = QStringLiteral("Ok");
+};
+
+// The grid of the numbers due at the shown start time (`CurrentStartGrid`): one painted widget,
+// columns x rows cells. A number not started yet has a dark green face (yellow while it is the
+// number being typed), a started one a silver face, grey text and a red stroke. A press on a
+// cell reports its column and row.
+class CurrentStartGrid : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb Lines = 0xC0C0C0;
+    static constexpr QRgb DueFace = 0x105010;
+    static constexpr QRgb TypedFace = 0xFFFF00;
+    static constexpr QRgb StartedText = 0x808080;
+    static constexpr QRgb Stroke = 0xFF0000;
+
+    explicit CurrentStartGrid(QWidget *parent = nullptr);
+
+    // The cells row by row; `started` says whether a number shows as started.
+    void setCells(int columns, int rows, const QStringList &cells);
+    void setStarted(std::function<bool(const QString &)> started);
+    void setTypedNumber(const QString &number);
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    QString cellText(int column, int row) const;
+    int cellWidth() const;
+    int cellHeight() const;
+    QRect cellRect(int column, int row) const;
+    bool cellAt(QPoint p, int *column, int *row) const;
+
+    // The largest point size, from `start` down one point at a time, at which `text` in `font`
+    // fits `width` pixels (at least 1).
+    static int FittingPointSize(const QString &text, QFont font, int start, int width);
+
+Q_SIGNALS:
+    void cellTouched(int column, int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_columns = 2;
+    int m_rows = 2;
+    QStringList m_cells = QStringList(4);
+    QString m_typed;
+    std::function<bool(const QString &)> m_started;
+};
+
+// Draws the start history's entries ("number<TAB>time"): alternating light grey and white rows
+// 36 pixels high, the number large and right-aligned, the time small beside it.
+class StartHistoryDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int EntryHeight = 36;
+    static constexpr QRgb EvenBackground = 0xEFEFEF;
+    static constexpr int NumberPoints = 23, NumberRight = 80;
+    static constexpr int TimePoints = 10, TimeLeft = 93, TimeTop = 10;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
