@@ -2,11 +2,13 @@
 //   orvanta-terminal [--virtual-station] [event.riridur]
 
 #include "icons.h"
+#include "latecompetitors.h"
 #include "openevent.h"
 #include "riridur.h"
 #include "screenshots.h"
 #include "setunitmonitor.h"
 #include "simulatedstation.h"
+#include "startclock.h"
 #include "virtualstationwindow.h"
 
 #include <QApplication>
@@ -95,6 +97,10 @@ int main(int argc, char *argv[]) {
         TRiridur window(event, std::move(options));
         TSetUnitMonitor setUnitMonitor;
         window.setSetUnitMonitor(&setUnitMonitor);
+        TLateCompetitors lateCompetitors(&window);
+        TStartClock startClock;
+        startClock.setAttribute(Qt::WA_QuitOnClose, false);
+        window.setStartWindows(&lateCompetitors, &startClock);
 
         std::unique_ptr<VirtualStationWindow> stationWindow;
         if (SimulatedStation *station = event.simulatedStation()) {

@@ -8,6 +8,7 @@
 #include "openevent.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
+#include "startclock.h"
 #include "startpage.h"
 #include "storedsettings.h"
 #include "stringspage.h"
@@ -277,6 +278,12 @@ void TRiridur::installStartPage() {
     // The start signal counts down to the next start time the desk finds.
     connect(&page->desk(), &StartDesk::startLineTimeChanged, m_clock, &MainClock::setStartLineTime);
     connect(page->signalBox(), &QCheckBox::toggled, m_clock, &MainClock::setSignalEnabled);
+}
+
+void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
+    m_startPage->setStartWindows(late, bigClock);
+    if (bigClock)
+        connect(m_clock, &MainClock::startClockTimeChanged, bigClock, &TStartClock::setTime);
 }
 
 void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {

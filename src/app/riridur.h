@@ -27,7 +27,9 @@ class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
+class TLateCompetitors;
 class TSetUnitMonitor;
+class TStartClock;
 
 // What to do with changes the database file does not hold yet (TEventJournal::Unwritten) before
 // another database takes the event's place or the window closes.
@@ -103,6 +105,9 @@ public:
     // The station set-up count-down window, created right after this one: the hardware
     // page shows it and the main clock counts it down.
     void setSetUnitMonitor(TSetUnitMonitor *monitor);
+    // The latecomers dialog and the big start clock, created right after this one: the start
+    // page opens and switches them, the main clock sets the big clock's time.
+    void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
 
     // JournalCommands
     JournalResult runJournal(const std::function<JournalResult()> &command) override;

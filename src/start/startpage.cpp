@@ -1,5 +1,7 @@
 #include "startpage.h"
 
+#include "latecompetitors.h"
+#include "startclock.h"
 #include "startpagewidgets.h"
 
 #include <QBoxLayout>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 QFont sized(QFont font, int points, bool bold) {
@@ -57,6 +61,8 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     connect(m_line, &QLineEdit::textChanged, this, &StartPage::StartLineEdtChange);
     connect(m_lineDown, &QToolButton::clicked, this, [this] { stepLine(-1); });
     connect(m_lineUp, &QToolButton::clicked, this, [this] { stepLine(1); });
+    connect(m_findLate, &QPushButton::clicked, this, &StartPage::FindLateClick);
+    connect(m_clockBox, &QCheckBox::clicked, this, &StartPage::StartClockCBClick);
 
     connect(&m_desk, &StartDesk::numberTextChanged, this, [this](const QString &text) {
         if (m_number->text() != text)
@@ -68,6 +74,7 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     connect(&m_desk, &StartDesk::gridChanged, this, &StartPage::showGrid);
     connect(&m_desk, &StartDesk::startLineTimeChanged, m_startLineTime, &QLabel::setText);
     connect(&m_desk, &StartDesk::shownStartTimeChanged, m_lineTime, &QLabel::setText);
+    connect(&m_desk, &StartDesk::bigClockChanged, this, &StartPage::showBigClock);
     connect(&m_desk, &StartDesk::logErrorChanged, this, &StartPage::showLogError);
     connect(&m_desk, &StartDesk::started, this, [this] { m_number->setFocus(); });
     showGrid();
@@ -79,6 +86,42 @@ void StartPage::setEventSource(std::function<QString()> databasePath,
                                std::function<int()> currentDay) {
     m_databasePath = std::move(databasePath);
     m_currentDay = std::move(currentDay);
+}
+
+void StartPage::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
+    m_late = late;
+    m_bigClock = bigClock;
+    showBigClock();
+}
+
+void StartPage::FindLateClick() {
+    if (!m_late)
+        return;
+    const std::optional<QString> chosen = m_late->chooseNumber(m_desk.lateEntries());
+    m_number->setFocus();
+    if (!chosen || chosen->isEmpty())
+        return;
+    // Started like a typed number: without a card it stays in the box.
+    m_desk.setNumberText(*chosen);
+    m_desk.startNumber();
+}
+
+void StartPage::StartClockCBClick() {
+    if (!m_bigClock)
+        return;
+    if (m_clockBox->isChecked()) {
+        m_desk.checkCard(true);
+        showBigClock();
+        m_bigClock->switchOn(window());
+    } else {
+        m_bigClock->switchOff();
+    }
+    m_number->setFocus();
+}
+
+void StartPage::showBigClock() {
+    if (m_bigClock)
+        m_bigClock->setStart(m_desk.callUp(), m_desk.bigClockNumbers(), m_desk.bigClockClasses());
 }
 
 void StartPage::buildPanel() {

@@ -6,6 +6,8 @@
 #include "splitpage.h"
 #include "startdesk.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class Clock;
@@ -19,6 +21,8 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class StartKeyGrid;
+class TLateCompetitors;
+class TStartClock;
 class TCompetitorTable;
 class TStationLink;
 
@@ -43,6 +47,9 @@ public:
     // The database file (its folder holds the start log) and the current day, read at entry.
     void setEventSource(std::function<QString()> databasePath, std::function<int()> currentDay);
     void setTableBusy(std::function<bool()> busy) { m_desk.setTableBusy(std::move(busy)); }
+    // The latecomers dialog that `FindLate` opens and the big start clock that `StartClockCB`
+    // switches (null: none); both outlive the page.
+    void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
 
     StartDesk &desk() { return m_desk; }
     QCheckBox *signalBox() const { return m_signal; }
@@ -58,6 +65,8 @@ public Q_SLOTS:
     void StartTSExit();
     void WriteNumberClick();
     void StartLineEdtChange();
+    void FindLateClick();
+    void StartClockCBClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,6 +79,7 @@ private:
     void showGrid();
     void stepLine(int by);
     void showLogError(const QString &error);
+    void showBigClock();
 
     CardOperations m_cards;
     StartDesk m_desk;
@@ -95,4 +105,6 @@ private:
     QLabel *m_startLineTime = nullptr;
     CurrentStartGrid *m_grid = nullptr;
     QTimer *m_pendingRetry = nullptr;
+    QPointer<TLateCompetitors> m_late;
+    QPointer<TStartClock> m_bigClock;
 };

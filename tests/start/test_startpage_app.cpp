@@ -2,7 +2,9 @@
 // station: starting from the keyboard, the keypad and the grid, nothing without a card, the
 // start signal's target, the page's layout and the drawing of the grid.
 #include "app/terminalfixture.h"
+#include "latecompetitors.h"
 #include "mainclock.h"
+#include "startclock.h"
 #include "startpage.h"
 #include "startpagewidgets.h"
 #include "testhome.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using Page = TRiridur::Page;
@@ -118,6 +121,8 @@ private Q_SLOTS:
     void touchingACellStartsIt();
     void withoutACardNothingStarts();
     void signalCountsDownToTheNextStartTime();
+    void latecomerChosenIsStarted();
+    void clockBoxSwitchesTheBigClock();
     void layoutFollowsTheWindow_data();
     void layoutFollowsTheWindow();
     void fontShrinksUntilTheNumberFits_data();
@@ -248,6 +253,62 @@ void TestStartPageInWindow::signalCountsDownToTheNextStartTime() {
     clock.MainTimerTimer();
     s.page->desk().checkCard();
     QCOMPARE(clock.startLineTime(), QStringLiteral("10:01:00"));
+}
+
+void TestStartPageInWindow::latecomerChosenIsStarted() {
+    StartTerminal s;
+    TLateCompetitors late(s.t->window.get());
+    s.t->window->setStartWindows(&late, nullptr);
+    clockOf(*s.t).setTimeOfDay(QTime(10, 0, 30));
+    s.t->window->mainClock().MainTimerTimer();
+    s.page->desk().checkCard();
+    QCOMPARE(control<QLabel>(*s.t, "LineTime")->text(), QStringLiteral("10:01:00"));
+    const int beeps = s.station().beepCount();
+
+    QStringList offered;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TLateCompetitors *>(modal);
+        QVERIFY(dialog);
+        offered = dialog->entries();
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton); // the last entry is selected
+    });
+    QTest::mouseClick(s.page->lateButton(), Qt::LeftButton);
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(StartDesk::LateEntryNumber(offered.at(1)), QStringLiteral("102"));
+    QCOMPARE(s.station().beepCount(), beeps + 1);
+    QCOMPARE(s.log(), QByteArray("102\t10:00:30\t1\r\n"));
+
+    // Cancelled: nothing starts; without a card the chosen number waits in the box.
+    answerModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QTest::mouseClick(s.page->lateButton(), Qt::LeftButton);
+    QCOMPARE(s.station().beepCount(), beeps + 1);
+    s.station().takeCardAway();
+    s.page->desk().checkCard();
+    answerModal([](QWidget *modal) {
+        QTest::mouseClick(qobject_cast<TLateCompetitors *>(modal)->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(s.page->lateButton(), Qt::LeftButton);
+    QCOMPARE(s.page->numberBox()->text(), QStringLiteral("101"));
+    QCOMPARE(s.station().beepCount(), beeps + 1);
+}
+
+void TestStartPageInWindow::clockBoxSwitchesTheBigClock() {
+    StartTerminal s;
+    TStartClock bigClock;
+    s.t->window->setStartWindows(nullptr, &bigClock);
+    QTest::mouseClick(s.page->clockBox(), Qt::LeftButton);
+    QVERIFY(bigClock.isVisible());
+    QCOMPARE(bigClock.callUpText(), QStringLiteral("10:00"));
+    QCOMPARE(bigClock.numbers(), (QStringList{QStringLiteral("101    Surname Name"),
+                                              QStringLiteral("102    Surname Name")}));
+    s.t->window->mainClock().MainTimerTimer();
+    QCOMPARE(bigClock.timeText(), s.t->window->clockPanel()->text());
+
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(bigClock.numbers(), QStringList{QStringLiteral("102    Surname Name")});
+    QTest::mouseClick(s.page->clockBox(), Qt::LeftButton);
+    QVERIFY(!bigClock.isVisible());
 }
 
 void TestStartPageInWindow::layoutFollowsTheWindow_data() {
