@@ -86,6 +86,8 @@ TStartClock::TStartClock(QWidget *parent)
     , m_classDelegate(new ClockLineDelegate(Qt::AlignHCenter, m_classes)) {
     setObjectName(QStringLiteral("StartClock"));
     setWindowTitle(QStringLiteral("Start clock"));
+    // A window of its own on another screen: closing the main window still ends the terminal.
+    setAttribute(Qt::WA_QuitOnClose, false);
     paintPanel(this, 0x000000, 0xFFFFFF);
 
     m_time->setObjectName(QStringLiteral("Time"));

@@ -283,6 +283,24 @@ private Q_SLOTS:
         }
     }
 
+    // The clock on its screen never keeps the terminal running once the main window is closed.
+    void clockDoesNotOutliveMainWindow() {
+        QWidget main;
+        main.show();
+        TStartClock clock;
+        clock.switchOn(&main);
+        QVERIFY(clock.isVisible());
+        // The application's loop ends on its own when the main window closes (else the guard
+        // ends it with 1 after a second).
+        QTimer::singleShot(0, &main, [&] { main.close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(1000);
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
     void targetScreen() {
         const QList<QScreen *> screens = QGuiApplication::screens();
         QScreen *only = screens.first();
