@@ -104,39 +104,72 @@ QString ShownList::sortStamp() const {
            cacheStamp();
 }
 
-void ShownList::forget(const QString &key) {
-    m_sortKeys.remove(key);
+void ShownList::align() {
+    const int n = m_table.Count();
+    if (int(m_rows.size()) == n) {
+        bool same = true;
+        for (int row = 0; row < n && same; ++row)
+            same = m_rows[size_t(row)].key == m_table.KeyAt(row);
+        if (same)
+            return;
+    }
+    std::vector<RowCache> rows(static_cast<size_t>(n));
+    std::vector<size_t> from(static_cast<size_t>(n), size_t(-1)); // the old row of each new one
+    size_t old = 0;
+    for (int row = 0; row < n; ++row) {
+        RowCache &cache = rows[size_t(row)];
+        cache.key = m_table.KeyAt(row);
+        while (old < m_rows.size() && m_rows[old].key < cache.key)
+            ++old;
+        if (old < m_rows.size() && m_rows[old].key == cache.key) {
+            cache = std::move(m_rows[old]);
+            from[size_t(row)] = old++;
+        }
+    }
+    for (auto &perField : m_upper) {
+        std::vector<QString> texts(static_cast<size_t>(n));
+        if (!perField.empty())
+            for (size_t row = 0; row < size_t(n); ++row)
+                if (from[row] != size_t(-1))
+                    texts[row] = std::move(perField[from[row]]);
+        perField = std::move(texts);
+    }
+    m_rows = std::move(rows);
+}
+
+void ShownList::forget(int row) {
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    m_rows[size_t(row)].sortKey.reset();
+    m_rows[size_t(row)].sortText.clear();
     for (auto &perField : m_upper)
-        perField.remove(key);
+        if (size_t(row) < perField.size())
+            perField[size_t(row)] = QString();
 }
 
 void ShownList::forgetAll() {
-    m_sortKeys.clear();
+    m_rows.clear();
     m_upper.clear();
 }
 
-const QString &ShownList::upperText(int row, const QString &key, const QString &field) const {
-    QHash<QString, QString> &perKey = m_upper[field];
-    auto it = perKey.find(key);
-    if (it != perKey.end())
-        return *it;
-    QString subject;
-    if (field.isEmpty()) {
-        for (const QString &fieldKey : m_fieldKeys) {
-            subject += m_table.FieldValue(row, fieldKey);
-            subject += kBar;
-        }
-    } else {
-        subject = m_table.FieldValue(row, field);
+QString ShownList::subject(int row) const {
+    if (!m_field.isEmpty())
+        return m_caseless.upper(m_table.FieldValue(row, m_field));
+    QString joined;
+    for (const QString &fieldKey : m_fieldKeys) {
+        joined += m_table.FieldValue(row, fieldKey);
+        joined += kBar;
     }
-    return *perKey.insert(key, m_caseless.upper(subject));
+    return m_caseless.upper(joined);
 }
 
-bool ShownList::matches(int row, const QString &pattern) const {
-    const QString &subject = upperText(row, m_table.KeyAt(row), m_field);
+bool ShownList::matches(int row, const QString &pattern, std::vector<QString> &texts) const {
+    QString &text = texts[size_t(row)];
+    if (text.isNull())
+        text = subject(row);
     if (m_wholeCell)
-        return subject == pattern;
-    return !pattern.isEmpty() && subject.contains(pattern);
+        return text == pattern;
+    return !pattern.isEmpty() && text.contains(pattern);
 }
 
 void ShownList::rebuild() {
@@ -151,14 +184,19 @@ void ShownList::rebuild() {
     }
     const QString stamp = sortStamp();
     if (stamp != m_sortStamp) {
-        m_sortKeys.clear();
+        for (RowCache &cache : m_rows) {
+            cache.sortKey.reset();
+            cache.sortText.clear();
+        }
         m_sortStamp = stamp;
         settingsMoved();
     }
+    align();
 
+    const int n = m_table.Count();
     std::vector<char> candidate;
     if (m_inFound) {
-        candidate.assign(size_t(m_table.Count()), 0);
+        candidate.assign(size_t(n), 0);
         for (const QString &key : std::as_const(m_keys)) {
             const int row = m_table.IndexOfKey(key);
             if (row >= 0)
@@ -168,38 +206,34 @@ void ShownList::rebuild() {
     const bool takeAll = m_text.isEmpty() && m_field.isEmpty();
     const QString pattern = m_caseless.upper(m_text);
 
-    // Sort keys are made for the rows that have none first; only then are they pointed to (a
-    // later insertion could move them).
-    std::vector<std::pair<const CaselessText::Key *, QString>> taken;
-    std::vector<int> rows;
-    for (int row = 0, n = m_table.Count(); row < n; ++row) {
+    std::vector<QString> *texts = nullptr;
+    if (!takeAll) {
+        texts = &m_upper[m_field];
+        if (texts->size() != m_rows.size())
+            texts->assign(m_rows.size(), QString());
+    }
+    std::vector<int> taken;
+    for (int row = 0; row < n; ++row) {
         if (m_inFound && !candidate[size_t(row)])
             continue;
-        if (!takeAll && !matches(row, pattern))
+        if (texts && !matches(row, pattern, *texts))
             continue;
-        rows.push_back(row);
-        const QString key = m_table.KeyAt(row);
-        if (!m_sortKeys.contains(key)) {
-            SortEntry entry;
-            entry.text = m_table.SortValue(row, m_sort1) + kBar + m_table.SortValue(row, m_sort2) +
-                         kBar + key;
-            entry.key = m_caseless.sortKey(entry.text);
-            m_sortKeys.insert(key, std::move(entry));
+        RowCache &cache = m_rows[size_t(row)];
+        if (!cache.sortKey) {
+            cache.sortText = m_table.SortValue(row, m_sort1) + kBar +
+                             m_table.SortValue(row, m_sort2) + kBar + cache.key;
+            cache.sortKey = m_caseless.sortKey(cache.sortText);
         }
+        taken.push_back(row);
     }
-    taken.reserve(rows.size());
-    for (const int row : rows) {
-        QString key = m_table.KeyAt(row);
-        const CaselessText::Key *sortKey = &m_sortKeys.find(key)->key;
-        taken.emplace_back(sortKey, std::move(key));
-    }
-    std::sort(taken.begin(), taken.end(),
-              [](const auto &a, const auto &b) { return a.first->compare(*b.first) < 0; });
+    std::sort(taken.begin(), taken.end(), [this](int a, int b) {
+        return m_rows[size_t(a)].sortKey->compare(*m_rows[size_t(b)].sortKey) < 0;
+    });
 
     QStringList keys;
     keys.reserve(qsizetype(taken.size()));
-    for (auto &entry : taken)
-        keys.append(std::move(entry.second));
+    for (const int row : taken)
+        keys.append(m_rows[size_t(row)].key);
     m_keys = std::move(keys);
 
     Change change;
@@ -218,11 +252,15 @@ void ShownList::noteChanges(const CompetitorChanges &changes) {
         settingsMoved();
         return;
     }
-    for (const QStringList *list : {&changes.added, &changes.changed, &changes.removed}) {
-        for (const QString &key : *list) {
-            forget(key);
+    for (const QStringList *list : {&changes.added, &changes.changed, &changes.removed})
+        for (const QString &key : *list)
             m_touched.insert(key);
-        }
+    if (!changes.added.isEmpty() || !changes.removed.isEmpty())
+        align();
+    for (const QString &key : changes.changed) {
+        const int row = m_table.IndexOfKey(key);
+        if (row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)].key == key)
+            forget(row);
     }
     if (!changes.removed.isEmpty()) {
         const QSet<QString> removed(changes.removed.cbegin(), changes.removed.cend());

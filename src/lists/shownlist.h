@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class TCompetitorTable;
@@ -92,15 +93,21 @@ Q_SIGNALS:
     void selectedChanged(int row);
 
 private:
-    struct SortEntry {
-        QString text; // SortValue(first) + "|" + SortValue(second) + "|" + key
-        CaselessText::Key key;
+    // What is kept of one competitor, by table row while the rows match the table's keys.
+    struct RowCache {
+        QString key;
+        QString sortText; // SortValue(first) + "|" + SortValue(second) + "|" + key
+        std::optional<CaselessText::Key> sortKey;
     };
-    bool matches(int row, const QString &pattern) const;
-    const QString &upperText(int row, const QString &key, const QString &field) const;
+    // Whether a row's subject, made once into `texts` (by row), matches the pattern.
+    bool matches(int row, const QString &pattern, std::vector<QString> &texts) const;
+    QString subject(int row) const;
     QString sortStamp() const;
     QString cacheStamp() const;
-    void forget(const QString &key);
+    // Lines the kept rows up with the table's rows again (by key: both are in key order); rows
+    // new to the table start with nothing kept.
+    void align();
+    void forget(int row);
     void forgetAll();
     void settingsMoved() { m_settingsMoved = true; }
 
@@ -119,14 +126,14 @@ private:
     QStringList m_keys;
     int m_selected = -1;
 
-    // Kept per competitor key while it and the sort fields are unchanged.
-    QHash<QString, SortEntry> m_sortKeys;
+    // Kept while the competitor and the sort fields are unchanged.
+    std::vector<RowCache> m_rows;
     // What the kept sort keys were made for: both fields, the current day and the padded
     // widths of the fields that pad.
     QString m_sortStamp;
-    // Upper-cased subjects per searched field ("" for "Anywhere"), then per competitor key;
+    // Upper-cased subjects per searched field ("" for "Anywhere"), by row (null: not made);
     // kept likewise, for the days they were made for.
-    mutable QHash<QString, QHash<QString, QString>> m_upper;
+    QHash<QString, std::vector<QString>> m_upper;
     QString m_upperStamp;
 
     // Since the last rebuild: the keys the table reported, and whether the settings changed.

@@ -232,6 +232,22 @@ private Q_SLOTS:
         QCOMPARE(shown.keys(), keysOf({2, 0, 4, 3}));
         QCOMPARE(shown.selected(), 1); // still c000000
         QVERIFY(shown.showsAll());
+
+        // A competitor added among the others (another terminal's key) shifts the rows after
+        // it: what is kept of them follows their keys.
+        shown.setSearchText(QStringLiteral("lynx"));
+        QCOMPARE(shown.keys(), keysOf({2, 4}));
+        const QString between = TCompetitorTable::KeyForNumber(1);
+        table.StoreRecord(between, table.Fields(table.IndexOfKey(keysOf({3}).first())));
+        table.SetFieldValue(table.IndexOfKey(between), QStringLiteral("TEAM"),
+                            QStringLiteral("LYNX"));
+        CompetitorChanges addition;
+        addition.added = QStringList{between};
+        shown.noteChanges(addition);
+        shown.rebuild();
+        QCOMPARE(shown.keys(), keysOf({2, 4, 1})); // its number 100 last
+        shown.setSearchText(QString());
+        QCOMPARE(shown.keys(), fresh());
     }
 };
 
