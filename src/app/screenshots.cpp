@@ -3,6 +3,7 @@
 #include "icons.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
+#include "startpage.h"
 #include "touchkeyboard.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         window.resize(layout.window);
         for (int i = 0; i < TRiridur::PageCount; ++i) {
             window.showPage(i);
+            // The start page's grid fills at its first card check.
+            if (i == TRiridur::StartTS && window.startPage())
+                window.startPage()->desk().checkCard(true);
             const QString name = QStringLiteral("%1-%2-%3.png")
                                      .arg(QLatin1String(layout.name))
                                      .arg(i)

@@ -31,6 +31,7 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     , m_cards(link, clock, pump)
     , m_desk(table, link, m_cards, clock, pump) {
     buildPanel();
+    panel()->installEventFilter(this);
 
     auto *gridLayout = new QVBoxLayout(otherPanel());
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -164,7 +165,9 @@ void StartPage::buildPanel() {
     m_number = new QLineEdit(m_rightColumn);
     m_number->setObjectName(QStringLiteral("NumToWrite"));
     m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_number->setFont(sized(m_number->font(), 24, true));
+    // Its own sheet: the window's sheet would keep the box at the height of any line edit.
+    m_number->setStyleSheet(
+        QStringLiteral("QLineEdit { min-height: 56px; font-size: 28pt; font-weight: bold; }"));
     numberRow->addWidget(m_number, 1);
     m_write = new QPushButton(QStringLiteral("OK"), m_rightColumn);
     m_write->setObjectName(QStringLiteral("WriteNumber"));
@@ -213,7 +216,7 @@ void StartPage::buildPanel() {
     m_line = new QLineEdit(QStringLiteral("1"), m_rightColumn);
     m_line->setObjectName(QStringLiteral("StartLineEdt"));
     m_line->setAlignment(Qt::AlignCenter);
-    m_line->setFixedWidth(56);
+    m_line->setFixedWidth(48);
     m_line->setFocusPolicy(Qt::ClickFocus);
     lineRow->addWidget(m_line);
     m_lineUp = new QToolButton(m_rightColumn);
@@ -222,10 +225,10 @@ void StartPage::buildPanel() {
     m_lineUp->setFocusPolicy(Qt::NoFocus);
     m_lineUp->setMinimumSize(44, 44);
     lineRow->addWidget(m_lineUp);
-    lineRow->addSpacing(12);
+    lineRow->addSpacing(6);
     m_lineTime = new QLabel(QStringLiteral("No data"), m_rightColumn);
     m_lineTime->setObjectName(QStringLiteral("LineTime"));
-    m_lineTime->setFont(sized(m_lineTime->font(), 22, true));
+    m_lineTime->setFont(sized(m_lineTime->font(), 20, true));
     lineRow->addWidget(m_lineTime, 1);
     right->addLayout(lineRow);
 
@@ -234,16 +237,16 @@ void StartPage::buildPanel() {
     m_startLineTime->hide();
 }
 
-void StartPage::resizeEvent(QResizeEvent *event) {
-    SplitPage::resizeEvent(event);
-    layOutPanel();
+bool StartPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == panel() && event->type() == QEvent::Resize)
+        layOutPanel();
+    return SplitPage::eventFilter(watched, event);
 }
 
 void StartPage::layOutPanel() {
-    // Margins follow the keypad panel's size; the keypad takes what the rows leave.
-    const QSize panelSize = sideBySide()
-                                ? QSize(panelExtent(Rule::StartKeypad, size(), true), height())
-                                : QSize(width(), panelExtent(Rule::StartKeypad, size(), false));
+    // Margins follow the keypad panel's own size (never the page's, which is stale while the
+    // page is hidden); the keypad takes what the rows leave.
+    const QSize panelSize = panel()->size();
     const int mx = panelSize.width() / 20;
     const int my = panelSize.height() / 20;
     m_keyArea->layout()->setContentsMargins(mx, my, mx, my);

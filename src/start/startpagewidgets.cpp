@@ -176,7 +176,8 @@ void CurrentStartGrid::paintEvent(QPaintEvent *) {
                 ink = Qt::black; // white on yellow would not read
             }
             p.fillRect(cell, face);
-            font.setPointSize(FittingPointSize(text, font, start, w));
+            // A little room at the sides, so that numbers of neighbouring cells never meet.
+            font.setPointSize(FittingPointSize(text, font, start, w - 2 * qMax(1, w / 20)));
             p.setFont(font);
             p.setPen(ink);
             p.drawText(cell, Qt::AlignCenter, text);
