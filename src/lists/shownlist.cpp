@@ -134,6 +134,17 @@ void ShownList::align() {
                     texts[row] = std::move(perField[from[row]]);
         perField = std::move(texts);
     }
+    // The shown order follows its rows to their new places; removed rows leave it.
+    std::vector<int> newRow(m_rows.size(), -1);
+    for (size_t row = 0; row < size_t(n); ++row)
+        if (from[row] != size_t(-1))
+            newRow[from[row]] = int(row);
+    std::vector<int> order;
+    order.reserve(m_order.size());
+    for (const int row : m_order)
+        if (row >= 0 && size_t(row) < newRow.size() && newRow[size_t(row)] >= 0)
+            order.push_back(newRow[size_t(row)]);
+    m_order = std::move(order);
     m_rows = std::move(rows);
 }
 
@@ -150,6 +161,8 @@ void ShownList::forget(int row) {
 void ShownList::forgetAll() {
     m_rows.clear();
     m_upper.clear();
+    m_order.clear();
+    m_orderValid = false;
 }
 
 QString ShownList::subject(int row) const {
@@ -212,29 +225,68 @@ void ShownList::rebuild() {
         if (texts->size() != m_rows.size())
             texts->assign(m_rows.size(), QString());
     }
-    std::vector<int> taken;
-    for (int row = 0; row < n; ++row) {
-        if (m_inFound && !candidate[size_t(row)])
-            continue;
-        if (texts && !matches(row, pattern, *texts))
-            continue;
+    const auto sortKeyOf = [this](int row) -> const CaselessText::Key & {
         RowCache &cache = m_rows[size_t(row)];
         if (!cache.sortKey) {
             cache.sortText = m_table.SortValue(row, m_sort1) + kBar +
                              m_table.SortValue(row, m_sort2) + kBar + cache.key;
             cache.sortKey = m_caseless.sortKey(cache.sortText);
         }
-        taken.push_back(row);
-    }
-    std::sort(taken.begin(), taken.end(), [this](int a, int b) {
+        return *cache.sortKey;
+    };
+    const auto before = [this](int a, int b) {
         return m_rows[size_t(a)].sortKey->compare(*m_rows[size_t(b)].sortKey) < 0;
-    });
+    };
+
+    std::vector<int> taken;
+    if (!m_settingsMoved && m_orderValid && m_order.size() == size_t(m_keys.size()) &&
+        m_touched.size() <= IncrementalLimit) {
+        // Same settings, a few reported competitors: the others keep their places and their
+        // test results; only the reported ones are tested again and put in by their keys.
+        std::vector<int> touchedRows;
+        std::vector<char> mark(size_t(n), 0); // 1: touched, 2: touched and shown before
+        for (const QString &key : std::as_const(m_touched)) {
+            const int row = m_table.IndexOfKey(key);
+            if (row >= 0 && !mark[size_t(row)]) {
+                mark[size_t(row)] = 1;
+                touchedRows.push_back(row);
+            }
+        }
+        taken.reserve(m_order.size() + touchedRows.size());
+        for (const int row : m_order) {
+            if (mark[size_t(row)])
+                mark[size_t(row)] = 2;
+            else
+                taken.push_back(row);
+        }
+        std::sort(touchedRows.begin(), touchedRows.end());
+        for (const int row : touchedRows) {
+            if (m_inFound && mark[size_t(row)] != 2)
+                continue;
+            if (texts && !matches(row, pattern, *texts))
+                continue;
+            sortKeyOf(row);
+            taken.insert(std::upper_bound(taken.begin(), taken.end(), row, before), row);
+        }
+    } else {
+        for (int row = 0; row < n; ++row) {
+            if (m_inFound && !candidate[size_t(row)])
+                continue;
+            if (texts && !matches(row, pattern, *texts))
+                continue;
+            sortKeyOf(row);
+            taken.push_back(row);
+        }
+        std::sort(taken.begin(), taken.end(), before);
+    }
 
     QStringList keys;
     keys.reserve(qsizetype(taken.size()));
     for (const int row : taken)
         keys.append(m_rows[size_t(row)].key);
     m_keys = std::move(keys);
+    m_order = std::move(taken);
+    m_orderValid = true;
 
     Change change;
     change.incremental = !m_settingsMoved;
@@ -291,6 +343,7 @@ void ShownList::noteChanges(const CompetitorChanges &changes) {
 
 void ShownList::appendKey(const QString &key) {
     m_keys.append(key);
+    m_orderValid = false;
     Change change;
     change.incremental = true;
     change.touched.insert(key);

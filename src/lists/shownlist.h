@@ -136,6 +136,12 @@ private:
     QHash<QString, std::vector<QString>> m_upper;
     QString m_upperStamp;
 
+    // The rows of m_keys in their order, while m_orderValid (after a rebuild).
+    std::vector<int> m_order;
+    bool m_orderValid = false;
+    // Reported competitors up to which a rebuild under the same settings places only them.
+    static constexpr qsizetype IncrementalLimit = 512;
+
     // Since the last rebuild: the keys the table reported, and whether the settings changed.
     QSet<QString> m_touched;
     bool m_settingsMoved = true;

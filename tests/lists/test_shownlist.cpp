@@ -189,6 +189,58 @@ private Q_SLOTS:
         QCOMPARE(shown.keys(), expected(QStringLiteral("NUMBER"), QStringLiteral("SURNAME")));
     }
 
+    // Reported edits, additions and removals, one after another, under a search: each rebuild
+    // that places only the reported competitors gives the list a new one would.
+    void reportedChangesGiveTheFreshList() {
+        const QStringList words = {QStringLiteral("Иванов"), QStringLiteral("ивАнова"),
+                                   QStringLiteral("Ёлкин"),  QStringLiteral("Ivanov"),
+                                   QStringLiteral("zorin"),  QStringLiteral("Щукин")};
+        std::mt19937 random(11);
+        const auto word = [&] { return words[random() % words.size()]; };
+        TCompetitorTable table;
+        for (int i = 0; i < 200; ++i) {
+            const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i * 2));
+            table.SetFieldValue(row, QStringLiteral("SURNAME"), word());
+            table.SetFieldValue(row, QStringLiteral("NAME"), word());
+        }
+        ShownList shown(table, m_fields, m_ru);
+        shown.setSortFields(QStringLiteral("SURNAME"), QStringLiteral("NAME"));
+        shown.setSearchText(QStringLiteral("ИВ"));
+        for (int step = 0; step < 120; ++step) {
+            CompetitorChanges changes;
+            for (int k = 0; k < 3; ++k) {
+                const int row = int(random() % table.Count());
+                const QString key = table.KeyAt(row);
+                switch (random() % 4) {
+                case 0:
+                    table.DeleteRow(row);
+                    changes.removed.append(key);
+                    break;
+                case 1: {
+                    const QString added = TCompetitorTable::KeyForNumber(random() % 1000);
+                    if (table.IndexOfKey(added) >= 0)
+                        break;
+                    table.SetFieldValue(table.AddBlankRecord(added), QStringLiteral("SURNAME"),
+                                        word());
+                    changes.added.append(added);
+                    break;
+                }
+                default:
+                    table.SetFieldValue(
+                        row, random() % 2 ? QStringLiteral("SURNAME") : QStringLiteral("NAME"),
+                        word());
+                    changes.changed.append(key);
+                }
+            }
+            shown.noteChanges(changes);
+            shown.rebuild();
+            ShownList fresh(table, m_fields, m_ru);
+            fresh.setSortFields(QStringLiteral("SURNAME"), QStringLiteral("NAME"));
+            fresh.setSearchText(QStringLiteral("ИВ"));
+            QCOMPARE(shown.keys(), fresh.keys());
+        }
+    }
+
     // Kept sort keys follow the changes the journal reports: an edited surname moves its row, a
     // longer number re-pads every row, a removed competitor leaves at once.
     void keptKeysFollowReportedChanges() {
