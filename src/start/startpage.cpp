@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,7 @@ void StartPage::buildPanel() {
     m_line->setObjectName(QStringLiteral("StartLineEdt"));
     m_line->setAlignment(Qt::AlignCenter);
     m_line->setFixedWidth(48);
+    m_line->setValidator(new QIntValidator(1, LineMax, m_line));
     m_line->setFocusPolicy(Qt::ClickFocus);
     lineRow->addWidget(m_line);
     m_lineUp = new QToolButton(m_rightColumn);

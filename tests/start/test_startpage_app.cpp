@@ -11,6 +11,7 @@
 #include "topbar.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void touchingACellStartsIt();
     void withoutACardNothingStarts();
     void signalCountsDownToTheNextStartTime();
+    void logThatRefusesTheLineShowsAnError();
     void latecomerChosenIsStarted();
     void clockBoxSwitchesTheBigClock();
     void layoutFollowsTheWindow_data();
@@ -253,6 +255,30 @@ void TestStartPageInWindow::signalCountsDownToTheNextStartTime() {
     clock.MainTimerTimer();
     s.page->desk().checkCard();
     QCOMPARE(clock.startLineTime(), QStringLiteral("10:01:00"));
+}
+
+void TestStartPageInWindow::logThatRefusesTheLineShowsAnError() {
+    StartTerminal s;
+    // A folder in the log's place: no append can succeed, whoever runs the test.
+    const QString logPath = s.dir.filePath(QStringLiteral("StartLog.txt"));
+    QVERIFY(QDir().mkdir(logPath));
+    auto *error = control<QLabel>(*s.t, "StartLogError");
+    QVERIFY(!error->isVisible());
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    // The card is written and the start counts; the page says that the log is behind.
+    QCOMPARE(historyTexts(s.page), QStringList{QStringLiteral("101\t09:59:30")});
+    QVERIFY(error->isVisible());
+    QVERIFY(error->text().contains(QStringLiteral("1 start(s)")));
+    QVERIFY(s.page->numberBox()->text().isEmpty());
+    // The next start goes on; once the log can be written both lines land in order.
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("102"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(s.page->history()->count(), 2);
+    QVERIFY(QDir().rmdir(logPath));
+    QVERIFY(s.page->desk().writePendingLog());
+    QVERIFY(!error->isVisible());
+    QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n102\t09:59:30\t1\r\n"));
 }
 
 void TestStartPageInWindow::latecomerChosenIsStarted() {
