@@ -205,7 +205,9 @@ void TestStartPageInWindow::touchingACellStartsIt() {
     const QPoint onStroke(cell101.left() + cell101.width() / 4,
                           cell101.top() + cell101.height() * 3 / 4);
     const QColor stroke = pixel(onStroke);
-    QVERIFY2(stroke.green() == 0 && stroke.red() >= 0x80, qPrintable(stroke.name()));
+    // Red masked with the silver face or the grey text: darker red, never plain FF0000.
+    QVERIFY2(stroke == QColor::fromRgb(0xC00000) || stroke == QColor::fromRgb(0x800000),
+             qPrintable(stroke.name()));
     QCOMPARE(pixel(cell102.topLeft() + QPoint(3, 3)), QColor::fromRgb(0x105010));
 }
 
