@@ -167,6 +167,18 @@ void TestStartPageInWindow::enterStartsTheTypedNumber() {
     QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n102\t09:59:40\t1\r\n"));
     QCOMPARE(s.page->history()->count(), 2);
     QCOMPARE(s.page->history()->currentRow(), 1);
+    {
+        // Entries 36 pixels high; the even one light grey, the selected one in the selection's
+        // colour.
+        QListWidget *h = s.page->history();
+        const QRect first = h->visualItemRect(h->item(0));
+        const QRect second = h->visualItemRect(h->item(1));
+        QCOMPARE(first.height(), 36);
+        const QImage shot = h->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(first.topLeft() + QPoint(2, 2)), QColor::fromRgb(0xEFEFEF));
+        QCOMPARE(shot.pixelColor(second.topLeft() + QPoint(2, 2)),
+                 h->palette().color(QPalette::Highlight));
+    }
     QVERIFY(clearing->isChecked()); // Enter did not toggle the box
 
     // Left and entered again: the history comes back from the log, the timer only while shown.
@@ -216,6 +228,12 @@ void TestStartPageInWindow::withoutACardNothingStarts() {
     s.station().takeCardAway();
     s.page->desk().checkCard();
     QCOMPARE(s.page->keyGrid()->cardCaption(), QString());
+    auto cardKeyFace = [&] {
+        const QRect key =
+            s.page->keyGrid()->keyRect(StartDesk::CardKeyRow, StartDesk::CardKeyColumn);
+        return s.page->keyGrid()->grab().toImage().pixelColor(key.topLeft() + QPoint(3, 3));
+    };
+    QCOMPARE(cardKeyFace(), QColor::fromRgb(0x202020));
     const int beeps = s.station().beepCount();
     QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
     QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
@@ -231,6 +249,7 @@ void TestStartPageInWindow::withoutACardNothingStarts() {
     s.station().layCard();
     s.page->desk().checkCard();
     QCOMPARE(s.page->keyGrid()->cardCaption(), QStringLiteral("OK"));
+    QCOMPARE(cardKeyFace(), QColor::fromRgb(0x008000));
     QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
     QCOMPARE(s.station().beepCount(), beeps + 1);
     QCOMPARE(s.log(), QByteArray("1\t09:59:30\t1\r\n"));
