@@ -5,6 +5,8 @@
 #include "stationframe.h"
 #include "timeofday.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -44,9 +46,17 @@ int byteAt(const QString &cellText, int k) {
 
 QString hex2(qint64 value) {
     if (value >= 0 && value <= 0xFF) {
-        static constexpr char16_t Digits[] = u"0123456789ABCDEF";
-        const QChar text[] = {QChar(Digits[value >> 4]), QChar(Digits[value & 0x0F])};
-        return QString(text, 2);
+        // Every cell operation names its cell: the 256 texts are made once and shared.
+        static const std::array<QString, 256> Texts = [] {
+            static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+            std::array<QString, 256> texts;
+            for (int v = 0; v < 256; ++v) {
+                const QChar text[] = {QChar(Digits[v >> 4]), QChar(Digits[v & 0x0F])};
+                texts[size_t(v)] = QString(text, 2);
+            }
+            return texts;
+        }();
+        return Texts[size_t(value)];
     }
     return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
@@ -108,6 +118,23 @@ QString parseCellReply(const QString &response, int index) {
     return value;
 }
 
+QString parseCellReply(const QByteArray &report, int bytesRead, int index) {
+    // Report byte 2 is frame byte 0; the cell bytes are report bytes 5 to 8.
+    constexpr int LastByte = 8;
+    const int end = std::min<int>(bytesRead, int(report.size()));
+    const auto *in = reinterpret_cast<const quint8 *>(report.constData());
+    if (end <= LastByte || in[3] != StationFrame::ReadCellCommand || in[4] != index)
+        return QString();
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    QString value(8, Qt::Uninitialized);
+    QChar *out = value.data();
+    for (int k = 5; k <= LastByte; ++k) {
+        *out++ = QChar(Digits[in[k] >> 4]);
+        *out++ = QChar(Digits[in[k] & 0x0F]);
+    }
+    return value;
+}
+
 int lastUsedCell(const QString &cell4) {
     return qMin(byteAt(cell4, 0), LastCell);
 }
@@ -165,8 +192,8 @@ QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
         m_link.OpenStation();
     m_boxes.valueRead.clear();
     const quint8 command[] = {StationFrame::ReadCellCommand, indexByte(index)};
-    const QString value = CardText::parseCellReply(
-        m_link.StationTransact(command, 2, StationFrame::ReadCellTimeoutMs), command[1]);
+    const int n = m_link.exchange(command, 2, StationFrame::ReadCellTimeoutMs);
+    const QString value = CardText::parseCellReply(m_link.reply(), n, command[1]);
     m_boxes.valueRead = value;
     if (!value.isEmpty())
         m_pump.processEvents();
@@ -189,7 +216,7 @@ QString CardOperations::WriteCell(const QString &indexText, const QString &value
         StationFrame::WriteCellCommand,     indexByte(index),
         quint8(CardText::byteAt(value, 0)), quint8(CardText::byteAt(value, 1)),
         quint8(CardText::byteAt(value, 2)), quint8(CardText::byteAt(value, 3))};
-    m_link.StationTransact(command, 6, StationFrame::WriteCellTimeoutMs);
+    m_link.exchange(command, 6, StationFrame::WriteCellTimeoutMs);
     m_pump.processEvents();
     if (form == CellForm::StandAlone)
         m_link.CloseStation();

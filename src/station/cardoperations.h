@@ -50,6 +50,8 @@ QString punchTime(const QString &cellText);
 // the index asked for, and the four cell bytes (frame bytes 3 to 6) must all be there;
 // otherwise the empty text.
 QString parseCellReply(const QString &response, int index);
+// The same check and value on the input report itself, as the link's read left it.
+QString parseCellReply(const QByteArray &report, int bytesRead, int index);
 // The last cell a punch reader visits: byte 0 of cell 4, kept inside the card.
 int lastUsedCell(const QString &cell4);
 

@@ -38,6 +38,27 @@ QByteArray commandReport(const QByteArray &command) {
         serialise(reinterpret_cast<const quint8 *>(command.constData()), int(command.size())));
 }
 
+void fillCommandReport(QByteArray &report, const quint8 *command, int count) {
+    count = std::max(count, 0);
+    report.fill('\0', ReportSize);
+    auto *out = reinterpret_cast<quint8 *>(report.data());
+    out[0] = ReportId;
+    // The frame is FD, the command, checksum, FE and 00; the length leaves out the 00, and the
+    // 00 itself is padding.
+    const int length = count + 3;
+    out[1] = quint8(length);
+    int at = 2;
+    const int end = 2 + std::min(length, MaxFrameInReport);
+    out[at++] = FrameStart;
+    const int copied = std::min(count, end - at);
+    std::copy_n(command, copied, out + at);
+    at += copied;
+    if (at < end)
+        out[at++] = checksum(command, count);
+    if (at < end)
+        out[at++] = FrameEnd;
+}
+
 QString responseText(const QByteArray &buffer, int bytesRead) {
     const int end = std::min<int>(bytesRead, int(buffer.size()));
     if (end <= 2)

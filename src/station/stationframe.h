@@ -47,6 +47,8 @@ QByteArray outputReport(const QByteArray &frame);
 
 // The report that carries the command bytes (frame and report in one step).
 QByteArray commandReport(const QByteArray &command);
+// The same report written into `report` (resized to ReportSize), with no frame built between.
+void fillCommandReport(QByteArray &report, const quint8 *command, int count);
 
 // The response text of a read that returned `bytesRead` bytes into `buffer`: "XX " for every
 // byte from index 2 to bytesRead - 1. Empty when the read returned nothing (0 or an error).

@@ -10,6 +10,12 @@ constexpr int MaxStaleReports = 64;
 
 const quint8 BeepCommand[] = {StationFrame::BeepCommand, StationFrame::BeepArgument};
 
+const QByteArray &beepReport() {
+    static const QByteArray report =
+        StationFrame::outputReport(StationFrame::serialise(BeepCommand, int(sizeof BeepCommand)));
+    return report;
+}
+
 } // namespace
 
 bool TStationLink::OpenStation() {
@@ -28,47 +34,48 @@ void TStationLink::CloseStation() {
 int TStationLink::dropStaleReports() {
     // A reply that came after its read timed out still waits in the device's queue and would be
     // taken for the reply to the next command.
-    QByteArray buffer;
     int dropped = 0;
     while (dropped < MaxStaleReports) {
-        buffer.fill('\0', StationFrame::ReportSize);
-        const int n = m_transport.read(buffer, 0);
+        m_stale.fill('\0', StationFrame::ReportSize);
+        const int n = m_transport.read(m_stale, 0);
         if (n <= 0)
             break;
-        qCDebug(lcStation) << "dropped stale report" << StationFrame::dump(buffer.left(n));
+        qCDebug(lcStation) << "dropped stale report" << StationFrame::dump(m_stale.left(n));
         ++dropped;
     }
     return dropped;
 }
 
 QString TStationLink::StationTransact(const quint8 *command, int count, int timeoutMs) {
-    const TUniCommand frame(command, count);
-    const QByteArray serialised = frame.serialise();
+    const int n = exchange(command, count, timeoutMs);
+    return StationFrame::responseText(m_reply, n);
+}
+
+int TStationLink::exchange(const quint8 *command, int count, int timeoutMs) {
+    m_reply.fill('\0', StationFrame::ReportSize);
     if (!m_transport.isOpen())
-        return QString();
+        return 0;
 
     dropStaleReports();
-    const QByteArray report = StationFrame::outputReport(serialised);
-    qCDebug(lcStation) << "write" << StationFrame::dump(report);
+    StationFrame::fillCommandReport(m_report, command, count);
+    qCDebug(lcStation) << "write" << StationFrame::dump(m_report);
     // A failed write is not fatal here: the read that follows finds no reply.
-    if (m_transport.write(report) < 0)
+    if (m_transport.write(m_report) < 0)
         qCInfo(lcStation) << "write failed";
 
-    QByteArray buffer(StationFrame::ReportSize, '\0');
-    const int n = m_transport.read(buffer, timeoutMs);
+    const int n = m_transport.read(m_reply, timeoutMs);
     if (n < 0)
         qCInfo(lcStation) << "read failed";
     else if (n == 0)
         qCDebug(lcStation) << "no reply within" << timeoutMs << "ms";
     else
-        qCDebug(lcStation) << "read" << n << StationFrame::dump(buffer.left(n));
-    return StationFrame::responseText(buffer, n);
+        qCDebug(lcStation) << "read" << n << StationFrame::dump(m_reply.left(n));
+    return n;
 }
 
 void TStationLink::StationBeep() {
     if (OpenStation()) {
-        const QByteArray report = StationFrame::outputReport(
-            StationFrame::serialise(BeepCommand, int(sizeof BeepCommand)));
+        const QByteArray &report = beepReport();
         qCDebug(lcStation) << "beep" << StationFrame::dump(report);
         if (m_transport.write(report) < 0)
             qCInfo(lcStation) << "beep write failed";

@@ -27,6 +27,13 @@ public:
                                int(command.size()), timeoutMs);
     }
 
+    // The same exchange without the text: returns what the read returned (bytes read, 0 when
+    // nothing came, negative on an error) and leaves the input report in reply(). The buffers
+    // are the link's own and are reused from one exchange to the next.
+    int exchange(const quint8 *command, int count, int timeoutMs);
+    // The input report of the last exchange, ReportSize bytes, zero padded after the read.
+    const QByteArray &reply() const { return m_reply; }
+
     // Reopens the link, sends the beep report and closes the link; reads no reply.
     void StationBeep();
     // The beep as an operation of its own (the clock's count-down beep): refused, returning
@@ -44,4 +51,7 @@ private:
 
     StationTransport &m_transport;
     CardOperationGuard m_guard;
+    QByteArray m_report; // the output report being sent
+    QByteArray m_reply;  // the input report of the last exchange
+    QByteArray m_stale;  // what the drain reads and drops
 };

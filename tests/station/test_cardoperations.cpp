@@ -29,6 +29,8 @@ private Q_SLOTS:
     void readCardAndWriteCard();
     void gridInsertDeleteCopy();
     void cellTextHelpers();
+    void cellReplyFromReport_data();
+    void cellReplyFromReport();
 };
 
 void TestCardOperations::readCell_data() {
@@ -545,6 +547,41 @@ void TestCardOperations::cellTextHelpers() {
     QCOMPARE(CardText::parseCellReply(full.left(19), 5), QString());
     QCOMPARE(CardText::parseCellReply(full, 6), QString());
     QCOMPARE(CardText::parseCellReply(QStringLiteral("FD 02 05 12 34 56 78 1E FE "), 5), QString());
+}
+
+void TestCardOperations::cellReplyFromReport_data() {
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("bytesRead");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected");
+    const QByteArray reply = QByteArray::fromHex("3F08FD0105ABCDEF019EFE");
+    const QByteArray full = reply + QByteArray(StationFrame::ReportSize - reply.size(), '\0');
+    const QString value = QStringLiteral("ABCDEF01");
+    QTest::newRow("whole report") << full << 64 << 5 << value;
+    QTest::newRow("read up to the last cell byte") << full << 9 << 5 << value;
+    QTest::newRow("one cell byte short") << full << 8 << 5 << QString();
+    QTest::newRow("short read") << full << 4 << 5 << QString();
+    QTest::newRow("nothing read") << full << 0 << 5 << QString();
+    QTest::newRow("read error") << full << -1 << 5 << QString();
+    QTest::newRow("more read than the buffer holds") << full.left(9) << 64 << 5 << value;
+    QTest::newRow("another cell echoed") << full << 64 << 6 << QString();
+    QByteArray wrongCode = full;
+    wrongCode[3] = '\x02';
+    QTest::newRow("a write's reply") << wrongCode << 64 << 5 << QString();
+    QByteArray highIndex = full;
+    highIndex[4] = '\xFF';
+    QTest::newRow("index FF") << highIndex << 64 << 255 << value;
+}
+
+void TestCardOperations::cellReplyFromReport() {
+    QFETCH(QByteArray, report);
+    QFETCH(int, bytesRead);
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+    QCOMPARE(CardText::parseCellReply(report, bytesRead, index), expected);
+    // The same as the response text gives.
+    QCOMPARE(CardText::parseCellReply(StationFrame::responseText(report, bytesRead), index),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestCardOperations)

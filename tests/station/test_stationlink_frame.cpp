@@ -12,6 +12,8 @@ private Q_SLOTS:
     void commandReport_data();
     void commandReport();
     void longFrameIsCutButKeepsItsLength();
+    void reportFilledInPlace_data();
+    void reportFilledInPlace();
     void uniCommandFields();
     void responseText_data();
     void responseText();
@@ -66,6 +68,28 @@ void TestStationFrame::longFrameIsCutButKeepsItsLength() {
     QCOMPARE(quint8(report[1]), quint8(73));
     QCOMPARE(quint8(report[2]), StationFrame::FrameStart);
     QCOMPARE(report.mid(3), QByteArray(61, '\x11'));
+}
+
+void TestStationFrame::reportFilledInPlace_data() {
+    QTest::addColumn<int>("count");
+    // Around 59 and 60 command bytes the checksum and then FE fall off the end of the report.
+    for (const int count : {0, 1, 2, 6, 57, 58, 59, 60, 70})
+        QTest::addRow("%d command bytes", count) << count;
+}
+
+void TestStationFrame::reportFilledInPlace() {
+    QFETCH(int, count);
+    QByteArray command(count, '\0');
+    for (int i = 0; i < count; ++i)
+        command[i] = char(0x80 + i);
+    // A buffer left over from an earlier exchange, larger and dirty, and shared with a copy
+    // that must keep what it held.
+    QByteArray report(100, '\x5A');
+    const QByteArray kept = report;
+    StationFrame::fillCommandReport(report, reinterpret_cast<const quint8 *>(command.constData()),
+                                    count);
+    QCOMPARE(report.toHex(), StationFrame::commandReport(command).toHex());
+    QCOMPARE(kept, QByteArray(100, '\x5A'));
 }
 
 void TestStationFrame::uniCommandFields() {
