@@ -76,6 +76,14 @@ QString TCompetitorTable::FieldAt(int row, int column) const {
     return m_entries[size_t(row)].fields.value(column);
 }
 
+const QString &TCompetitorTable::FieldRef(int row, int column) const {
+    static const QString none;
+    if (!validRow(row))
+        return none;
+    const QStringList &fields = m_entries[size_t(row)].fields;
+    return column >= 0 && column < fields.size() ? fields.at(column) : none;
+}
+
 QString TCompetitorTable::FieldValue(int row, const QString &key) const {
     QString result;
     if (key == QLatin1String("RESULT")) {

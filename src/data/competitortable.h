@@ -37,6 +37,9 @@ public:
     QString SortValue(int row, const QString &key) const;
 
     QString FieldAt(int row, int column) const;
+    // The same field without a copy, for passes over many rows: valid until the table changes;
+    // the empty text for a row or column that does not exist.
+    const QString &FieldRef(int row, int column) const;
     QStringList Fields(int row) const;
     void SetFields(int row, const QStringList &texts);
 

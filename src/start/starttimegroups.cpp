@@ -42,20 +42,85 @@ bool plainPaddedLess(const QString &a, const QString &b) {
     return la < lb;
 }
 
-// No blanks, nothing beyond the padded length: padding puts the shorter text first.
-bool isShortWithoutBlanks(const QString &text) {
-    if (text.size() > PaddedNumberLength)
-        return false;
+// A plain text of at most the padded length as a number that orders as its padded form does: a
+// digit of base 13 per character, blank < "." < "0" ... "9" < ":" as in their code points. The
+// blanks in front are zeros, so the padding need not be made.
+quint64 paddedKey(const QString &text) {
+    quint64 key = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u':'))
-            return false;
+        key = key * 13 + (u == u' ' ? 0 : u == u'.' ? 1 : u == u':' ? 12 : quint64(u - u'0') + 2);
     }
-    return true;
+    return key;
 }
 
-bool shortPaddedLess(const QString &a, const QString &b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+bool isShortPlain(const QString &text) {
+    return text.size() <= PaddedNumberLength && isPlain(text);
+}
+
+// A start time as stored nearly always: "HH:MM:SS" with digits. Its six digits name the text
+// exactly, so rows can be grouped by them without hashing the text; -1 for any other text.
+int timeCode(const QString &text) {
+    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
+        return -1;
+    int code = 0;
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7}) {
+        const char16_t u = text.at(i).unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        code = code * 10 + (u - u'0');
+    }
+    return code;
+}
+
+// Indexes by a time code: open addressing with linear probing, grown at half full.
+class CodeIndex {
+public:
+    // The index stored for `code`; `next` is stored and returned when there is none yet.
+    qsizetype get(int code, qsizetype next) {
+        for (size_t i = slotOf(code);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (slot.code == code)
+                return slot.index;
+            if (slot.code < 0) {
+                slot = Slot{code, next};
+                if (++m_used * 2 > m_slots.size())
+                    grow();
+                return next;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        int code = -1;
+        qsizetype index = 0;
+    };
+    size_t slotOf(int code) const {
+        return size_t(quint32(code) * 2654435769u) & (m_slots.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot &s : old) {
+            if (s.code < 0)
+                continue;
+            size_t i = slotOf(s.code);
+            while (m_slots[i].code >= 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = s;
+        }
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    size_t m_used = 0;
+};
+
+// A quick hash of a number's characters for the table pass of FirstRows.
+quint32 numberHash(const QString &text) {
+    quint32 h = 2166136261u;
+    for (const QChar c : text)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h ^ (h >> 15);
 }
 
 QString padded(const QString &number) {
@@ -88,24 +153,33 @@ void StartTimeGroups::build(const TCompetitorTable &table) {
     clear();
     const int numberColumn = table.ColumnOf(kNumber);
     const int startColumn = table.ColumnOf(kStart);
-    const auto field = [&](int row, int column) {
-        const QString value = table.FieldAt(row, column);
+    const auto field = [&](int row, int column) -> const QString & {
+        const QString &value = table.FieldRef(row, column);
         return value.isEmpty() ? TCompetitorTable::Blank : value;
     };
-    // Rows are grouped by their exact start time text first (a hash), and only the few distinct
-    // texts are then ordered and merged without regard to case.
+    // Rows are grouped by their exact start time text first (by its digits, or a hash for other
+    // texts), and only the few distinct texts are then ordered and merged without regard to case.
+    CodeIndex byCode;
     QHash<QString, qsizetype> byText;
     std::vector<std::pair<QString, QStringList>> exact;
     const int count = table.Count();
     for (int row = count - 1; row >= 0; --row) {
-        const QString number = field(row, numberColumn);
-        const QString start = field(row, startColumn);
-        auto at = byText.constFind(start);
-        if (at == byText.constEnd()) {
-            at = byText.insert(start, qsizetype(exact.size()));
-            exact.emplace_back(start, QStringList());
+        const QString &start = field(row, startColumn);
+        const qsizetype next = qsizetype(exact.size());
+        const int code = timeCode(start);
+        qsizetype at = next;
+        if (code >= 0) {
+            at = byCode.get(code, next);
+        } else {
+            const auto found = byText.constFind(start);
+            if (found == byText.constEnd())
+                byText.insert(start, next);
+            else
+                at = *found;
         }
-        exact[size_t(*at)].second.append(number);
+        if (at == next)
+            exact.emplace_back(start, QStringList());
+        exact[size_t(at)].second.append(field(row, numberColumn));
     }
     std::map<QString, QStringList, CaselessOrder> groups(m_order);
     for (auto &[text, numbers] : exact) {
@@ -116,17 +190,27 @@ void StartTimeGroups::build(const TCompetitorTable &table) {
             group += numbers;
     }
     m_groups.reserve(groups.size());
+    std::vector<std::pair<quint64, QString>> keyed;
     for (auto &[key, numbers] : groups) {
-        // Numbers are digits nearly always: then their characters give the order of the
-        // padded texts, which need not be made.
-        if (std::all_of(numbers.cbegin(), numbers.cend(), isShortWithoutBlanks))
-            std::sort(numbers.begin(), numbers.end(), shortPaddedLess);
-        else if (std::all_of(numbers.cbegin(), numbers.cend(), isPlain))
+        // Numbers are digits nearly always: then a number made of their characters gives the
+        // order of the padded texts, which need not be made.
+        if (std::all_of(numbers.cbegin(), numbers.cend(), isShortPlain)) {
+            keyed.clear();
+            keyed.reserve(size_t(numbers.size()));
+            for (QString &n : numbers)
+                keyed.emplace_back(paddedKey(n), std::move(n));
+            std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+                return a.first != b.first ? a.first < b.first : a.second < b.second;
+            });
+            for (qsizetype i = 0; i < numbers.size(); ++i)
+                numbers[i] = std::move(keyed[size_t(i)].second);
+        } else if (std::all_of(numbers.cbegin(), numbers.cend(), isPlain)) {
             std::sort(numbers.begin(), numbers.end(), plainPaddedLess);
-        else
+        } else {
             std::sort(numbers.begin(), numbers.end(), [this](const QString &a, const QString &b) {
                 return m_order.compare(padded(a), padded(b)) < 0;
             });
+        }
         m_groups.emplace_back(key, std::move(numbers));
     }
 }
@@ -145,20 +229,44 @@ std::pair<int, int> StartTimeGroups::GridSize(int n) {
 
 QHash<QString, int> StartTimeGroups::FirstRows(const QStringList &numbers,
                                                const TCompetitorTable &table) {
-    QHash<QString, int> rows;
+    // The wanted numbers in an open addressing table of their quick hashes, so that the pass
+    // over the table neither copies nor hashes a field the slow way.
+    std::vector<QString> wanted;
+    std::vector<int> firstRow;
+    size_t slots = 64;
+    while (slots < size_t(numbers.size()) * 4)
+        slots *= 2;
+    const size_t mask = slots - 1;
+    std::vector<int> slot(slots, -1);
+    const auto find = [&](const QString &text) -> int & {
+        size_t i = numberHash(text) & mask;
+        while (slot[i] >= 0 && wanted[size_t(slot[i])] != text)
+            i = (i + 1) & mask;
+        return slot[i];
+    };
     for (const QString &n : numbers) {
-        if (!n.isEmpty()) // a blank NUMBER is stored as " ", never as nothing
-            rows.insert(n, -1);
+        if (n.isEmpty()) // a blank NUMBER is stored as " ", never as nothing
+            continue;
+        int &s = find(n);
+        if (s < 0) {
+            s = int(wanted.size());
+            wanted.push_back(n);
+            firstRow.push_back(-1);
+        }
     }
-    qsizetype left = rows.size();
+    qsizetype left = qsizetype(wanted.size());
     const int column = table.ColumnOf(kNumber);
     for (int row = 0; row < table.Count() && left > 0; ++row) {
-        const auto at = rows.find(table.FieldAt(row, column));
-        if (at != rows.end() && *at < 0) {
-            *at = row;
+        const int s = find(table.FieldRef(row, column));
+        if (s >= 0 && firstRow[size_t(s)] < 0) {
+            firstRow[size_t(s)] = row;
             --left;
         }
     }
+    QHash<QString, int> rows;
+    rows.reserve(qsizetype(wanted.size()));
+    for (size_t i = 0; i < wanted.size(); ++i)
+        rows.insert(wanted[i], firstRow[i]);
     return rows;
 }
 

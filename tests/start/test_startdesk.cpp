@@ -256,6 +256,54 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("m21"), QStringLiteral("W21")}));
     }
 
+    // Start time texts of every kind (the usual "HH:MM:SS", shorter ones, texts differing only in
+    // case, none) and numbers of every kind (lengths, suffixes, blanks, longer than the padding,
+    // letters): each group's key and its numbers in the padded order, however the rows lie.
+    void groupKeysAndNumberOrder() {
+        TCompetitorTable table;
+        const QList<std::pair<const char *, const char *>> rows = {{"100", "10:00:00"},
+                                                                   {"9", "10:00:00"},
+                                                                   {"57.2", "10:00:00"},
+                                                                   {"57", "10:00:00"},
+                                                                   {"5:1", "10:00:00"},
+                                                                   {"12", "9:00:00"},
+                                                                   {"3", "09:30:00"},
+                                                                   {"1234567890", "09:30:00"},
+                                                                   {"44", "09:30:00"},
+                                                                   {"b2", "End"},
+                                                                   {"A1", "end"},
+                                                                   {"a3", "End"},
+                                                                   {"7", ""},
+                                                                   {"", "10:00:00"},
+                                                                   {"8", "10:00:00"},
+                                                                   {"100", "10:00:00"}};
+        for (const auto &[number, start] : rows) {
+            const int row = table.AddBlankRecord(table.NewCompetitorKey());
+            table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::fromUtf8(number));
+            table.SetFieldValue(row, QStringLiteral("START"), QString::fromUtf8(start));
+        }
+        StartTimeGroups groups;
+        groups.build(table);
+        QStringList keys;
+        QList<QStringList> numbers;
+        for (int i = 0; i < groups.count(); ++i) {
+            keys.append(groups.keyAt(i));
+            numbers.append(groups.numbersAt(i));
+        }
+        QCOMPARE(keys, (QStringList{QStringLiteral(" "), QStringLiteral("09:30:00"),
+                                    QStringLiteral("10:00:00"), QStringLiteral("9:00:00"),
+                                    QStringLiteral("End")}));
+        QCOMPARE(numbers,
+                 (QList<QStringList>{
+                     {QStringLiteral("7")},
+                     {QStringLiteral("3"), QStringLiteral("44"), QStringLiteral("1234567890")},
+                     {QStringLiteral(" "), QStringLiteral("8"), QStringLiteral("9"),
+                      QStringLiteral("57"), QStringLiteral("100"), QStringLiteral("100"),
+                      QStringLiteral("5:1"), QStringLiteral("57.2")},
+                     {QStringLiteral("12")},
+                     {QStringLiteral("A1"), QStringLiteral("a3"), QStringLiteral("b2")}}));
+    }
+
     // Typing on the keypad and the card key: the card holds the time and number, the station
     // beeps, the log has the line, the number shows started everywhere.
     void startWritesCardLogsAndMarks() {
