@@ -40,7 +40,11 @@ QByteArray commandReport(const QByteArray &command) {
 
 void fillCommandReport(QByteArray &report, const quint8 *command, int count) {
     count = std::max(count, 0);
-    report.fill('\0', ReportSize);
+    // A transport may keep the report it was given: then a new one is cheaper than a copy.
+    if (report.isDetached())
+        report.fill('\0', ReportSize);
+    else
+        report = QByteArray(ReportSize, '\0');
     auto *out = reinterpret_cast<quint8 *>(report.data());
     out[0] = ReportId;
     // The frame is FD, the command, checksum, FE and 00; the length leaves out the 00, and the
