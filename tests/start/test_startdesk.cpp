@@ -304,6 +304,38 @@ private Q_SLOTS:
                      {QStringLiteral("A1"), QStringLiteral("a3"), QStringLiteral("b2")}}));
     }
 
+    // The big clock's rows: the first row of each number (a number in two rows, one missing,
+    // the empty text, duplicates asked for), also when many numbers are asked for at once.
+    void firstRowsOfNumbers() {
+        TCompetitorTable table;
+        const auto add = [&](const QString &number) {
+            const int row = table.AddBlankRecord(table.NewCompetitorKey());
+            table.SetFieldValue(row, QStringLiteral("NUMBER"), number);
+        };
+        for (const char *n : {"5", "12", "5", "7.1", "", "12"})
+            add(QString::fromUtf8(n));
+        const QHash<QString, int> few = StartTimeGroups::FirstRows(
+            {QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("5"), QString(),
+             QStringLiteral("7.1"), QStringLiteral("99")},
+            table);
+        QCOMPARE(few, (QHash<QString, int>{{QStringLiteral("5"), 0},
+                                           {QStringLiteral("12"), 1},
+                                           {QStringLiteral("7.1"), 3},
+                                           {QStringLiteral("99"), -1}}));
+
+        table.Clear();
+        QStringList wanted;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 1; i <= 300; ++i)
+                add(QString::number(i));
+        for (int i = 300; i >= 1; --i)
+            wanted.append(QString::number(i));
+        const QHash<QString, int> many = StartTimeGroups::FirstRows(wanted, table);
+        QCOMPARE(many.size(), 300);
+        for (int i = 1; i <= 300; ++i)
+            QCOMPARE(many.value(QString::number(i), -2), i - 1);
+    }
+
     // Typing on the keypad and the card key: the card holds the time and number, the station
     // beeps, the log has the line, the number shows started everywhere.
     void startWritesCardLogsAndMarks() {
