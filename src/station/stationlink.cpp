@@ -2,6 +2,8 @@
 
 #include "stationframe.h"
 
+#include <array>
+
 namespace {
 
 // A station that keeps sending would otherwise hold the drain forever; a real one queues at
@@ -9,6 +11,20 @@ namespace {
 constexpr int MaxStaleReports = 64;
 
 const quint8 BeepCommand[] = {StationFrame::BeepCommand, StationFrame::BeepArgument};
+
+// The reports of the 256 cell reads, the commonest command, made once and shared with a
+// transport that keeps what it sends.
+const QByteArray &readCellReport(quint8 cell) {
+    static const std::array<QByteArray, 256> reports = [] {
+        std::array<QByteArray, 256> all;
+        for (int i = 0; i < 256; ++i) {
+            const quint8 command[] = {StationFrame::ReadCellCommand, quint8(i)};
+            StationFrame::fillCommandReport(all[size_t(i)], command, 2);
+        }
+        return all;
+    }();
+    return reports[cell];
+}
 
 const QByteArray &beepReport() {
     static const QByteArray report =
@@ -57,10 +73,14 @@ int TStationLink::exchange(const quint8 *command, int count, int timeoutMs) {
         return 0;
 
     dropStaleReports();
-    StationFrame::fillCommandReport(m_report, command, count);
-    qCDebug(lcStation) << "write" << StationFrame::dump(m_report);
+    const QByteArray *report = &m_report;
+    if (count == 2 && command[0] == StationFrame::ReadCellCommand)
+        report = &readCellReport(command[1]);
+    else
+        StationFrame::fillCommandReport(m_report, command, count);
+    qCDebug(lcStation) << "write" << StationFrame::dump(*report);
     // A failed write is not fatal here: the read that follows finds no reply.
-    if (m_transport.write(m_report) < 0)
+    if (m_transport.write(*report) < 0)
         qCInfo(lcStation) << "write failed";
 
     const int n = m_transport.read(m_reply, timeoutMs);

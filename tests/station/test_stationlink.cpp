@@ -27,6 +27,7 @@ public:
     bool isOpen() const override { return m_open; }
     int write(const QByteArray &report) override {
         calls << QStringLiteral("write ") + QString::fromLatin1(StationFrame::dump(report));
+        written << report;
         return writeResult;
     }
     int read(QByteArray &buffer, int timeoutMs) override {
@@ -45,6 +46,7 @@ public:
     }
 
     QStringList calls;
+    QList<QByteArray> written; // every report whole, as the link handed it over
     QList<Read> reads;
     bool openSucceeds = true;
     bool endlessStale = false;
@@ -69,6 +71,8 @@ class TestStationLink : public QObject {
 private Q_SLOTS:
     void openClosesFirst();
     void transactDrainsThenWritesThenReads();
+    void everyCommandGoesOutAsItsReport_data();
+    void everyCommandGoesOutAsItsReport();
     void transactFailures_data();
     void transactFailures();
     void drainEndsOnAStationThatNeverStops();
@@ -104,6 +108,33 @@ void TestStationLink::transactDrainsThenWritesThenReads() {
     QCOMPARE(text.size(), 186);
     QVERIFY(text.startsWith(QStringLiteral("FD 01 04 11 22 33 44 0A FE 00 ")));
     QVERIFY(link.isOpen()); // a transaction never closes the link
+}
+
+void TestStationLink::everyCommandGoesOutAsItsReport_data() {
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("read cell 00") << QByteArray::fromHex("0100");
+    QTest::newRow("read cell 7F") << QByteArray::fromHex("017F");
+    QTest::newRow("read cell FF") << QByteArray::fromHex("01FF");
+    QTest::newRow("read code alone") << QByteArray::fromHex("01");
+    QTest::newRow("read with a byte more") << QByteArray::fromHex("010400");
+    QTest::newRow("write cell 04") << QByteArray::fromHex("020405000000");
+    QTest::newRow("write cell 7E 80") << QByteArray::fromHex("027E80000000");
+}
+
+void TestStationLink::everyCommandGoesOutAsItsReport() {
+    QFETCH(QByteArray, command);
+    RecordingTransport transport;
+    TStationLink link(transport);
+    QVERIFY(link.OpenStation());
+    // Twice, and after another command: a report kept by the transport stays as it was sent.
+    const QByteArray other = QByteArray::fromHex("020000000000");
+    for (const QByteArray &c : {command, other, command})
+        link.StationTransact(c, 0);
+    const QByteArray expected = StationFrame::commandReport(command);
+    QCOMPARE(transport.written.size(), 3);
+    QCOMPARE(transport.written.at(0).toHex(), expected.toHex());
+    QCOMPARE(transport.written.at(1).toHex(), StationFrame::commandReport(other).toHex());
+    QCOMPARE(transport.written.at(2).toHex(), expected.toHex());
 }
 
 void TestStationLink::transactFailures_data() {
