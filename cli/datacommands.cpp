@@ -1,3 +1,4 @@
+#include "clioutput.h"
 #include "commands.h"
 #include "datacommandargs.h"
 
@@ -12,18 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-// Always one line, whatever the message holds.
-void printError(QString message) {
-    message.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "orvanta-cli: %s\n", message.toUtf8().constData());
-}
-
-void printOut(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
 
 // One open database for the length of a command.
 class Session {

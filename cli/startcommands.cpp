@@ -1,4 +1,5 @@
 // orvanta-cli's start desk commands: the grid the start page shows at a given time, and a start.
+#include "clioutput.h"
 #include "commands.h"
 
 #include "cardoperations.h"
@@ -21,18 +22,6 @@
 #include <memory>
 
 namespace {
-
-void printError(QString message) {
-    message.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "orvanta-cli: %s\n", message.toUtf8().constData());
-}
-
-void printOut(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 bool isDigits(const QString &text) {
     if (text.isEmpty())

@@ -1,3 +1,4 @@
+#include "clioutput.h"
 #include "commands.h"
 
 #include "cardoperations.h"
@@ -61,10 +62,6 @@ bool isStationCommand(const QStringList &words) {
         return false;
     const QString &w = words.first();
     return w == QLatin1String("card") || w == QLatin1String("beep") || w == QLatin1String("reader");
-}
-
-void printError(const QString &text) {
-    QTextStream(stderr) << "orvanta-cli: " << text << '\n';
 }
 
 void printLine(const QString &text) {

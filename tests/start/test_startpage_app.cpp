@@ -263,7 +263,7 @@ void TestStartPageInWindow::signalCountsDownToTheNextStartTime() {
     QVERIFY(!clock.signalEnabled());
     QTest::mouseClick(s.page->signalBox(), Qt::LeftButton);
     QVERIFY(clock.signalEnabled());
-    // Line 2 shows the 10:01:00 group while the signal still counts down to 10:00:00.
+    // On line 2 the grid holds the 10:01:00 starters, yet the tones still aim at 10:00:00.
     QTest::mouseClick(control(*s.t, "StartLineUp"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>(*s.t, "StartLineEdt")->text(), QStringLiteral("2"));
     s.page->desk().checkCard();

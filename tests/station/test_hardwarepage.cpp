@@ -639,8 +639,8 @@ void TestHardwarePage::permanentReader() {
     rig.setClock(10, 0, 0);
     rig.setCell(3, "913D0000"); // 12345
     rig.setCell(4, "07000000");
-    rig.setCell(6, "1F100507");
-    rig.setCell(7, "F0102000");
+    rig.setCell(6, "1F100509");
+    rig.setCell(7, "F0102030");
 
     auto *toggle = rig.find<QToolButton>("PermanentReader");
     rig.click("PermanentReader");
@@ -655,7 +655,7 @@ void TestHardwarePage::permanentReader() {
     QVERIFY(!rig.find("Reader02")->isHidden());
 
     // No output file yet: the line waits in Reader01.
-    const QString line = readerDate(rig) + QString(";10:00:00;12345;31;10:05:07;F;10:20:00");
+    const QString line = readerDate(rig) + QString(";10:00:00;12345;31;10:05:09;F;10:20:30");
     rig.page->PermReaderTimer();
     QCOMPARE(rig.items("Reader01"), QStringList{line});
     QVERIFY(rig.items("Reader02").isEmpty());
@@ -681,7 +681,7 @@ void TestHardwarePage::permanentReader() {
     rig.setClock(10, 1, 0);
     rig.station.layCard();
     rig.page->PermReaderTimer();
-    const QString second = readerDate(rig) + QString(";10:01:00;12345;31;10:05:07;F;10:20:00");
+    const QString second = readerDate(rig) + QString(";10:01:00;12345;31;10:05:09;F;10:20:30");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), (line + "\r\n" + second + "\r\n").toLatin1());

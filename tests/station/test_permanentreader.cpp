@@ -47,8 +47,8 @@ void TestPermanentReader::lineOfACard_data() {
     QTest::addColumn<QString>("line");
 
     QTest::newRow("no punches") << QStringList() << "15.12.2026;10:00:00;12345";
-    QTest::newRow("control and finish") << QStringList({"1F100507", "F0102000"})
-                                        << "15.12.2026;10:00:00;12345;31;10:05:07;F;10:20:00";
+    QTest::newRow("control and finish") << QStringList({"1F100509", "F0102030"})
+                                        << "15.12.2026;10:00:00;12345;31;10:05:09;F;10:20:30";
     QTest::newRow("start, clearing, empty cell")
         << QStringList({"F1095900", "00000000", "F3095800"})
         << "15.12.2026;10:00:00;12345;S;09:59:00;243;09:58:00";
