@@ -501,7 +501,8 @@ void TRiridur::ClockPanelClick() {
 void TRiridur::closeEvent(QCloseEvent *event) {
     if (!m_closeWithoutAsking) {
         // A command waiting for the file runs the event loop; the window stays until it ends.
-        if (m_journalBusy || !settleUnwritten()) {
+        if (m_journalBusy || !settleUnwritten() ||
+            (m_startPage && !m_startPage->settlePendingStarts())) {
             event->ignore();
             return;
         }
@@ -510,8 +511,11 @@ void TRiridur::closeEvent(QCloseEvent *event) {
         m_closeAfterCommand = true;
         event->ignore();
         return;
-    } else if (m_event.journal().UnwrittenChanges().any()) {
-        logUnwritten();
+    } else {
+        if (m_event.journal().UnwrittenChanges().any())
+            logUnwritten();
+        if (m_startPage)
+            m_startPage->writeOrReportPendingStarts();
     }
     QWidget::closeEvent(event);
 }

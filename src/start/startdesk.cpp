@@ -47,6 +47,7 @@ void StartDesk::enter(const QString &databasePath, int currentDay) {
     m_started.clear();
     m_groups.clear();
     m_history.clear();
+    ++m_entries;
     m_dayText = QString::number(currentDay);
     const QString logPath = StartLog::PathFor(databasePath);
     m_log.setPath(logPath);
@@ -225,13 +226,18 @@ StartDesk::StartResult StartDesk::startNumber() {
     }
 
     const QString errorBefore = m_log.error();
+    const int entries = m_entries;
     const bool logged = m_log.append(number, time, m_dayText);
     setNumberText(QString());
-    m_started.insert(number);
+    // The page entered again while the line waited for the log has read it from there or from
+    // the pending lines: it is in the history already.
+    if (entries == m_entries) {
+        m_started.insert(number);
+        m_history.append({number, time});
+    }
     Q_EMIT gridChanged();
     removeFromBigClock(number);
     Q_EMIT bigClockChanged();
-    m_history.append({number, time});
     Q_EMIT historyChanged();
     if (m_log.error() != errorBefore)
         Q_EMIT logErrorChanged(m_log.error());

@@ -157,6 +157,7 @@ private:
     std::function<bool()> m_tableBusy;
 
     bool m_entered = false;
+    int m_entries = 0; // how often the page was entered
     bool m_checking = false;
     bool m_starting = false;
     QString m_dayText = QStringLiteral("1");

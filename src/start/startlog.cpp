@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -106,6 +107,11 @@ bool StartLog::append(const QString &number, const QString &time, const QString 
 }
 
 bool StartLog::writePending() {
+    // Called again from the events run while this waits for the lock: the lines just queued go
+    // out with this loop, after the ones it is writing, and nothing is written twice.
+    if (m_writing)
+        return false;
+    const QScopedValueRollback<bool> writing(m_writing, true);
     while (!m_pending.isEmpty()) {
         // The oldest lines of one log go out together.
         const QString path = m_pending.first().path;

@@ -61,7 +61,8 @@ public:
                                      bool *readable = nullptr);
 
     // Queues the line of this start and writes every pending line. True when all are logged;
-    // otherwise error() says why and the lines stay pending.
+    // otherwise error() says why and the lines stay pending. While a write waits for the lock
+    // (the events it lets run may start again), the line only joins the queue that write empties.
     bool append(const QString &number, const QString &time, const QString &day);
     // Writes the pending lines; true when none is left.
     bool writePending();
@@ -85,4 +86,5 @@ private:
     int m_lockWaitMs = DefaultLockWaitMs;
     QList<Pending> m_pending;
     QString m_error;
+    bool m_writing = false;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -94,6 +95,54 @@ void StartPage::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
     m_late = late;
     m_bigClock = bigClock;
     showBigClock();
+}
+
+namespace {
+PendingStartsAnswer askPendingWithMessageBox(QWidget *parent, const QStringList &lines,
+                                             const QString &error) {
+    QMessageBox box(QMessageBox::Warning, parent->window()->windowTitle(),
+                    QStringLiteral("%1 start(s) are not in the start log yet.").arg(lines.size()),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(error);
+    box.setDetailedText(lines.join(QLatin1Char('\n')));
+    QPushButton *again = box.addButton(QStringLiteral("Write again"), QMessageBox::AcceptRole);
+    QPushButton *close =
+        box.addButton(QStringLiteral("Close anyway"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(again);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == again)
+        return PendingStartsAnswer::WriteAgain;
+    return box.clickedButton() == close ? PendingStartsAnswer::Close : PendingStartsAnswer::Cancel;
+}
+} // namespace
+
+bool StartPage::settlePendingStarts() {
+    while (!m_desk.writePendingLog()) {
+        const QStringList lines = m_desk.startLog().pendingLines();
+        const PendingStartsAnswer answer =
+            m_askPending ? m_askPending(lines, m_desk.logError())
+                         : askPendingWithMessageBox(this, lines, m_desk.logError());
+        if (answer == PendingStartsAnswer::Cancel)
+            return false;
+        if (answer == PendingStartsAnswer::Close) {
+            reportPendingStarts();
+            return true;
+        }
+    }
+    return true;
+}
+
+void StartPage::writeOrReportPendingStarts() {
+    if (!m_desk.writePendingLog())
+        reportPendingStarts();
+}
+
+void StartPage::reportPendingStarts() {
+    qWarning("Closed with starts not in the start log: %s", qPrintable(m_desk.logError()));
+    for (const QString &line : m_desk.startLog().pendingLines())
+        qWarning("Not logged: %s", qPrintable(line));
 }
 
 void StartPage::FindLateClick() {
@@ -293,6 +342,8 @@ void StartPage::StartTSEnter() {
     const QString path = m_databasePath ? m_databasePath() : QString();
     const int day = m_currentDay ? m_currentDay() : 1;
     m_desk.enter(path, day > 0 ? day : 1);
+    // Starts still waiting for the log from an earlier visit are offered to it again.
+    showLogError(m_desk.logError());
     layOutPanel();
     m_number->setFocus();
 }

@@ -26,6 +26,12 @@ class TStartClock;
 class TCompetitorTable;
 class TStationLink;
 
+// What to do with starts the start log has not taken yet when the terminal closes.
+enum class PendingStartsAnswer { WriteAgain, Close, Cancel };
+// Asks the user, given the lines not yet logged and why.
+using PendingStartsQuestion =
+    std::function<PendingStartsAnswer(const QStringList &lines, const QString &error)>;
+
 // The start page (`StartTS`): the keypad panel (`StartKeyPanel`) with the started counter, the
 // history, the number box, the keypad, the latecomers button, the "Clock" and "Signal" boxes
 // and the line number; the grid of the numbers due (`CurrentStartGrid`) fills the rest. It
@@ -50,6 +56,16 @@ public:
     // The latecomers dialog that `FindLate` opens and the big start clock that `StartClockCB`
     // switches (null: none); both outlive the page.
     void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
+
+    // Before the terminal closes: true when every start is in the log, or when the user lets the
+    // rest go (they are then printed to the error output, to be added by hand); false when the
+    // terminal is to stay open. The question defaults to a message box.
+    bool settlePendingStarts();
+    void setPendingStartsQuestion(PendingStartsQuestion question) {
+        m_askPending = std::move(question);
+    }
+    // Closing without asking: one more attempt, and what is still left printed.
+    void writeOrReportPendingStarts();
 
     StartDesk &desk() { return m_desk; }
     QCheckBox *signalBox() const { return m_signal; }
@@ -80,6 +96,7 @@ private:
     void stepLine(int by);
     void showLogError(const QString &error);
     void showBigClock();
+    void reportPendingStarts();
 
     CardOperations m_cards;
     StartDesk m_desk;
@@ -105,6 +122,7 @@ private:
     QLabel *m_startLineTime = nullptr;
     CurrentStartGrid *m_grid = nullptr;
     QTimer *m_pendingRetry = nullptr;
+    PendingStartsQuestion m_askPending;
     QPointer<TLateCompetitors> m_late;
     QPointer<TStartClock> m_bigClock;
 };

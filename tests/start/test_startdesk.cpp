@@ -541,6 +541,21 @@ private Q_SLOTS:
         QCOMPARE(inner, StartDesk::StartResult::Nothing);
         QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n6\t09:00:00\t1\r\n"));
         QCOMPARE(d.rig.station.beepCount(), 2);
+
+        // The page left and entered again while the desk waits: the start shows once.
+        QVERIFY(other.tryAcquire(StartLog::LockPathFor(d.logPath()).chopped(5)) ==
+                DatabaseLock::Outcome::Acquired);
+        d.desk->setNumberText(QStringLiteral("7"));
+        d.logPump.action = [&] {
+            d.desk->leave();
+            d.enter();
+            other.release();
+        };
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(d.desk->history(),
+                 (QList<StartLogEntry>{{QStringLiteral("5"), QStringLiteral("09:00:00")},
+                                       {QStringLiteral("6"), QStringLiteral("09:00:00")},
+                                       {QStringLiteral("7"), QStringLiteral("09:00:00")}}));
     }
 
     // The log's folder gone: the desk keeps starting, the error shows, the starts stay in the

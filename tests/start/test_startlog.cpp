@@ -171,6 +171,27 @@ private Q_SLOTS:
         QCOMPARE(contentOf(m_log), QByteArray("1\t10:00:00\t1\r\n2\t10:00:01\t1\r\n"));
     }
 
+    // The events run during a wait for the lock can append again (the desk goes on starting while
+    // an earlier line waits): every line goes out once, in order.
+    void appendDuringTheWaitForTheLock() {
+        DatabaseLock other;
+        QCOMPARE(other.tryAcquire(StartLog::LockPathFor(m_log).chopped(5)),
+                 DatabaseLock::Outcome::Acquired);
+        WaitingPump pump;
+        StartLog log(pump);
+        log.setPath(m_log);
+        pump.fireAt = 2;
+        pump.action = [&] {
+            other.release();
+            log.append(QStringLiteral("2"), QStringLiteral("10:00:05"), QStringLiteral("1"));
+            log.append(QStringLiteral("3"), QStringLiteral("10:00:06"), QStringLiteral("1"));
+        };
+        QVERIFY(log.append(QStringLiteral("1"), QStringLiteral("10:00:00"), QStringLiteral("1")));
+        QVERIFY(log.pendingLines().isEmpty());
+        QVERIFY(log.error().isEmpty());
+        QCOMPARE(contentOf(m_log),
+                 QByteArray("1\t10:00:00\t1\r\n2\t10:00:05\t1\r\n3\t10:00:06\t1\r\n"));
+    }
     // The folder of the log goes away (a share unmounted, a stick pulled) and comes back.
     void folderGoneAndBack() {
         const QString folder = m_dir.filePath(QStringLiteral("share"));

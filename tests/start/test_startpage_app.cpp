@@ -123,6 +123,7 @@ private Q_SLOTS:
     void withoutACardNothingStarts();
     void signalCountsDownToTheNextStartTime();
     void logThatRefusesTheLineShowsAnError();
+    void closingAsksForStartsNotLogged();
     void latecomerChosenIsStarted();
     void clockBoxSwitchesTheBigClock();
     void layoutFollowsTheWindow_data();
@@ -300,6 +301,38 @@ void TestStartPageInWindow::logThatRefusesTheLineShowsAnError() {
     QVERIFY(s.page->desk().writePendingLog());
     QVERIFY(!error->isVisible());
     QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n102\t09:59:30\t1\r\n"));
+}
+
+// Starts the log has not taken keep the terminal open until they are written or the user
+// lets them go.
+void TestStartPageInWindow::closingAsksForStartsNotLogged() {
+    StartTerminal s;
+    const QString logPath = s.dir.filePath(QStringLiteral("StartLog.txt"));
+    QVERIFY(QDir().mkdir(logPath));
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(s.page->history()->count(), 1);
+
+    QStringList asked;
+    QString why;
+    PendingStartsAnswer answer = PendingStartsAnswer::Cancel;
+    s.page->setPendingStartsQuestion([&](const QStringList &lines, const QString &error) {
+        asked = lines;
+        why = error;
+        return answer;
+    });
+    QVERIFY(!s.t->window->close());
+    QVERIFY(s.t->window->isVisible());
+    QCOMPARE(asked, QStringList{QStringLiteral("101\t09:59:30\t1")});
+    QVERIFY(why.contains(QStringLiteral("cannot be written")));
+
+    // Written again once the log can take it: the window closes without a further question.
+    QVERIFY(QDir().rmdir(logPath));
+    answer = PendingStartsAnswer::WriteAgain;
+    asked.clear();
+    QVERIFY(s.t->window->close());
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n"));
 }
 
 void TestStartPageInWindow::latecomerChosenIsStarted() {
