@@ -1,0 +1,67 @@
+#include "numbersinuse.h"
+
+#include "captions.h"
+#include "competitortable.h"
+
+NumbersInUse::NumbersInUse(const TCompetitorTable &table) {
+    const int column = table.ColumnOf(QStringLiteral("NUMBER"));
+    m_count.reserve(table.Count());
+    for (int row = 0; row < table.Count(); ++row) {
+        const QString &number = table.FieldRef(row, column);
+        if (!number.isEmpty() && number != TCompetitorTable::Blank)
+            ++m_count[number];
+    }
+}
+
+void NumbersInUse::release(const QString &number) {
+    const auto it = m_count.find(number);
+    if (it != m_count.end() && *it > 0)
+        --*it;
+}
+
+NumberPlan PlanNumbers(const TCompetitorTable &table, const QStringList &keys, qint64 first,
+                       qint64 step) {
+    NumbersInUse inUse(table);
+    const int column = table.ColumnOf(QStringLiteral("NUMBER"));
+    for (const QString &key : keys) {
+        const int row = table.IndexOfKey(key);
+        if (row >= 0)
+            inUse.release(table.FieldRef(row, column));
+    }
+    NumberPlan plan;
+    plan.numbers.reserve(keys.size());
+    for (qsizetype j = 0; j < keys.size(); ++j) {
+        plan.numbers.append(QString::number(first + step * qint64(j)));
+        if (plan.inUse.isEmpty() && inUse.holds(plan.numbers.last()))
+            plan.inUse = plan.numbers.last();
+    }
+    return plan;
+}
+
+int WholeNumberOr(const QString &text, int fallback) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+namespace {
+
+// A message caption, or its design text where the captions hold none.
+QString captionOr(const Captions &captions, const QString &label, const QString &design) {
+    const QString text = captions.caption(label);
+    return text.isEmpty() ? design : text;
+}
+
+} // namespace
+
+QString NumberInUseText(const Captions &captions, const QString &number) {
+    const QStringList &names = captions.fieldLists().FieldNames();
+    const QString field = names.isEmpty() ? QStringLiteral("Number") : names.first();
+    return field + QLatin1Char(' ') + number + QLatin1Char(' ') +
+           captionOr(captions, QStringLiteral("InUse"), QStringLiteral("in use"));
+}
+
+QString ImpossibleOperationTitle(const Captions &captions) {
+    return captionOr(captions, QStringLiteral("ImpossibleOperation"),
+                     QStringLiteral("Impossible operation"));
+}

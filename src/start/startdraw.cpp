@@ -1,0 +1,337 @@
+#include "startdraw.h"
+
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "numbersinuse.h"
+#include "timeofday.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+
+namespace {
+
+const QString ClassKey = QStringLiteral("CLASS");
+const QString GroupKey = QStringLiteral("ZABEG");
+const QString NumberKey = QStringLiteral("NUMBER");
+const QString StartKey = QStringLiteral("START");
+
+QString quotedIfNeeded(const QString &field) {
+    if (!field.contains(QLatin1Char('"')))
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+int clampedTime(qint64 msecs) {
+    return int(std::clamp<qint64>(msecs, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QString DrawEntry::text() const {
+    const QString *fields[] = {&classPosition, &group, &randomKey, &number, &className,
+                               &shortName,     &club,  &start,     &key};
+    QString out;
+    for (const QString *field : fields) {
+        if (field != fields[0])
+            out += QLatin1Char('|');
+        out += quotedIfNeeded(*field);
+    }
+    return out;
+}
+
+StartDraw::SeedSource StartDraw::clockSeed() {
+    return [] { return quint32(QDateTime::currentSecsSinceEpoch()); };
+}
+
+StartDraw::StartDraw(const TCompetitorTable &table, const QLocale &locale, SeedSource seed)
+    : m_table(table)
+    , m_caseless(locale)
+    , m_seed(seed ? std::move(seed) : clockSeed()) {}
+
+void StartDraw::open() {
+    m_chosen.clear();
+    m_entries.clear();
+    m_pairs = 0;
+    m_available.clear();
+    // One of each class text, the first met in table order among those equal without case.
+    QStringList distinct;
+    QSet<QString> seen;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        const QString name = m_table.FieldValue(row, ClassKey);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            distinct.append(name);
+        }
+    }
+    std::vector<CaselessText::Key> keys;
+    keys.reserve(size_t(distinct.size()));
+    for (const QString &name : std::as_const(distinct))
+        keys.push_back(m_caseless.sortKey(name));
+    std::vector<qsizetype> order(size_t(distinct.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[size_t(order[i])].compare(keys[size_t(order[i - 1])]) == 0)
+            continue;
+        m_available.append(distinct.at(order[i]));
+    }
+}
+
+bool StartDraw::addClasses(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](int r) { return r < 0 || r >= m_available.size(); }),
+               rows.end());
+    if (rows.isEmpty())
+        return false;
+    for (int r : std::as_const(rows))
+        m_chosen.append(m_available.at(r));
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        m_available.removeAt(*it);
+    rebuild();
+    return true;
+}
+
+bool StartDraw::removeClass(int chosen) {
+    if (chosen < 0 || chosen >= m_chosen.size())
+        return false;
+    m_available.append(m_chosen.takeAt(chosen));
+    rebuild();
+    return true;
+}
+
+bool StartDraw::classUp(int chosen) {
+    if (chosen < 1 || chosen >= m_chosen.size())
+        return false;
+    m_chosen.swapItemsAt(chosen, chosen - 1);
+    rebuild();
+    return true;
+}
+
+bool StartDraw::classDown(int chosen) {
+    if (chosen < 0 || chosen + 1 >= m_chosen.size())
+        return false;
+    m_chosen.swapItemsAt(chosen, chosen + 1);
+    rebuild();
+    return true;
+}
+
+void StartDraw::setClubField(const QString &fieldKey) {
+    m_clubField = fieldKey;
+    rebuild();
+}
+
+int StartDraw::classPosition(const QString &className) const {
+    for (qsizetype p = 0; p < m_chosen.size(); ++p) {
+        if (m_caseless.compare(m_chosen.at(p), className) == 0)
+            return int(p);
+    }
+    return -1;
+}
+
+void StartDraw::rebuild() {
+    m_entries.clear();
+    if (m_chosen.isEmpty()) {
+        recount();
+        return;
+    }
+    std::mt19937 generator(m_seed());
+    // Class texts repeat: each distinct one is looked up among the chosen classes once.
+    QHash<QString, int> positions;
+    std::vector<DrawEntry> drawn;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        if (m_table.FieldValue(row, GroupKey) == QLatin1String("-"))
+            continue;
+        const QString className = m_table.FieldValue(row, ClassKey);
+        auto found = positions.constFind(className);
+        if (found == positions.constEnd())
+            found = positions.insert(className, classPosition(className));
+        if (*found < 0)
+            continue;
+        DrawEntry e;
+        e.classPosition = QStringLiteral("%1").arg(*found, 3, 10, QLatin1Char('0'));
+        e.group = m_table.SortValue(row, GroupKey);
+        e.randomKey =
+            QStringLiteral("%1").arg(generator() % RandomKeyRange, 6, 10, QLatin1Char('0'));
+        e.number = m_table.FieldValue(row, NumberKey);
+        e.className = className;
+        e.shortName = m_table.SortValue(row, QStringLiteral("NAME")).left(1) + QLatin1Char('.') +
+                      m_table.SortValue(row, QStringLiteral("SURNAME"));
+        e.club = m_table.FieldValue(row, m_clubField);
+        e.start = m_table.FieldValue(row, StartKey);
+        e.key = m_table.KeyAt(row);
+        drawn.push_back(std::move(e));
+    }
+    // The list's order is that of the entries' texts without regard to case: class position,
+    // padded group, random key, then the rest (the key makes every text distinct).
+    std::vector<CaselessText::Key> keys;
+    keys.reserve(drawn.size());
+    for (const DrawEntry &e : drawn)
+        keys.push_back(m_caseless.sortKey(e.text()));
+    std::vector<size_t> order(drawn.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    m_entries.reserve(drawn.size());
+    for (size_t i : order)
+        m_entries.push_back(std::move(drawn[i]));
+    recount();
+}
+
+bool StartDraw::isPair(int i) const {
+    if (i < 0 || i + 1 >= count())
+        return false;
+    const DrawEntry &a = m_entries[size_t(i)];
+    const DrawEntry &b = m_entries[size_t(i) + 1];
+    return a.classPosition == b.classPosition && a.group == b.group && a.club == b.club;
+}
+
+void StartDraw::recount() {
+    m_pairs = 0;
+    for (int i = 0; i + 1 < count(); ++i) {
+        if (isPair(i))
+            ++m_pairs;
+    }
+}
+
+int StartDraw::nextPair(int from) const {
+    for (int i = std::max(from, 0); i + 1 < count(); ++i) {
+        if (isPair(i))
+            return i + 1;
+    }
+    return -1;
+}
+
+bool StartDraw::canLineDown(int i) const {
+    if (i < 0 || i + 1 >= count())
+        return false;
+    const DrawEntry &a = m_entries[size_t(i)];
+    const DrawEntry &b = m_entries[size_t(i) + 1];
+    return a.classPosition == b.classPosition && a.group == b.group;
+}
+
+bool StartDraw::canLineUp(int i) const {
+    return i >= 1 && i < count() && canLineDown(i - 1);
+}
+
+bool StartDraw::lineDown(int i) {
+    if (!canLineDown(i))
+        return false;
+    std::swap(m_entries[size_t(i)], m_entries[size_t(i) + 1]);
+    recount();
+    return true;
+}
+
+bool StartDraw::lineUp(int i) {
+    return canLineUp(i) && lineDown(i - 1);
+}
+
+void StartDraw::unPair() {
+    int selected = 0;
+    for (;;) {
+        selected = nextPair(selected);
+        if (selected < 0)
+            break;
+        if (canLineDown(selected)) {
+            std::swap(m_entries[size_t(selected)], m_entries[size_t(selected) + 1]);
+            ++selected;
+        }
+    }
+    recount();
+}
+
+void StartDraw::splitToGroups(const QString &groupsText) {
+    splitToGroups(WholeNumberOr(groupsText, DefaultGroups));
+}
+
+void StartDraw::splitToGroups(int groups) {
+    if (groups < 1)
+        groups = DefaultGroups;
+    // Runs of one class. The class position stands for the class: competitors whose class texts
+    // differ only in case belong to one chosen class and are split together.
+    for (int begin = 0; begin < count();) {
+        int end = begin + 1;
+        while (end < count() &&
+               m_entries[size_t(end)].classPosition == m_entries[size_t(begin)].classPosition)
+            ++end;
+        const int n = end - begin;
+        if (n >= 2) {
+            int size = n / groups + (n % groups == groups - 1 ? 1 : 0);
+            size = std::max(size, 1);
+            for (int k = 0; k < n; ++k)
+                m_entries[size_t(begin + k)].group =
+                    QString::number(std::min(groups, k / size + 1));
+        }
+        begin = end;
+    }
+    recount();
+}
+
+QString StartDraw::setNumbers(const QString &firstText, const QString &incrementText) {
+    return setNumbers(WholeNumberOr(firstText, DefaultFirstNumber),
+                      WholeNumberOr(incrementText, DefaultIncrement));
+}
+
+QString StartDraw::setNumbers(int first, int increment) {
+    QStringList keys;
+    keys.reserve(count());
+    for (const DrawEntry &e : m_entries)
+        keys.append(e.key);
+    const NumberPlan plan = PlanNumbers(m_table, keys, first, increment);
+    if (!plan.ok())
+        return plan.inUse;
+    for (size_t j = 0; j < m_entries.size(); ++j)
+        m_entries[j].number = plan.numbers.at(qsizetype(j));
+    return {};
+}
+
+void StartDraw::setTimes(const QString &firstStart, const QString &stepText) {
+    qint64 t = TextToTime(firstStart);
+    const qint64 step = qint64(WholeNumberOr(stepText, 0)) * 1000;
+    for (DrawEntry &e : m_entries) {
+        e.start = TimeToText(clampedTime(t));
+        t = std::clamp<qint64>(t + step, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max());
+    }
+}
+
+StartDraw::Written StartDraw::write(TCompetitorTable &table, TEventJournal &journal) const {
+    Written written;
+    const int lastColumn =
+        std::max({table.ColumnOf(NumberKey), table.ColumnOf(GroupKey), table.ColumnOf(StartKey)});
+    std::vector<int> rows;
+    rows.reserve(m_entries.size());
+    for (const DrawEntry &e : m_entries) {
+        const int row = table.IndexOfKey(e.key);
+        rows.push_back(row);
+        if (row >= 0 && table.Fields(row).size() <= lastColumn) {
+            written.error = QStringLiteral("The competitor %1 has no start fields for day %2; "
+                                           "nothing was written.")
+                                .arg(e.key)
+                                .arg(table.CurrentDay());
+            return written;
+        }
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const int row = rows[i];
+        if (row < 0)
+            continue; // deleted meanwhile
+        const DrawEntry &e = m_entries[i];
+        table.SetFieldValue(row, NumberKey, e.number);
+        table.SetFieldValue(row, GroupKey, e.group);
+        table.SetFieldValue(row, StartKey, e.start);
+        journal.QueueChange(row);
+        written.keys.append(e.key);
+    }
+    return written;
+}
