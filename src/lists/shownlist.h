@@ -36,6 +36,7 @@ public:
 
     // The field keys in field-list order (FieldKeys): "Anywhere" searches them in this order.
     void setFieldKeys(const QStringList &fieldKeys);
+    const QStringList &fieldKeys() const { return m_fieldKeys; }
     void setLocale(const QLocale &locale);
 
     // The search settings. Each setter does what a change of its control does.
