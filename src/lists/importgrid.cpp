@@ -1,0 +1,233 @@
+#include "importgrid.h"
+
+#include "competitortable.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+const QString ImportGrid::NotImported = QStringLiteral("-");
+
+namespace {
+
+const QString NumberKey = QStringLiteral("NUMBER");
+const QString SurnameKey = QStringLiteral("SURNAME");
+const QString NameKey = QStringLiteral("NAME");
+
+// "first rest" split at the first space; a text without one is all rest.
+std::pair<QString, QString> splitAtFirstSpace(const QString &text) {
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {QString(), text};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+} // namespace
+
+ImportGrid::ImportGrid(const FieldLists &fields, const QString &indexCaption, const QLocale &locale)
+    : m_fields(fields)
+    , m_indexCaption(indexCaption)
+    , m_caseless(locale) {}
+
+bool ImportGrid::isCompetitorKey(const QString &text) {
+    if (text.size() < 7 || text[0] != u'c')
+        return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+void ImportGrid::prepare(const TextTable::Rows &rows) {
+    m_columns = 2;
+    for (const QStringList &row : rows)
+        m_columns = std::max(m_columns, int(row.size()));
+    m_cells.clear();
+    m_cells.reserve(rows.size() + 1);
+    m_cells.append(QStringList(m_columns, QString()));
+    for (const QStringList &row : rows) {
+        QStringList cells = row;
+        cells.resize(m_columns);
+        m_cells.append(std::move(cells));
+    }
+    m_add = {true, false};
+    m_byNumber = m_byIndex = {false, false};
+    m_fixedColumn = !rows.isEmpty() && !rows.front().isEmpty() &&
+                    sameCaption(rows.front().front(), m_indexCaption);
+    m_headerEnabled = !m_fixedColumn;
+    m_headerIncluded = true;
+}
+
+void ImportGrid::show() {
+    setHeaderIncluded(m_headerIncluded);
+    evaluateOptions();
+}
+
+void ImportGrid::setHeaderIncluded(bool on) {
+    m_headerIncluded = on;
+    if (on) {
+        // The first text row becomes the header; the grid is one row shorter.
+        if (m_cells.size() > 1)
+            m_cells.removeFirst();
+        else
+            m_cells.front() = QStringList(m_columns, QString());
+    } else {
+        m_cells.prepend(QStringList(m_columns, NotImported));
+    }
+}
+
+void ImportGrid::setHeaderCell(int column, const QString &caption) {
+    if (column < 0 || column >= m_columns || (m_fixedColumn && column == 0))
+        return;
+    m_cells.front()[column] = caption;
+    evaluateOptions();
+}
+
+bool ImportGrid::anyHeader(const QString &caption) const {
+    const QStringList &header = m_cells.front();
+    return std::any_of(header.begin(), header.end(),
+                       [&](const QString &cell) { return sameCaption(cell, caption); });
+}
+
+void ImportGrid::evaluateOptions() {
+    m_add = {true, true};
+    m_byNumber = m_byIndex = {false, false};
+    if (anyHeader(m_fields.nameOf(NumberKey))) {
+        m_byNumber = {true, true};
+        m_add.checked = false;
+    }
+    if (anyHeader(m_indexCaption)) {
+        m_byIndex = {true, true};
+        m_add = m_byNumber = {false, false};
+    }
+}
+
+void ImportGrid::setMode(Mode mode) {
+    Option *const chosen = mode == Mode::Add        ? &m_add
+                           : mode == Mode::ByNumber ? &m_byNumber
+                           : mode == Mode::ByIndex  ? &m_byIndex
+                                                    : nullptr;
+    if (!chosen || !chosen->enabled)
+        return;
+    m_add.checked = m_byNumber.checked = m_byIndex.checked = false;
+    chosen->checked = true;
+}
+
+ImportGrid::Mode ImportGrid::mode() const {
+    if (m_byIndex.checked)
+        return Mode::ByIndex;
+    if (m_byNumber.checked)
+        return Mode::ByNumber;
+    return m_add.checked ? Mode::Add : Mode::None;
+}
+
+QString ImportGrid::cell(int row, int column) const {
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_columns)
+        return {};
+    return m_cells[row][column];
+}
+
+int ImportGrid::fieldOfColumn(int column) const {
+    const QString header = headerCell(column);
+    const QStringList &names = m_fields.FieldNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (sameCaption(header, names[i]))
+            return i;
+    }
+    return -1;
+}
+
+QStringList ImportGrid::chooserItems() const {
+    return QStringList{NotImported} + m_fields.FieldNames();
+}
+
+ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
+                                     const std::function<void(int row)> &queue) const {
+    Result result;
+    const Mode how = mode();
+    // Each column's field key, once ("" for a column not imported).
+    QStringList columnKeys;
+    for (int c = 0; c < m_columns; ++c) {
+        const int field = fieldOfColumn(c);
+        columnKeys.append(field >= 0 ? m_fields.FieldKeys().value(field) : QString());
+    }
+    const int numberColumn = int(columnKeys.lastIndexOf(NumberKey));
+    const bool byNumber = how == Mode::ByNumber && numberColumn >= 0;
+
+    // Competitors by number text, kept up to date as the rows change numbers.
+    QHash<QString, QStringList> byNumberText;
+    if (byNumber) {
+        for (int row = 0; row < table.Count(); ++row)
+            byNumberText[table.FieldValue(row, NumberKey)].append(table.KeyAt(row));
+    }
+    const auto firstWithNumber = [&](const QString &number) {
+        int first = -1;
+        for (const QString &key : byNumberText.value(number)) {
+            const int row = table.IndexOfKey(key);
+            if (row >= 0 && (first < 0 || row < first))
+                first = row;
+        }
+        return first;
+    };
+
+    QSet<QString> added;
+    QSet<QString> changed;
+    for (int r = 1; r < m_cells.size(); ++r) {
+        const QStringList &cells = m_cells[r];
+        int target = -1;
+        if (how == Mode::ByIndex) {
+            const QString &key = cells.front();
+            if (!isCompetitorKey(key)) {
+                ++result.skipped;
+                continue;
+            }
+            target = table.IndexOfKey(key);
+        } else if (byNumber) {
+            const QString &number = cells[numberColumn];
+            if (!number.trimmed().isEmpty())
+                target = firstWithNumber(number);
+        }
+        const bool created = target < 0;
+        if (created) {
+            target = table.AddBlankRecord(how == Mode::ByIndex ? cells.front()
+                                                               : table.NewCompetitorKey());
+        }
+        const QString key = table.KeyAt(target);
+        const QString numberBefore = byNumber ? table.FieldValue(target, NumberKey) : QString();
+
+        for (int c = 0; c < m_columns; ++c) {
+            const QString &field = columnKeys[c];
+            if (field.isEmpty())
+                continue;
+            if (m_combinedNames && (field == SurnameKey || field == NameKey)) {
+                const auto [first, rest] = splitAtFirstSpace(cells[c]);
+                table.SetFieldValue(target, field, first);
+                table.SetFieldValue(target, field == SurnameKey ? NameKey : SurnameKey, rest);
+            } else {
+                table.SetFieldValue(target, field, cells[c]);
+            }
+        }
+
+        if (byNumber) {
+            const QString numberAfter = table.FieldValue(target, NumberKey);
+            if (created || numberAfter != numberBefore) {
+                if (!created)
+                    byNumberText[numberBefore].removeOne(key);
+                byNumberText[numberAfter].append(key);
+            }
+        }
+        queue(target);
+
+        if (created) {
+            ++result.added;
+            added.insert(key);
+            result.addedKeys.append(key);
+        } else {
+            ++result.updated;
+            if (!added.contains(key) && !changed.contains(key)) {
+                changed.insert(key);
+                result.changedKeys.append(key);
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "caselesstext.h"
+#include "fieldlists.h"
+#include "texttable.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TCompetitorTable;
+
+// What the import window shows and does, without the window: the grid of pasted rows under a
+// header row that maps each column to a competitor field, the options, and the applying of the
+// rows to the competitor table.
+//
+// Row 0 of the grid is the header: a field caption (the column fills that field), "-" or any
+// other text (the column is not imported), or the index caption (the column holds competitor
+// keys, as a copy with "Index" writes them). Captions are compared without regard to case.
+class ImportGrid {
+public:
+    // How data rows meet the competitors already there.
+    enum class Mode {
+        None,
+        Add,      // every row is a new competitor
+        ByNumber, // the competitor with the row's number, else a new one
+        ByIndex,  // the competitor with the key in the first column, else one under that key
+    };
+    struct Option {
+        bool enabled = false;
+        bool checked = false;
+        friend bool operator==(const Option &, const Option &) = default;
+    };
+
+    static const QString NotImported; // "-"
+
+    ImportGrid(const FieldLists &fields, const QString &indexCaption,
+               const QLocale &locale = QLocale());
+
+    // Before the window shows: the rows under an empty header row, all options unticked with
+    // "by number" and "by index" disabled, "Header in first line" ticked (and disabled when the
+    // rows start with an index column, which is then fixed).
+    void prepare(const TextTable::Rows &rows);
+    // As the window shows: the header line applied and the options evaluated.
+    void show();
+
+    // "Header in first line" set by the user: ticked, the rows move up and the first becomes the
+    // header; unticked, they move down under a header of "-".
+    void setHeaderIncluded(bool on);
+    // The header chooser's pick for a column (a field caption or "-"); then the options are
+    // evaluated again. Nothing for the fixed column or a column outside the grid.
+    void setHeaderCell(int column, const QString &caption);
+    // "Add" enabled and ticked; "by number" enabled and ticked when a column is headed by the
+    // number caption; "by index" enabled and ticked, and the others disabled, when one is headed
+    // by the index caption.
+    void evaluateOptions();
+    // A click on an option: taken when it is enabled.
+    void setMode(Mode mode);
+    void setCombinedNames(bool on) { m_combinedNames = on; }
+
+    int rowCount() const { return int(m_cells.size()); } // the header row included
+    int columnCount() const { return m_columns; }
+    QString cell(int row, int column) const;
+    QString headerCell(int column) const { return cell(0, column); }
+    bool hasFixedColumn() const { return m_fixedColumn; }
+    // The position in FieldNames of the column's header, or -1 when it names no field.
+    int fieldOfColumn(int column) const;
+    // The items of the header chooser: "-", then FieldNames.
+    QStringList chooserItems() const;
+
+    Option addOption() const { return m_add; }
+    Option numberOption() const { return m_byNumber; }
+    Option indexOption() const { return m_byIndex; }
+    Mode mode() const;
+    bool headerIncluded() const { return m_headerIncluded; }
+    bool headerIncludedEnabled() const { return m_headerEnabled; }
+    bool combinedNames() const { return m_combinedNames; }
+
+    struct Result {
+        int added = 0;
+        int updated = 0;
+        int skipped = 0;       // rows "by index" whose first cell is not a competitor key
+        QStringList addedKeys; // in the order of the rows
+        QStringList changedKeys;
+    };
+    // Applies the data rows, top to bottom, under the current mode; `queue` is told the row of
+    // each competitor stored, after its fields are set (the journal's QueueChange).
+    Result apply(TCompetitorTable &table, const std::function<void(int row)> &queue) const;
+
+    // "c" and at least six ASCII digits.
+    static bool isCompetitorKey(const QString &text);
+
+private:
+    bool sameCaption(const QString &a, const QString &b) const {
+        return m_caseless.compare(a, b) == 0;
+    }
+    bool anyHeader(const QString &caption) const;
+
+    const FieldLists &m_fields;
+    QString m_indexCaption;
+    CaselessText m_caseless;
+
+    QList<QStringList> m_cells; // every row m_columns long
+    int m_columns = 2;
+    bool m_fixedColumn = false;
+    Option m_add, m_byNumber, m_byIndex;
+    bool m_headerIncluded = true;
+    bool m_headerEnabled = true;
+    bool m_combinedNames = false;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Text tables as the competitors page exchanges them: rows of fields, one row a line, fields
+// separated by TAB on the clipboard and by ";" in CSV files.
+//
+// Reading: a field that starts with a double quote runs to the next lone double quote (a doubled
+// one stands for one quote) and may hold separators; it holds line breaks too when its closing
+// quote ends the field. A quote that is never closed takes the rest of its line. Rows end at CR LF;
+// in files a lone CR or LF ends a row too, while on the clipboard it stays in its field. A line
+// break at the very end gives no extra row.
+//
+// Writing: every row, the last included, ends with CR LF. A field is written as it stands unless
+// it holds the separator, a double quote, CR or LF: such a field goes in double quotes with its
+// quotes doubled, so that it reads back as it was written instead of spilling into the next
+// columns.
+namespace TextTable {
+
+inline constexpr QChar ClipboardSeparator = u'\t';
+inline constexpr QChar CsvSeparator = u';';
+
+enum class Source {
+    Clipboard, // rows end at CR LF only
+    File,      // rows end at CR LF, CR or LF
+};
+
+using Rows = QList<QStringList>;
+
+Rows Read(QStringView text, QChar separator, Source source);
+// One line's fields (no line break in it): an empty line gives none.
+QStringList SplitRow(QStringView line, QChar separator);
+
+QString WriteField(const QString &field, QChar separator);
+QString Write(const Rows &rows, QChar separator);
+// The same text appended to `out`, row by row, for callers that stream many rows.
+void AppendRow(QString &out, const QStringList &row, QChar separator);
+
+// The encodings of CSV files.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, CodePage1251 };
+
+struct Decoded {
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+};
+// A byte-order mark decides; without one, bytes that are valid UTF-8 are UTF-8 and any others
+// Windows-1251.
+Decoded Decode(QByteArrayView bytes);
+// With the encoding's byte-order mark (Windows-1251 has none).
+QByteArray Encode(QStringView text, Encoding encoding);
+
+// Reads and writes CSV files, remembering the encoding of the last file read: files are written
+// in it, or in UTF-8 with a byte-order mark (which spreadsheet programs recognise) until a file
+// has been read.
+class CsvFiles {
+public:
+    struct ReadResult {
+        bool ok = false;
+        QString error; // set when !ok
+        QString text;
+    };
+    ReadResult read(const QString &path);
+    // Empty on success, else the error to show; the file is replaced whole.
+    QString write(const QString &path, QStringView text);
+
+    Encoding writeEncoding() const { return m_encoding; }
+
+private:
+    Encoding m_encoding = Encoding::Utf8;
+};
+
+} // namespace TextTable

@@ -1,0 +1,198 @@
+// Text tables of the clipboard and of CSV files: splitting, writing, encodings, files.
+#include "texttable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TextTable::Encoding;
+using TextTable::Rows;
+using TextTable::Source;
+
+Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(Encoding)
+
+namespace {
+
+const QChar Tab = TextTable::ClipboardSeparator;
+const QChar Semicolon = TextTable::CsvSeparator;
+
+QByteArray utf16Bytes(const QString &text, bool bigEndian) {
+    QByteArray out;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestTextTable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<Rows>("rows");
+        const Source clip = Source::Clipboard, file = Source::File;
+        QTest::newRow("empty text") << QString() << clip << Rows{};
+        QTest::newRow("fields, spaces kept")
+            << QStringLiteral(" a \t b\r\n") << clip << Rows{{" a ", " b"}};
+        QTest::newRow("separator at the end: one more empty field")
+            << QStringLiteral("a\tb\t\r\n") << clip << Rows{{"a", "b", ""}};
+        QTest::newRow("only a separator: two empty fields")
+            << QStringLiteral("\t") << clip << Rows{{"", ""}};
+        QTest::newRow("empty line between rows is a row without fields")
+            << QStringLiteral("a\r\n\r\nb\r\n") << clip << Rows{{"a"}, {}, {"b"}};
+        QTest::newRow("closing line break gives no extra row")
+            << QStringLiteral("a\r\nb\r\n") << clip << Rows{{"a"}, {"b"}};
+        QTest::newRow("an empty last line before the closing break stays")
+            << QStringLiteral("a\r\n\r\n") << clip << Rows{{"a"}, {}};
+        QTest::newRow("rows of different lengths")
+            << QStringLiteral("a\tb\tc\r\nd") << clip << Rows{{"a", "b", "c"}, {"d"}};
+        QTest::newRow("quoted field holding the separator, then a number")
+            << QStringLiteral("\"Nord; Süd\";5\r\n") << file << Rows{{"Nord; Süd", "5"}};
+        QTest::newRow("doubled quotes inside a quoted field")
+            << QStringLiteral("\"say \"\"hi\"\"\";2") << file << Rows{{"say \"hi\"", "2"}};
+        QTest::newRow("quote not at a field start is text")
+            << QStringLiteral("5\" disk;x") << file << Rows{{"5\" disk", "x"}};
+        QTest::newRow("text after a closing quote starts the next field")
+            << QStringLiteral("\"ab\"cd;e") << file << Rows{{"ab", "cd", "e"}};
+        QTest::newRow("unclosed quote takes the rest of its line")
+            << QStringLiteral("\"abc;def\r\nx;y") << file << Rows{{"abc;def"}, {"x", "y"}};
+        QTest::newRow("clipboard: lone LF and CR stay in their field")
+            << QStringLiteral("a\nb\tc\rd\r\ne") << clip << Rows{{"a\nb", "c\rd"}, {"e"}};
+        QTest::newRow("file: lone LF and lone CR end rows")
+            << QStringLiteral("a;b\nc;d\re\r\n") << file << Rows{{"a", "b"}, {"c", "d"}, {"e"}};
+        QTest::newRow("file: line break inside a quoted cell stays in it")
+            << QStringLiteral("\"l1\nl2\";x\n") << file << Rows{{"l1\nl2", "x"}};
+        QTest::newRow("clipboard: CR LF inside a quoted cell stays in it")
+            << QStringLiteral("\"l1\r\nl2\"\tx\r\ny") << clip << Rows{{"l1\r\nl2", "x"}, {"y"}};
+        QTest::newRow("TAB is no separator in a CSV file")
+            << QStringLiteral("a\tb;c") << file << Rows{{"a\tb", "c"}};
+        QTest::newRow("quoted empty field") << QStringLiteral("\"\"") << file << Rows{{""}};
+        QTest::newRow("stray quotes at line starts stay on their lines")
+            << QStringLiteral("\"a\n\"b\n\"c") << file << Rows{{"a"}, {"b"}, {"c"}};
+        QTest::newRow("stray quote on the clipboard")
+            << QStringLiteral("\"a\tb\r\n\"c\"d\r\n") << clip << Rows{{"a\tb"}, {"c", "d"}};
+    }
+    void read() {
+        QFETCH(QString, text);
+        QFETCH(Source, source);
+        QFETCH(Rows, rows);
+        const QChar separator = source == Source::File ? Semicolon : Tab;
+        QCOMPARE(TextTable::Read(text, separator, source), rows);
+    }
+
+    void writeLeavesPlainFieldsAlone() {
+        QCOMPARE(TextTable::Write({{" a b ", "Ёж", "x;y"}, {}, {"c"}}, Tab),
+                 QStringLiteral(" a b \tЁж\tx;y\r\n\r\nc\r\n"));
+        QCOMPARE(TextTable::Write({{"a\tb", "Nord; Süd", "say \"hi\"", "l1\nl2"}}, Semicolon),
+                 QStringLiteral("a\tb;\"Nord; Süd\";\"say \"\"hi\"\"\";\"l1\nl2\"\r\n"));
+        QCOMPARE(TextTable::WriteField(QStringLiteral("a\tb"), Tab), QStringLiteral("\"a\tb\""));
+    }
+
+    // Every awkward value, alone, among others and at the ends of a row, reads back as written.
+    void writtenValuesReadBack_data() {
+        QTest::addColumn<QString>("value");
+        for (const char *v : {"Nord; Süd", "a\tb", "\"", "say \"hi\"", "\"open", "close\"",
+                              "l1\r\nl2", "l1\nl2", "l1\rl2", "\r\n", "", " ", "x;", ";", "\t"})
+            QTest::newRow(QByteArray(v).replace('\r', "<CR>").replace('\n', "<LF>").constData())
+                << QString::fromUtf8(v);
+    }
+    void writtenValuesReadBack() {
+        QFETCH(QString, value);
+        const Rows rows = {{value}, {value, QStringLiteral("next"), value}, {QStringLiteral("a")}};
+        QCOMPARE(TextTable::Read(TextTable::Write(rows, Tab), Tab, Source::Clipboard), rows);
+        QCOMPARE(TextTable::Read(TextTable::Write(rows, Semicolon), Semicolon, Source::File), rows);
+    }
+
+    void decode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Encoding>("encoding");
+        const QString text = QStringLiteral("Ёжиков;Süd\r\n");
+        QTest::newRow("UTF-8 mark") << "\xEF\xBB\xBF" + text.toUtf8() << text << Encoding::Utf8;
+        QTest::newRow("UTF-16 LE mark")
+            << "\xFF\xFE" + utf16Bytes(text, false) << text << Encoding::Utf16LE;
+        QTest::newRow("UTF-16 BE mark")
+            << "\xFE\xFF" + utf16Bytes(text, true) << text << Encoding::Utf16BE;
+        QTest::newRow("UTF-8 without mark") << text.toUtf8() << text << Encoding::Utf8;
+        QTest::newRow("plain ASCII")
+            << QByteArray("a;b") << QStringLiteral("a;b") << Encoding::Utf8;
+        // "Ёжиков;№1" in Windows-1251: not UTF-8.
+        QTest::newRow("Windows-1251") << QByteArray("\xA8\xE6\xE8\xEA\xEE\xE2;\xB9\x31")
+                                      << QStringLiteral("Ёжиков;№1") << Encoding::CodePage1251;
+    }
+    void decode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(Encoding, encoding);
+        const TextTable::Decoded decoded = TextTable::Decode(bytes);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.encoding, encoding);
+        // Written in the encoding read, it reads back the same.
+        const TextTable::Decoded again = TextTable::Decode(TextTable::Encode(text, encoding));
+        QCOMPARE(again.text, text);
+        QCOMPARE(again.encoding, encoding);
+    }
+
+    void encodeMarksAndLegacyBytes() {
+        const QString text = QStringLiteral("Ёж");
+        QCOMPARE(TextTable::Encode(text, Encoding::Utf8),
+                 QByteArray("\xEF\xBB\xBF\xD0\x81\xD0\xB6"));
+        QCOMPARE(TextTable::Encode(text, Encoding::Utf16LE),
+                 QByteArray("\xFF\xFE\x01\x04\x36\x04", 6));
+        QCOMPARE(TextTable::Encode(text, Encoding::Utf16BE),
+                 QByteArray("\xFE\xFF\x04\x01\x04\x36", 6));
+        QCOMPARE(TextTable::Encode(text, Encoding::CodePage1251), QByteArray("\xA8\xE6"));
+        // A letter the code page lacks: UTF-8 rather than a "?".
+        QCOMPARE(TextTable::Encode(QStringLiteral("Ёж中"), Encoding::CodePage1251),
+                 "\xEF\xBB\xBF" + QStringLiteral("Ёж中").toUtf8());
+    }
+
+    // Files are written in UTF-8 with its mark until one is read, then as the last one read.
+    void filesWriteAsTheLastFileRead() {
+        QTemporaryDir dir;
+        const auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto written = [&](TextTable::CsvFiles &files) {
+            const QString path = dir.filePath(QStringLiteral("out.csv"));
+            if (!files.write(path, QStringLiteral("Ёж")).isEmpty())
+                return QByteArray("write failed");
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("read failed");
+        };
+        put(QStringLiteral("le.csv"), "\xFF\xFE" + utf16Bytes(QStringLiteral("a;б"), false));
+        put(QStringLiteral("cp.csv"), "\xE0;\xE1");
+        put(QStringLiteral("bom.csv"), "\xEF\xBB\xBF\xD0\xB0");
+
+        TextTable::CsvFiles files;
+        QCOMPARE(written(files), QByteArray("\xEF\xBB\xBF\xD0\x81\xD0\xB6"));
+        TextTable::CsvFiles::ReadResult r = files.read(dir.filePath(QStringLiteral("le.csv")));
+        QVERIFY(r.ok);
+        QCOMPARE(r.text, QStringLiteral("a;б"));
+        QCOMPARE(written(files), QByteArray("\xFF\xFE\x01\x04\x36\x04", 6));
+        QVERIFY(files.read(dir.filePath(QStringLiteral("cp.csv"))).ok);
+        QCOMPARE(written(files), QByteArray("\xA8\xE6"));
+        QVERIFY(files.read(dir.filePath(QStringLiteral("bom.csv"))).ok);
+        QCOMPARE(written(files), QByteArray("\xEF\xBB\xBF\xD0\x81\xD0\xB6"));
+
+        // A file that cannot be read says so and changes nothing.
+        QVERIFY(files.read(dir.filePath(QStringLiteral("cp.csv"))).ok);
+        r = files.read(dir.filePath(QStringLiteral("missing.csv")));
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(QLatin1String("missing.csv")));
+        QCOMPARE(files.writeEncoding(), Encoding::CodePage1251);
+        QVERIFY(!files.write(dir.filePath(QStringLiteral("no/such/folder/x.csv")), u"a").isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextTable)
+#include "test_texttable.moc"
