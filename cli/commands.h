@@ -12,7 +12,9 @@ enum CliExit { CliOk = 0, CliFailed = 1, CliBadArguments = 2 };
 std::optional<int> runDataCommand(const QStringList &args);
 std::optional<int> runStationCommand(const QStringList &args);
 std::optional<int> runStartCommand(const QStringList &args);
+std::optional<int> runListCommand(const QStringList &args);
 
 QString dataCommandsUsage();
 QString stationCommandsUsage();
 QString startCommandsUsage();
+QString listCommandsUsage();

@@ -7,7 +7,8 @@ namespace {
 
 QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
-           QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage();
+           QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage() +
+           QLatin1Char('\n') + listCommandsUsage();
 }
 
 } // namespace
@@ -23,6 +24,8 @@ int main(int argc, char **argv) {
     if (const auto code = runDataCommand(args))
         return *code;
     if (const auto code = runStartCommand(args))
+        return *code;
+    if (const auto code = runListCommand(args))
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;

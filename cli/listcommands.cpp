@@ -1,0 +1,226 @@
+// orvanta-cli's competitor list commands: the shown list of the competitors page for given
+// search and sort settings, and the summary table as its copy button writes it.
+#include "clioutput.h"
+#include "commands.h"
+
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "fieldlists.h"
+#include "shownlist.h"
+#include "summarytable.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+struct ListArgs {
+    QStringList words;
+    QHash<QString, QString> values; // --name VALUE or --name=VALUE
+    QSet<QString> flags;            // --name
+    QString error;
+};
+
+ListArgs parseArgs(const QStringList &args, const QStringList &valueOptions,
+                   const QStringList &flagOptions) {
+    ListArgs a;
+    for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
+        const QString &arg = args.at(i);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        if (valueOptions.contains(name)) {
+            if (arg.size() > name.size())
+                a.values.insert(name, arg.mid(name.size() + 1));
+            else if (i + 1 < args.size())
+                a.values.insert(name, args.at(++i));
+            else
+                a.error = QStringLiteral("%1 needs a value").arg(arg);
+        } else if (flagOptions.contains(arg)) {
+            a.flags.insert(arg);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            a.words.append(arg);
+        }
+    }
+    return a;
+}
+
+const QStringList &fieldKeys() {
+    static const QStringList keys = FieldLists().FieldKeys();
+    return keys;
+}
+
+// A field key of the field list, or an error.
+bool checkField(const QString &option, const QString &key, QString &error) {
+    if (fieldKeys().contains(key))
+        return true;
+    error = QStringLiteral("%1 needs a field key (%2), not '%3'")
+                .arg(option, fieldKeys().join(QLatin1Char(' ')), key);
+    return false;
+}
+
+// The locale named by --locale, or the environment's.
+std::optional<QLocale> localeOf(const ListArgs &a, QString &error) {
+    const auto it = a.values.constFind(QStringLiteral("--locale"));
+    if (it == a.values.constEnd())
+        return QLocale();
+    const QLocale locale(*it);
+    const bool isC = *it == QLatin1String("C") || *it == QLatin1String("POSIX");
+    if (locale.language() == QLocale::C && !isC) {
+        error = QStringLiteral("unknown locale '%1'").arg(*it);
+        return std::nullopt;
+    }
+    return locale;
+}
+
+// The event of DB, read as the terminal reads it and left unwritten.
+struct Event {
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal{table, settings, pump};
+};
+
+std::optional<int> load(Event &event, const QString &db) {
+    if (!QFileInfo(db).isFile()) {
+        printError(QStringLiteral("no database file '%1'").arg(db));
+        return CliBadArguments;
+    }
+    event.journal.SetDatabasePath(db);
+    const JournalResult loaded = event.journal.LoadAllWithoutWriting();
+    if (!loaded.ok) {
+        printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
+                                          : loaded.error);
+        return CliFailed;
+    }
+    return std::nullopt;
+}
+
+int list(const QStringList &args) {
+    const ListArgs a = parseArgs(args,
+                                 {QStringLiteral("--find"), QStringLiteral("--field"),
+                                  QStringLiteral("--sort"), QStringLiteral("--locale")},
+                                 {QStringLiteral("--whole-cell")});
+    QString error = a.error;
+    if (error.isEmpty() && a.words.size() != 2)
+        error = QStringLiteral("usage: orvanta-cli list DB [--find TEXT] [--field FIELD] "
+                               "[--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
+    const QString field = a.values.value(QStringLiteral("--field"));
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--field")))
+        checkField(QStringLiteral("--field"), field, error);
+    QStringList sort = {QStringLiteral("NUMBER"), QStringLiteral("CLASS")};
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--sort"))) {
+        const QStringList given = a.values.value(QStringLiteral("--sort")).split(u',');
+        if (given.size() > 2)
+            error = QStringLiteral("--sort takes one or two field keys");
+        for (qsizetype i = 0; i < given.size() && error.isEmpty(); ++i)
+            if (checkField(QStringLiteral("--sort"), given.at(i), error))
+                sort[i] = given.at(i);
+    }
+    const std::optional<QLocale> locale = localeOf(a, error);
+    if (!error.isEmpty()) {
+        printError(error);
+        return CliBadArguments;
+    }
+    Event event;
+    if (const auto code = load(event, a.words.at(1)))
+        return *code;
+
+    ShownList shown(event.table, fieldKeys(), *locale);
+    shown.setSuppressed(true); // the settings go in first; one rebuild at the end
+    shown.setSortFields(sort.at(0), sort.at(1));
+    shown.setSuppressed(true);
+    shown.setWholeCell(a.flags.contains(QStringLiteral("--whole-cell")));
+    shown.setSuppressed(true);
+    shown.setSearchField(field);
+    shown.setSuppressed(false);
+    shown.setSearchText(a.values.value(QStringLiteral("--find")));
+
+    QString out;
+    for (const QString &key : shown.keys()) {
+        const int row = event.table.IndexOfKey(key);
+        out += key;
+        for (const QString &fieldKey : fieldKeys())
+            out += QLatin1Char('\t') + event.table.FieldValue(row, fieldKey);
+        out += QLatin1Char('\n');
+    }
+    printOut(out);
+    return CliOk;
+}
+
+int summary(const QStringList &args) {
+    const ListArgs a = parseArgs(args,
+                                 {QStringLiteral("--rows"), QStringLiteral("--columns"),
+                                  QStringLiteral("--cells"), QStringLiteral("--locale")},
+                                 {QStringLiteral("--no-total")});
+    QString error = a.error;
+    if (error.isEmpty() && a.words.size() != 2)
+        error = QStringLiteral("usage: orvanta-cli summary DB [--rows FIELD] [--columns FIELD] "
+                               "[--cells FIELD] [--no-total] [--locale NAME]");
+    SummaryTable::Settings settings;
+    settings.showTotals = !a.flags.contains(QStringLiteral("--no-total"));
+    const std::pair<const char *, QString *> fields[] = {{"--rows", &settings.rowField},
+                                                         {"--columns", &settings.columnField},
+                                                         {"--cells", &settings.cellField}};
+    for (const auto &[option, into] : fields) {
+        const QString name = QLatin1String(option);
+        if (error.isEmpty() && a.values.contains(name) &&
+            checkField(name, a.values.value(name), error))
+            *into = a.values.value(name);
+    }
+    const std::optional<QLocale> locale = localeOf(a, error);
+    if (!error.isEmpty()) {
+        printError(error);
+        return CliBadArguments;
+    }
+    Event event;
+    if (const auto code = load(event, a.words.at(1)))
+        return *code;
+
+    SummaryTable table(*locale);
+    table.rebuild(event.table, settings);
+    QString out;
+    for (const QStringList &row : table.rows())
+        out += row.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+    printOut(out);
+    return CliOk;
+}
+
+} // namespace
+
+std::optional<int> runListCommand(const QStringList &args) {
+    if (args.isEmpty())
+        return std::nullopt;
+    const QString &command = args.first();
+    if (command != QLatin1String("list") && command != QLatin1String("summary"))
+        return std::nullopt;
+    try {
+        return command == QLatin1String("list") ? list(args) : summary(args);
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return CliFailed;
+    }
+}
+
+QString listCommandsUsage() {
+    return QStringLiteral(
+        "  list DB [--find TEXT] [--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]]\n"
+        "       [--locale NAME]           the competitors page's list for these settings (the\n"
+        "                                  search \"Anywhere\" without --field; sort NUMBER,CLASS\n"
+        "                                  unless given, a single field keeps CLASS second):\n"
+        "                                  one line per competitor, its key and the fourteen\n"
+        "                                  fields in field-list order, TAB-separated\n"
+        "  summary DB [--rows FIELD] [--columns FIELD] [--cells FIELD] [--no-total]\n"
+        "       [--locale NAME]           the summary table as its copy button writes it (rows\n"
+        "                                  TEAM, columns CLASS, counts unless --cells, totals\n"
+        "                                  unless --no-total): TAB-separated, CR LF row ends\n"
+        "  FIELD is a field key: NUMBER CLASS SURNAME NAME TEAM REGION BORNYEAR COUNTRY COMMENT\n"
+        "  MONEY PAYMENT PHONE START ZABEG; --locale sets upper-casing and collation (default:\n"
+        "  the environment's)\n");
+}

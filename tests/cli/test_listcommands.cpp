@@ -1,0 +1,178 @@
+// orvanta-cli's list and summary commands, run as the real program on a file in a temporary
+// folder.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A competitor of a one-day event: the fourteen list fields as given, blanks elsewhere.
+QByteArray record(const char *key, const QList<QByteArray> &fields) {
+    QList<QByteArray> f = fields;
+    while (f.size() < 20)
+        f.append(" ");
+    f.last() = "";
+    return QByteArray(key) + '\t' + f.join('\t') + "\r\n";
+}
+
+// The list line of a record: its key and the fourteen fields.
+QByteArray line(const char *key, const QList<QByteArray> &fields) {
+    QList<QByteArray> f = fields;
+    while (f.size() < 14)
+        f.append(" ");
+    return QByteArray(key) + '\t' + f.join('\t') + '\n';
+}
+
+const QList<QByteArray> kEzhov = {"10", "М21", "Ежов", "Иван", "Азимут"};
+const QList<QByteArray> kYolkina = {"9", "Ж21", "Ёлкина", "Анна", "Азимут"};
+const QList<QByteArray> kYashin = {"2", "М21", "Яшин", "Пётр", "Лидер"};
+// Her class differs from Ёлкина's in case only; she has no club.
+const QList<QByteArray> kIvanova = {"11", "ж21", "Иванова", "Мария"};
+
+const QByteArray kEvent = "h000000\tv5.01\t1\t1\t0\tD\tS\r\n" + record("c000000", kEzhov) +
+                          record("c000001", kYolkina) + record("c000002", kYashin) +
+                          record("c000003", kIvanova);
+
+const QByteArray ezhov = line("c000000", kEzhov), yolkina = line("c000001", kYolkina),
+                 yashin = line("c000002", kYashin), ivanova = line("c000003", kIvanova);
+
+} // namespace
+
+class TestListCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+
+    Run cli(const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(ORVANTA_CLI), args);
+        Run r;
+        if (!p.waitForFinished(60000))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+    QByteArray read(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("event.riridur"));
+        QFile f(m_db);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kEvent);
+    }
+
+    void list_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("all, by number then class")
+            << QStringList{} << QByteArray(yashin + yolkina + ezhov + ivanova);
+        QTest::newRow("anywhere without case")
+            << QStringList{"--find", "ИВА", "--locale", "ru_RU"} << QByteArray(ezhov + ivanova);
+        QTest::newRow("one field")
+            << QStringList{"--find=ива", "--field", "SURNAME"} << QByteArray(ivanova);
+        QTest::newRow("whole cell: both spellings of a class")
+            << QStringList{"--find", "ж21", "--field", "CLASS", "--whole-cell", "--locale", "ru_RU"}
+            << QByteArray(yolkina + ivanova);
+        QTest::newRow("whole cell blank: no club")
+            << QStringList{"--find", " ", "--field", "TEAM", "--whole-cell"} << ivanova;
+        QTest::newRow("nothing found") << QStringList{"--find", "zzz"} << QByteArray();
+        QTest::newRow("sort by surname, Russian: Ё beside Е")
+            << QStringList{"--sort", "SURNAME", "--locale", "ru_RU"}
+            << QByteArray(ezhov + yolkina + ivanova + yashin);
+        QTest::newRow("sort by surname, C: folded code points, ё after я")
+            << QStringList{"--sort", "SURNAME", "--locale", "C"}
+            << QByteArray(ezhov + ivanova + yashin + yolkina);
+        QTest::newRow("two sort fields") << QStringList{"--sort=TEAM,NUMBER", "--locale", "ru_RU"}
+                                         << QByteArray(ivanova + yolkina + ezhov + yashin);
+    }
+    void list() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, expected);
+        const QByteArray before = read(m_db);
+        const Run r = cli(QStringList{QStringLiteral("list"), m_db} + options);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+        QCOMPARE(read(m_db), before);
+    }
+
+    void summary_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("clubs by class, counts, totals") << QStringList{"--locale", "ru_RU"}
+                                                        << QByteArray(" \tTotal\tЖ21\tМ21\r\n"
+                                                                      "Total\t4\t2\t2\r\n"
+                                                                      " \t1\t1\t \r\n"
+                                                                      "Азимут\t2\t1\t1\r\n"
+                                                                      "Лидер\t1\t \t1\r\n");
+        QTest::newRow("numbers in cells, no totals")
+            << QStringList{"--cells", "NUMBER", "--no-total", "--locale=ru_RU"}
+            << QByteArray(" \tЖ21\tМ21\r\n"
+                          " \t11\t \r\n"
+                          "Азимут\t9\t10\r\n"
+                          "Лидер\t \t2\r\n");
+        QTest::newRow("rows by number as text, columns by club")
+            << QStringList{"--rows", "NUMBER", "--columns=TEAM", "--no-total", "--locale", "ru_RU"}
+            << QByteArray(" \t \tАзимут\tЛидер\r\n"
+                          "10\t \t1\t \r\n"
+                          "11\t1\t \t \r\n"
+                          "2\t \t \t1\r\n"
+                          "9\t \t1\t \r\n");
+    }
+    void summary() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, expected);
+        const QByteArray before = read(m_db);
+        const Run r = cli(QStringList{QStringLiteral("summary"), m_db} + options);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+        QCOMPARE(read(m_db), before);
+    }
+
+    void badArguments_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        const QString db = QStringLiteral("@DB");
+        QTest::newRow("list without DB") << QStringList{"list"} << 2;
+        QTest::newRow("list unknown field") << QStringList{"list", db, "--field", "CLUB"} << 2;
+        QTest::newRow("list three sort fields")
+            << QStringList{"list", db, "--sort", "TEAM,CLASS,NUMBER"} << 2;
+        QTest::newRow("list bad sort field") << QStringList{"list", db, "--sort", "TEAM,"} << 2;
+        QTest::newRow("list unknown option") << QStringList{"list", db, "--found"} << 2;
+        QTest::newRow("list option without value") << QStringList{"list", db, "--find"} << 2;
+        QTest::newRow("list unknown locale") << QStringList{"list", db, "--locale", "xx_QQ"} << 2;
+        QTest::newRow("list missing file") << QStringList{"list", "missing.riridur"} << 2;
+        QTest::newRow("summary unknown field") << QStringList{"summary", db, "--cells", "X"} << 2;
+        QTest::newRow("summary extra word") << QStringList{"summary", db, "more"} << 2;
+        QTest::newRow("summary missing file") << QStringList{"summary", "missing.riridur"} << 2;
+    }
+    void badArguments() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        args.replaceInStrings(QStringLiteral("@DB"), m_db);
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY(r.err.startsWith("orvanta-cli: "));
+        QCOMPARE(r.err.count('\n'), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListCommands)
+#include "test_listcommands.moc"
