@@ -13,8 +13,10 @@ std::optional<int> runDataCommand(const QStringList &args);
 std::optional<int> runStationCommand(const QStringList &args);
 std::optional<int> runStartCommand(const QStringList &args);
 std::optional<int> runListCommand(const QStringList &args);
+std::optional<int> runDrawCommand(const QStringList &args);
 
 QString dataCommandsUsage();
 QString stationCommandsUsage();
 QString startCommandsUsage();
 QString listCommandsUsage();
+QString drawCommandsUsage();

@@ -54,11 +54,16 @@ QString captionOr(const Captions &captions, const QString &label, const QString 
 
 } // namespace
 
+QString NumberInUseText(const QStringList &fieldNames, const QString &inUseCaption,
+                        const QString &number) {
+    const QString field = fieldNames.isEmpty() ? QStringLiteral("Number") : fieldNames.first();
+    const QString inUse = inUseCaption.isEmpty() ? QStringLiteral("in use") : inUseCaption;
+    return field + QLatin1Char(' ') + number + QLatin1Char(' ') + inUse;
+}
+
 QString NumberInUseText(const Captions &captions, const QString &number) {
-    const QStringList &names = captions.fieldLists().FieldNames();
-    const QString field = names.isEmpty() ? QStringLiteral("Number") : names.first();
-    return field + QLatin1Char(' ') + number + QLatin1Char(' ') +
-           captionOr(captions, QStringLiteral("InUse"), QStringLiteral("in use"));
+    return NumberInUseText(captions.fieldLists().FieldNames(),
+                           captions.caption(QStringLiteral("InUse")), number);
 }
 
 QString ImpossibleOperationTitle(const Captions &captions) {

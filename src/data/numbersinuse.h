@@ -44,4 +44,7 @@ int WholeNumberOr(const QString &text, int fallback);
 // The number-in-use message ("Number 105 in use") and its title ("Impossible operation"), in
 // the current translation.
 QString NumberInUseText(const Captions &captions, const QString &number);
+// The same from the field names and the InUse caption (its design text when empty).
+QString NumberInUseText(const QStringList &fieldNames, const QString &inUseCaption,
+                        const QString &number);
 QString ImpossibleOperationTitle(const Captions &captions);
