@@ -14,9 +14,11 @@ std::optional<int> runStationCommand(const QStringList &args);
 std::optional<int> runStartCommand(const QStringList &args);
 std::optional<int> runListCommand(const QStringList &args);
 std::optional<int> runDrawCommand(const QStringList &args);
+std::optional<int> runExchangeCommand(const QStringList &args);
 
 QString dataCommandsUsage();
 QString stationCommandsUsage();
 QString startCommandsUsage();
 QString listCommandsUsage();
 QString drawCommandsUsage();
+QString exchangeCommandsUsage();

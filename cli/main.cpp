@@ -8,7 +8,8 @@ namespace {
 QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
            QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage() +
-           QLatin1Char('\n') + listCommandsUsage() + QLatin1Char('\n') + drawCommandsUsage();
+           QLatin1Char('\n') + listCommandsUsage() + QLatin1Char('\n') + drawCommandsUsage() +
+           QLatin1Char('\n') + exchangeCommandsUsage();
 }
 
 } // namespace
@@ -28,6 +29,8 @@ int main(int argc, char **argv) {
     if (const auto code = runListCommand(args))
         return *code;
     if (const auto code = runDrawCommand(args))
+        return *code;
+    if (const auto code = runExchangeCommand(args))
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;

@@ -1,0 +1,293 @@
+// orvanta-cli's exchange commands: the copy of the competitor list as clipboard text or a CSV
+// file, and the import of such text or files as the import window applies it.
+#include "clioutput.h"
+#include "commands.h"
+
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "fieldlists.h"
+#include "importgrid.h"
+#include "listcopy.h"
+#include "shownlist.h"
+#include "texttable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+const QString IndexCaption = QStringLiteral("Index");
+
+struct Args {
+    QStringList words;
+    QHash<QString, QString> values; // --name VALUE or --name=VALUE
+    QSet<QString> flags;
+    QString error;
+};
+
+Args parse(const QStringList &args, const QStringList &valueOptions,
+           const QStringList &flagOptions) {
+    Args a;
+    for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
+        const QString &arg = args[i];
+        const QString name = arg.section(u'=', 0, 0);
+        if (valueOptions.contains(name)) {
+            if (arg.size() > name.size())
+                a.values.insert(name, arg.mid(name.size() + 1));
+            else if (i + 1 < args.size())
+                a.values.insert(name, args[++i]);
+            else
+                a.error = QStringLiteral("%1 needs a value").arg(arg);
+        } else if (flagOptions.contains(arg)) {
+            a.flags.insert(arg);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            a.words.append(arg);
+        }
+    }
+    return a;
+}
+
+int badArguments(const QString &error) {
+    printError(error);
+    return CliBadArguments;
+}
+
+// The event of a database file for the length of a command.
+class Event {
+public:
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal{table, settings, pump};
+
+    // Reads the file as the terminal does, writing nothing; a command that writes converts a
+    // file in a legacy code page first, as the terminal's load does (backup beside it).
+    std::optional<int> load(const QString &path, bool willWrite) {
+        if (!QFileInfo(path).isFile())
+            return badArguments(QStringLiteral("no database file '%1'").arg(path));
+        journal.SetDatabasePath(path);
+        JournalResult r = journal.LoadAllWithoutWriting();
+        if (r.ok && r.notUtf8 && willWrite)
+            r = journal.LoadAllClick();
+        if (!r.ok)
+            return failed(r);
+        return std::nullopt;
+    }
+
+    static int failed(const JournalResult &r) {
+        printError(r.error.isEmpty() ? QStringLiteral("the database could not be written")
+                                     : r.error);
+        return CliFailed;
+    }
+};
+
+const FieldLists &fieldLists() {
+    static const FieldLists fields;
+    return fields;
+}
+
+bool isFieldKey(const QString &key, QString &error, const QString &option) {
+    if (fieldLists().FieldKeys().contains(key))
+        return true;
+    error = QStringLiteral("%1 needs a field key (%2), not '%3'")
+                .arg(option, fieldLists().FieldKeys().join(u' '), key);
+    return false;
+}
+
+int exportList(const QStringList &args) {
+    const QString usage =
+        QStringLiteral("usage: orvanta-cli export DB [--fields F,F,...] [--csv FILE] [--find TEXT] "
+                       "[--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
+    const Args a =
+        parse(args,
+              {QStringLiteral("--fields"), QStringLiteral("--csv"), QStringLiteral("--find"),
+               QStringLiteral("--field"), QStringLiteral("--sort"), QStringLiteral("--locale")},
+              {QStringLiteral("--whole-cell")});
+    QString error = a.error;
+    if (error.isEmpty() && a.words.size() != 2)
+        error = usage;
+    ExportFieldChoice choice;
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--fields"))) {
+        const auto chosen = ExportFieldChoice::fromNames(
+            a.values.value(QStringLiteral("--fields")).split(u','), fieldLists(), &error);
+        if (chosen)
+            choice = *chosen;
+    }
+    const QString field = a.values.value(QStringLiteral("--field"));
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--field")))
+        isFieldKey(field, error, QStringLiteral("--field"));
+    QStringList sort = {QStringLiteral("NUMBER"), QStringLiteral("CLASS")};
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--sort"))) {
+        const QStringList given = a.values.value(QStringLiteral("--sort")).split(u',');
+        if (given.size() > 2)
+            error = QStringLiteral("--sort takes one or two field keys");
+        for (qsizetype i = 0; i < given.size() && error.isEmpty(); ++i) {
+            if (isFieldKey(given[i], error, QStringLiteral("--sort")))
+                sort[i] = given[i];
+        }
+    }
+    QLocale locale;
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--locale"))) {
+        const QString name = a.values.value(QStringLiteral("--locale"));
+        locale = QLocale(name);
+        if (locale.language() == QLocale::C && name != QLatin1String("C") &&
+            name != QLatin1String("POSIX"))
+            error = QStringLiteral("unknown locale '%1'").arg(name);
+    }
+    if (!error.isEmpty())
+        return badArguments(error);
+
+    Event event;
+    if (const auto code = event.load(a.words[1], false))
+        return *code;
+    ShownList shown(event.table, fieldLists().FieldKeys(), locale);
+    // The settings go in first; one rebuild at the end.
+    shown.setSuppressed(true);
+    shown.setSortFields(sort[0], sort[1]);
+    shown.setSuppressed(true);
+    shown.setWholeCell(a.flags.contains(QStringLiteral("--whole-cell")));
+    shown.setSuppressed(true);
+    shown.setSearchField(field);
+    shown.setSuppressed(false);
+    shown.setSearchText(a.values.value(QStringLiteral("--find")));
+
+    const bool csv = a.values.contains(QStringLiteral("--csv"));
+    const QString text =
+        ListCopy::Text(event.table, shown.keys(), fieldLists(), choice, IndexCaption,
+                       csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator);
+    if (!csv) {
+        printOut(text);
+        return CliOk;
+    }
+    TextTable::CsvFiles files;
+    const QString written = files.write(a.values.value(QStringLiteral("--csv")), text);
+    if (!written.isEmpty()) {
+        printError(written);
+        return CliFailed;
+    }
+    return CliOk;
+}
+
+int importRows(const QStringList &args) {
+    const QString usage =
+        QStringLiteral("usage: orvanta-cli import DB FILE [--csv] [--mode add|number|index] "
+                       "[--no-header] [--combined-names]");
+    const Args a = parse(args, {QStringLiteral("--mode")},
+                         {QStringLiteral("--csv"), QStringLiteral("--no-header"),
+                          QStringLiteral("--combined-names")});
+    QString error = a.error;
+    if (error.isEmpty() && a.words.size() != 3)
+        error = usage;
+    const QHash<QString, ImportGrid::Mode> modes = {
+        {QStringLiteral("add"), ImportGrid::Mode::Add},
+        {QStringLiteral("number"), ImportGrid::Mode::ByNumber},
+        {QStringLiteral("index"), ImportGrid::Mode::ByIndex}};
+    const QString modeName = a.values.value(QStringLiteral("--mode"));
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--mode")) && !modes.contains(modeName))
+        error = QStringLiteral("--mode takes add, number or index, not '%1'").arg(modeName);
+    if (!error.isEmpty())
+        return badArguments(error);
+
+    const bool csv = a.flags.contains(QStringLiteral("--csv"));
+    const QString path = a.words[2];
+    if (!QFileInfo(path).isFile())
+        return badArguments(QStringLiteral("no file '%1'").arg(path));
+    QString text;
+    if (csv) {
+        TextTable::CsvFiles files;
+        TextTable::CsvFiles::ReadResult read = files.read(path);
+        if (!read.ok) {
+            printError(read.error);
+            return CliFailed;
+        }
+        text = std::move(read.text);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+            return CliFailed;
+        }
+        text = TextTable::Decode(file.readAll()).text;
+    }
+    const TextTable::Rows rows =
+        csv ? TextTable::Read(text, TextTable::CsvSeparator, TextTable::Source::File)
+            : TextTable::Read(text, TextTable::ClipboardSeparator, TextTable::Source::Clipboard);
+
+    ImportGrid grid(fieldLists(), IndexCaption);
+    grid.prepare(rows);
+    if (a.flags.contains(QStringLiteral("--no-header"))) {
+        if (!grid.headerIncludedEnabled())
+            return badArguments(QStringLiteral(
+                "--no-header: the first line begins with the Index column, which is a header"));
+        grid.setHeaderIncluded(false);
+    }
+    grid.show();
+    // A header cell may name its field by key as well as by caption.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const qsizetype key = fieldLists().FieldKeys().indexOf(grid.headerCell(c).toUpper());
+        if (grid.fieldOfColumn(c) < 0 && key >= 0)
+            grid.setHeaderCell(c, fieldLists().FieldNames().value(key));
+    }
+    if (a.values.contains(QStringLiteral("--mode"))) {
+        const ImportGrid::Mode wanted = modes.value(modeName);
+        grid.setMode(wanted);
+        if (grid.mode() != wanted)
+            return badArguments(
+                QStringLiteral("--mode %1 does not fit the header of %2").arg(modeName, path));
+    }
+    grid.setCombinedNames(a.flags.contains(QStringLiteral("--combined-names")));
+
+    Event event;
+    if (const auto code = event.load(a.words[1], true))
+        return *code;
+    const ImportGrid::Result result =
+        grid.apply(event.table, [&](int row) { event.journal.QueueChange(row); });
+    const JournalResult flushed = event.journal.SaveChangesClick();
+    if (!flushed.ok)
+        return Event::failed(flushed);
+    printOut(QStringLiteral("added %1, updated %2, skipped %3\n")
+                 .arg(result.added)
+                 .arg(result.updated)
+                 .arg(result.skipped));
+    return CliOk;
+}
+
+} // namespace
+
+std::optional<int> runExchangeCommand(const QStringList &args) {
+    if (args.isEmpty())
+        return std::nullopt;
+    const QString &command = args.first();
+    if (command != QLatin1String("export") && command != QLatin1String("import"))
+        return std::nullopt;
+    try {
+        return command == QLatin1String("export") ? exportList(args) : importRows(args);
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return CliFailed;
+    }
+}
+
+QString exchangeCommandsUsage() {
+    return QStringLiteral(
+        "  export DB [--fields F,F,...] [--csv FILE] [--find TEXT] [--field FIELD]\n"
+        "         [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]\n"
+        "                                  the copy of the list those options show, with the\n"
+        "                                  fields Index and field keys (in field-list order;\n"
+        "                                  default Index and NUMBER to PHONE), as clipboard\n"
+        "                                  text, or with --csv as the CSV file FILE\n"
+        "  import DB FILE [--csv] [--mode add|number|index] [--no-header] [--combined-names]\n"
+        "                                  apply FILE, clipboard text (TAB) or with --csv a\n"
+        "                                  CSV file, as the import window does with the\n"
+        "                                  columns its header names; prints 'added N,\n"
+        "                                  updated M, skipped K'\n");
+}
