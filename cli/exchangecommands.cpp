@@ -10,51 +10,18 @@
 #include "fieldlists.h"
 #include "importgrid.h"
 #include "listcopy.h"
-#include "shownlist.h"
+#include "listoptions.h"
 #include "texttable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
-#include <QSet>
 
 #include <optional>
 
 namespace {
 
 const QString IndexCaption = QStringLiteral("Index");
-
-struct Args {
-    QStringList words;
-    QHash<QString, QString> values; // --name VALUE or --name=VALUE
-    QSet<QString> flags;
-    QString error;
-};
-
-Args parse(const QStringList &args, const QStringList &valueOptions,
-           const QStringList &flagOptions) {
-    Args a;
-    for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
-        const QString &arg = args[i];
-        const QString name = arg.section(u'=', 0, 0);
-        if (valueOptions.contains(name)) {
-            if (arg.size() > name.size())
-                a.values.insert(name, arg.mid(name.size() + 1));
-            else if (i + 1 < args.size())
-                a.values.insert(name, args[++i]);
-            else
-                a.error = QStringLiteral("%1 needs a value").arg(arg);
-        } else if (flagOptions.contains(arg)) {
-            a.flags.insert(arg);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            a.error = QStringLiteral("unknown option '%1'").arg(arg);
-        } else {
-            a.words.append(arg);
-        }
-    }
-    return a;
-}
 
 int badArguments(const QString &error) {
     printError(error);
@@ -95,23 +62,15 @@ const FieldLists &fieldLists() {
     return fields;
 }
 
-bool isFieldKey(const QString &key, QString &error, const QString &option) {
-    if (fieldLists().FieldKeys().contains(key))
-        return true;
-    error = QStringLiteral("%1 needs a field key (%2), not '%3'")
-                .arg(option, fieldLists().FieldKeys().join(u' '), key);
-    return false;
-}
-
 int exportList(const QStringList &args) {
     const QString usage =
         QStringLiteral("usage: orvanta-cli export DB [--fields F,F,...] [--csv FILE] [--find TEXT] "
                        "[--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
-    const Args a =
-        parse(args,
-              {QStringLiteral("--fields"), QStringLiteral("--csv"), QStringLiteral("--find"),
-               QStringLiteral("--field"), QStringLiteral("--sort"), QStringLiteral("--locale")},
-              {QStringLiteral("--whole-cell")});
+    const CliArgs a =
+        parseCliArgs(args,
+                     ListOptions::ValueOptions +
+                         QStringList{QStringLiteral("--fields"), QStringLiteral("--csv")},
+                     ListOptions::FlagOptions);
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 2)
         error = usage;
@@ -122,48 +81,19 @@ int exportList(const QStringList &args) {
         if (chosen)
             choice = *chosen;
     }
-    const QString field = a.values.value(QStringLiteral("--field"));
-    if (error.isEmpty() && a.values.contains(QStringLiteral("--field")))
-        isFieldKey(field, error, QStringLiteral("--field"));
-    QStringList sort = {QStringLiteral("NUMBER"), QStringLiteral("CLASS")};
-    if (error.isEmpty() && a.values.contains(QStringLiteral("--sort"))) {
-        const QStringList given = a.values.value(QStringLiteral("--sort")).split(u',');
-        if (given.size() > 2)
-            error = QStringLiteral("--sort takes one or two field keys");
-        for (qsizetype i = 0; i < given.size() && error.isEmpty(); ++i) {
-            if (isFieldKey(given[i], error, QStringLiteral("--sort")))
-                sort[i] = given[i];
-        }
-    }
-    QLocale locale;
-    if (error.isEmpty() && a.values.contains(QStringLiteral("--locale"))) {
-        const QString name = a.values.value(QStringLiteral("--locale"));
-        locale = QLocale(name);
-        if (locale.language() == QLocale::C && name != QLatin1String("C") &&
-            name != QLatin1String("POSIX"))
-            error = QStringLiteral("unknown locale '%1'").arg(name);
-    }
+    std::optional<ListOptions> options;
+    if (error.isEmpty())
+        options = ListOptions::from(a, error);
     if (!error.isEmpty())
         return badArguments(error);
 
     Event event;
     if (const auto code = event.load(a.words[1], false))
         return *code;
-    ShownList shown(event.table, fieldLists().FieldKeys(), locale);
-    // The settings go in first; one rebuild at the end.
-    shown.setSuppressed(true);
-    shown.setSortFields(sort[0], sort[1]);
-    shown.setSuppressed(true);
-    shown.setWholeCell(a.flags.contains(QStringLiteral("--whole-cell")));
-    shown.setSuppressed(true);
-    shown.setSearchField(field);
-    shown.setSuppressed(false);
-    shown.setSearchText(a.values.value(QStringLiteral("--find")));
-
     const bool csv = a.values.contains(QStringLiteral("--csv"));
     const QString text =
-        ListCopy::Text(event.table, shown.keys(), fieldLists(), choice, IndexCaption,
-                       csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator);
+        ListCopy::Text(event.table, options->shownKeys(event.table), fieldLists(), choice,
+                       IndexCaption, csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator);
     if (!csv) {
         printOut(text);
         return CliOk;
@@ -181,9 +111,9 @@ int importRows(const QStringList &args) {
     const QString usage =
         QStringLiteral("usage: orvanta-cli import DB FILE [--csv] [--mode add|number|index] "
                        "[--no-header] [--combined-names]");
-    const Args a = parse(args, {QStringLiteral("--mode")},
-                         {QStringLiteral("--csv"), QStringLiteral("--no-header"),
-                          QStringLiteral("--combined-names")});
+    const CliArgs a = parseCliArgs(args, {QStringLiteral("--mode")},
+                                   {QStringLiteral("--csv"), QStringLiteral("--no-header"),
+                                    QStringLiteral("--combined-names")});
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 3)
         error = usage;

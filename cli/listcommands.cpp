@@ -8,7 +8,7 @@
 #include "eventpump.h"
 #include "eventsettings.h"
 #include "fieldlists.h"
-#include "shownlist.h"
+#include "listoptions.h"
 #include "summarytable.h"
 
 #include <QFileInfo>
@@ -20,63 +20,9 @@
 
 namespace {
 
-struct ListArgs {
-    QStringList words;
-    QHash<QString, QString> values; // --name VALUE or --name=VALUE
-    QSet<QString> flags;            // --name
-    QString error;
-};
-
-ListArgs parseArgs(const QStringList &args, const QStringList &valueOptions,
-                   const QStringList &flagOptions) {
-    ListArgs a;
-    for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
-        const QString &arg = args.at(i);
-        const QString name = arg.section(QLatin1Char('='), 0, 0);
-        if (valueOptions.contains(name)) {
-            if (arg.size() > name.size())
-                a.values.insert(name, arg.mid(name.size() + 1));
-            else if (i + 1 < args.size())
-                a.values.insert(name, args.at(++i));
-            else
-                a.error = QStringLiteral("%1 needs a value").arg(arg);
-        } else if (flagOptions.contains(arg)) {
-            a.flags.insert(arg);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            a.error = QStringLiteral("unknown option '%1'").arg(arg);
-        } else {
-            a.words.append(arg);
-        }
-    }
-    return a;
-}
-
 const QStringList &fieldKeys() {
     static const QStringList keys = FieldLists().FieldKeys();
     return keys;
-}
-
-// A field key of the field list, or an error.
-bool checkField(const QString &option, const QString &key, QString &error) {
-    if (fieldKeys().contains(key))
-        return true;
-    error = QStringLiteral("%1 needs a field key (%2), not '%3'")
-                .arg(option, fieldKeys().join(QLatin1Char(' ')), key);
-    return false;
-}
-
-// The locale named by --locale, or the environment's.
-std::optional<QLocale> localeOf(const ListArgs &a, QString &error) {
-    const auto it = a.values.constFind(QStringLiteral("--locale"));
-    if (it == a.values.constEnd())
-        return QLocale();
-    const QLocale locale(*it);
-    const bool isC = *it == QLatin1String("C") || *it == QLatin1String("POSIX");
-    if (locale.language() == QLocale::C && !isC) {
-        error = QStringLiteral("unknown locale '%1'").arg(*it);
-        return std::nullopt;
-    }
-    return locale;
 }
 
 // The event of DB, read as the terminal reads it and left unwritten.
@@ -103,27 +49,14 @@ std::optional<int> load(Event &event, const QString &db) {
 }
 
 int list(const QStringList &args) {
-    const ListArgs a = parseArgs(args,
-                                 {QStringLiteral("--find"), QStringLiteral("--field"),
-                                  QStringLiteral("--sort"), QStringLiteral("--locale")},
-                                 {QStringLiteral("--whole-cell")});
+    const CliArgs a = parseCliArgs(args, ListOptions::ValueOptions, ListOptions::FlagOptions);
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 2)
         error = QStringLiteral("usage: orvanta-cli list DB [--find TEXT] [--field FIELD] "
                                "[--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
-    const QString field = a.values.value(QStringLiteral("--field"));
-    if (error.isEmpty() && a.values.contains(QStringLiteral("--field")))
-        checkField(QStringLiteral("--field"), field, error);
-    QStringList sort = {QStringLiteral("NUMBER"), QStringLiteral("CLASS")};
-    if (error.isEmpty() && a.values.contains(QStringLiteral("--sort"))) {
-        const QStringList given = a.values.value(QStringLiteral("--sort")).split(u',');
-        if (given.size() > 2)
-            error = QStringLiteral("--sort takes one or two field keys");
-        for (qsizetype i = 0; i < given.size() && error.isEmpty(); ++i)
-            if (checkField(QStringLiteral("--sort"), given.at(i), error))
-                sort[i] = given.at(i);
-    }
-    const std::optional<QLocale> locale = localeOf(a, error);
+    std::optional<ListOptions> options;
+    if (error.isEmpty())
+        options = ListOptions::from(a, error);
     if (!error.isEmpty()) {
         printError(error);
         return CliBadArguments;
@@ -132,18 +65,8 @@ int list(const QStringList &args) {
     if (const auto code = load(event, a.words.at(1)))
         return *code;
 
-    ShownList shown(event.table, fieldKeys(), *locale);
-    shown.setSuppressed(true); // the settings go in first; one rebuild at the end
-    shown.setSortFields(sort.at(0), sort.at(1));
-    shown.setSuppressed(true);
-    shown.setWholeCell(a.flags.contains(QStringLiteral("--whole-cell")));
-    shown.setSuppressed(true);
-    shown.setSearchField(field);
-    shown.setSuppressed(false);
-    shown.setSearchText(a.values.value(QStringLiteral("--find")));
-
     QString out;
-    for (const QString &key : shown.keys()) {
+    for (const QString &key : options->shownKeys(event.table)) {
         const int row = event.table.IndexOfKey(key);
         out += key;
         for (const QString &fieldKey : fieldKeys())
@@ -155,10 +78,10 @@ int list(const QStringList &args) {
 }
 
 int summary(const QStringList &args) {
-    const ListArgs a = parseArgs(args,
-                                 {QStringLiteral("--rows"), QStringLiteral("--columns"),
-                                  QStringLiteral("--cells"), QStringLiteral("--locale")},
-                                 {QStringLiteral("--no-total")});
+    const CliArgs a = parseCliArgs(args,
+                                   {QStringLiteral("--rows"), QStringLiteral("--columns"),
+                                    QStringLiteral("--cells"), QStringLiteral("--locale")},
+                                   {QStringLiteral("--no-total")});
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 2)
         error = QStringLiteral("usage: orvanta-cli summary DB [--rows FIELD] [--columns FIELD] "
@@ -171,10 +94,10 @@ int summary(const QStringList &args) {
     for (const auto &[option, into] : fields) {
         const QString name = QLatin1String(option);
         if (error.isEmpty() && a.values.contains(name) &&
-            checkField(name, a.values.value(name), error))
+            checkFieldKey(name, a.values.value(name), error))
             *into = a.values.value(name);
     }
-    const std::optional<QLocale> locale = localeOf(a, error);
+    const std::optional<QLocale> locale = cliLocale(a, error);
     if (!error.isEmpty()) {
         printError(error);
         return CliBadArguments;
