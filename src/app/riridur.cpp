@@ -1,5 +1,7 @@
 #include "riridur.h"
 
+#include "competitorspage.h"
+#include "competlist.h"
 #include "hardwarepage.h"
 #include "icons.h"
 #include "journaldebugpage.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,6 +135,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     m_clockPanel->setText(TimeToText(m_event.clock().msecsOfDay() / 1000 * 1000));
     m_event.panelClock().setShown(m_clockPanel->text());
     installStartPage();
+    installCompetitorsPage();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -278,6 +282,37 @@ void TRiridur::installStartPage() {
     // The start signal counts down to the next start time the desk finds.
     connect(&page->desk(), &StartDesk::startLineTimeChanged, m_clock, &MainClock::setStartLineTime);
     connect(page->signalBox(), &QCheckBox::toggled, m_clock, &MainClock::setSignalEnabled);
+}
+
+void TRiridur::installCompetitorsPage() {
+    auto *page = new CompetitorsPage(m_event.table(), *m_captions);
+    replacePage(CompetitorsTS, page);
+    m_competitorsPage = page;
+    page->setTableBusy([this] { return m_event.journalWorkRunning(); });
+    connect(this, &TRiridur::layoutChanged, page, &CompetitorsPage::setSideBySide);
+    connect(this, &TRiridur::pageShown, page, [page](int index) {
+        if (index == CompetitorsTS)
+            page->CompetitorsTSShow();
+    });
+    // Loads, compactions, flushes and other terminals' lines: the list follows the table.
+    connect(&m_event, &OpenEvent::competitorRowsChanged, &page->shownList(),
+            &ShownList::noteChanges);
+    connect(&m_event, &OpenEvent::competitorsChanged, page, &CompetitorsPage::CompFindChange);
+    connect(&m_event, &OpenEvent::currentDayChanged, page, &CompetitorsPage::CompFindChange);
+    m_keys->routeEnter(page->searchBox(), [page] { page->requestEdit(false); });
+    m_keys->routeEnter(page->list(), [page] { page->requestEdit(false); });
+    m_keys->routeFunctionKey(
+        Qt::Key_F2,
+        [this, page] { return currentPage() == CompetitorsTS && page->addButton()->isEnabled(); },
+        [page] { page->requestAdd(); });
+    // The keyboard's button while the search box has the focus; leaving it closes the keyboard.
+    connect(page, &CompetitorsPage::searchFocusChanged, this, [this](bool inSearchBox) {
+        m_keyboardButton->setVisible(inSearchBox);
+        if (!inSearchBox && m_keyboard->isVisible()) {
+            m_keyboard->hide();
+            FormResize();
+        }
+    });
 }
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {

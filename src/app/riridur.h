@@ -13,6 +13,7 @@
 #include <functional>
 
 class ClockPanel;
+class CompetitorsPage;
 class EventSettingsPage;
 class HardwarePage;
 class JournalDebugPage;
@@ -78,6 +79,7 @@ public:
     SplitPage *splitPage(int index) const;
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
     StartPage *startPage() const { return m_startPage; }
+    CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -154,6 +156,7 @@ private:
     QWidget *buildTopBar();
     void installHardwarePage();
     void installStartPage();
+    void installCompetitorsPage();
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -204,4 +207,5 @@ private:
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
+    CompetitorsPage *m_competitorsPage = nullptr;
 };

@@ -37,43 +37,72 @@ void ShownList::setLocale(const QLocale &locale) {
 }
 
 void ShownList::setSearchText(const QString &text) {
-    if (text != m_text)
+    const bool moved = text != m_text;
+    if (moved)
         settingsMoved();
     m_text = text;
     rebuild();
+    if (moved)
+        Q_EMIT settingsChanged();
 }
 
 void ShownList::setSearchField(const QString &fieldKey) {
-    if (fieldKey != m_field)
+    const bool moved = fieldKey != m_field;
+    if (moved)
         settingsMoved();
     m_field = fieldKey;
     if (!m_inFound)
         rebuild();
+    if (moved)
+        Q_EMIT settingsChanged();
 }
 
 void ShownList::setWholeCell(bool on) {
-    if (on != m_wholeCell)
+    const bool moved = on != m_wholeCell;
+    if (moved)
         settingsMoved();
     m_wholeCell = on;
     rebuild();
+    if (moved)
+        Q_EMIT settingsChanged();
+}
+
+void ShownList::setSearchInFound(bool on) {
+    if (on == m_inFound)
+        return;
+    m_inFound = on;
+    Q_EMIT settingsChanged();
 }
 
 void ShownList::setSortFields(const QString &first, const QString &second) {
-    if (first != m_sort1 || second != m_sort2)
+    const bool moved = first != m_sort1 || second != m_sort2;
+    if (moved)
         settingsMoved();
     m_sort1 = first;
     m_sort2 = second;
     rebuild();
+    if (moved)
+        Q_EMIT settingsChanged();
 }
 
 void ShownList::resetFilter() {
-    if (!m_field.isEmpty() || m_wholeCell || m_inFound || !m_text.isEmpty())
+    const bool moved = !m_field.isEmpty() || m_wholeCell || m_inFound || !m_text.isEmpty();
+    if (moved)
         settingsMoved();
     m_field.clear();
     m_wholeCell = false;
     m_inFound = false;
     m_text.clear();
     rebuild();
+    if (moved)
+        Q_EMIT settingsChanged();
+}
+
+void ShownList::setSuppressed(bool on) {
+    if (on == m_suppressed)
+        return;
+    m_suppressed = on;
+    Q_EMIT settingsChanged();
 }
 
 void ShownList::setSelected(int row) {
@@ -188,6 +217,7 @@ bool ShownList::matches(int row, const QString &pattern, std::vector<QString> &t
 void ShownList::rebuild() {
     if (m_suppressed) {
         m_suppressed = false;
+        Q_EMIT settingsChanged();
         return;
     }
     const QString upperStamp = cacheStamp();

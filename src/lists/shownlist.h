@@ -48,7 +48,7 @@ public:
     bool wholeCell() const { return m_wholeCell; }
     void setWholeCell(bool on); // rebuilds
     bool searchInFound() const { return m_inFound; }
-    void setSearchInFound(bool on) { m_inFound = on; } // takes effect at the next rebuild
+    void setSearchInFound(bool on); // takes effect at the next rebuild
     QString sortField() const { return m_sort1; }
     QString secondSortField() const { return m_sort2; }
     void setSortFields(const QString &first, const QString &second); // rebuilds
@@ -58,7 +58,7 @@ public:
 
     // While set, the next rebuild only clears it.
     bool suppressed() const { return m_suppressed; }
-    void setSuppressed(bool on) { m_suppressed = on; }
+    void setSuppressed(bool on);
 
     // Filters and sorts again from the settings.
     void rebuild();
@@ -92,6 +92,9 @@ Q_SIGNALS:
     // Shown competitors whose fields changed (their rows show other texts).
     void rowsEdited(const QStringList &keys);
     void selectedChanged(int row);
+    // A search setting (text, field, whole cell, search in found, sort fields) or the suppress
+    // flag took another value, by a control or from code; controls that show them follow.
+    void settingsChanged();
 
 private:
     // What is kept of one competitor, by table row while the rows match the table's keys.

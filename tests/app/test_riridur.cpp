@@ -1,6 +1,7 @@
 #include "terminalfixture.h"
 #include "testhome.h"
 
+#include "competitorspage.h"
 #include "eventsettingspage.h"
 #include "filelock.h"
 #include "journaldebugpage.h"
@@ -278,14 +279,18 @@ void TestRiridur::keyboardButtonAndPageEffects() {
     QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
     QVERIFY(!keyboard->isVisible());
 
-    // The start and competitor pages hide the keyboard and its button; the hardware page
-    // brings the button back.
+    // The start and competitor pages hide the keyboard and its button (the competitor page's
+    // search box, which takes the focus, shows the button again); the hardware page brings the
+    // button back.
     for (int hiding : {int(Page::StartTS), int(Page::CompetitorsTS)}) {
         QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
         QVERIFY(keyboard->isVisible());
         QTest::mouseClick(t.window->pageButton(hiding), Qt::LeftButton);
         QVERIFY(!keyboard->isVisible());
-        QVERIFY(!t.window->keyboardButton()->isVisible());
+        const bool searching =
+            hiding == Page::CompetitorsTS &&
+            QApplication::focusWidget() == t.window->competitorsPage()->searchBox();
+        QCOMPARE(t.window->keyboardButton()->isVisible(), searching);
         QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton);
         QVERIFY(t.window->keyboardButton()->isVisible());
     }
@@ -297,14 +302,14 @@ void TestRiridur::keysRoutedByTheWindow() {
     writeFile(path, twoDayDatabase());
     TerminalFixture t({}, QSize(1366, 768), path);
     t.start();
-    QWidget *panel = t.window->splitPage(Page::CompetitorsTS)->otherPanel();
+    QWidget *panel = t.window->page(Page::CompetitorsTS);
     auto *routed = new QLineEdit(panel);
     auto *plain = new QLineEdit(panel);
     auto *addButton = new QPushButton(QStringLiteral("Add"), panel);
     int enters = 0, adds = 0;
     t.window->keys().routeEnter(routed, [&] { ++enters; });
     t.window->keys().routeFunctionKey(
-        Qt::Key_F2,
+        Qt::Key_F9,
         [&] { return t.window->currentPage() == Page::CompetitorsTS && addButton->isEnabled(); },
         [&] { ++adds; });
     QSignalSpy plainReturn(plain, &QLineEdit::returnPressed);
@@ -323,15 +328,15 @@ void TestRiridur::keysRoutedByTheWindow() {
     QCOMPARE(enters, 2);
     QCOMPARE(plainReturn.count(), 1); // anywhere else Enter goes on to the control
 
-    QTest::keyClick(plain, Qt::Key_F2);
+    QTest::keyClick(plain, Qt::Key_F9);
     QCOMPARE(adds, 1);
     addButton->setEnabled(false);
-    QTest::keyClick(plain, Qt::Key_F2);
+    QTest::keyClick(plain, Qt::Key_F9);
     QCOMPARE(adds, 1);
     addButton->setEnabled(true);
     t.window->showPage(Page::BaseSettingsTS);
     t.window->eventSettingsPage()->director()->setFocus();
-    QTest::keyClick(t.window->eventSettingsPage()->director(), Qt::Key_F2);
+    QTest::keyClick(t.window->eventSettingsPage()->director(), Qt::Key_F9);
     QCOMPARE(adds, 1);
 }
 

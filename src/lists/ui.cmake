@@ -1,0 +1,14 @@
+# Competitors page windows (Qt Widgets), included at the end of src/lists/CMakeLists.txt. Each
+# window adds its own target_sources block, so that windows land without touching each other's
+# lines.
+if(NOT ORVANTA_BUILD_UI)
+  return()
+endif()
+add_library(orvanta_lists_ui STATIC)
+target_link_libraries(orvanta_lists_ui PUBLIC orvanta_lists orvanta_widgets_ui Qt6::Widgets
+                                               orvanta_options)
+
+# --- competitors page ---
+target_sources(orvanta_lists_ui PRIVATE competlist.h competlist.cpp competitorspage.h
+  competitorspage.cpp)
+# --- end competitors page ---
