@@ -10,6 +10,7 @@
 #include "fieldlists.h"
 #include "listoptions.h"
 #include "summarytable.h"
+#include "texttable.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -108,10 +109,7 @@ int summary(const QStringList &args) {
 
     SummaryTable table(*locale);
     table.rebuild(event.table, settings);
-    QString out;
-    for (const QStringList &row : table.rows())
-        out += row.join(QLatin1Char('\t')) + QLatin1String("\r\n");
-    printOut(out);
+    printOut(TextTable::Write(table.rows(), TextTable::ClipboardSeparator));
     return CliOk;
 }
 

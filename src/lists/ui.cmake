@@ -12,3 +12,7 @@ target_link_libraries(orvanta_lists_ui PUBLIC orvanta_lists orvanta_widgets_ui Q
 target_sources(orvanta_lists_ui PRIVATE competlist.h competlist.cpp competitorspage.h
   competitorspage.cpp)
 # --- end competitors page ---
+
+# --- summary table ---
+target_sources(orvanta_lists_ui PRIVATE summarypanel.h summarypanel.cpp)
+# --- end summary table ---
