@@ -19,3 +19,7 @@ target_sources(orvanta_start_ui PRIVATE latecompetitors.h latecompetitors.cpp)
 target_sources(orvanta_start_ui PRIVATE startpagewidgets.h startpagewidgets.cpp startpage.h
   startpage.cpp)
 # --- end start page ---
+
+# --- draw window ---
+target_sources(orvanta_start_ui PRIVATE drawwindow.h drawwindow.cpp)
+# --- end draw window ---
