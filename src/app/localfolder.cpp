@@ -4,17 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
+// ORVANTA_INSTALLED_LOCAL: the installed Local folder relative to the installed program (set
+// by the build from the install folders).
 LocalFolder LocalFolder::forProgram() {
-    QStringList folders{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Local"))};
-    const QStringList dataDirs =
-        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString &dir : dataDirs)
-        folders.append(QDir(dir).filePath(QStringLiteral("orvanta-terminal/Local")));
-    return LocalFolder(folders);
+    const QDir program(QCoreApplication::applicationDirPath());
+    return LocalFolder(
+        {program.filePath(QStringLiteral("Local")),
+         QDir::cleanPath(program.filePath(QStringLiteral(ORVANTA_INSTALLED_LOCAL)))});
 }
 
 QString LocalFolder::locate(const QString &fileName) const {

@@ -6,14 +6,15 @@
 #include <optional>
 
 // The Local folder of texts that translate the terminal and fill its choice lists
-// (Strings.txt, Regions.txt, C_Q.txt). A file is looked for in each folder in turn: on Linux
-// the Local folder beside the program first, then the installed data folder.
+// (Strings.txt, Regions.txt, C_Q.txt, the first-name lists). A file is looked for in each
+// folder in turn: the Local folder beside the program first, then the one installed with it.
 class LocalFolder {
 public:
     explicit LocalFolder(QStringList folders)
         : m_folders(std::move(folders)) {}
 
-    // Beside the program, then <data dir>/orvanta-terminal/Local for every system data dir.
+    // Beside the program (a build tree, a copied folder), then the installed one:
+    // <bin>/../share/orvanta-terminal/Local, wherever the package was unpacked.
     static LocalFolder forProgram();
 
     const QStringList &folders() const { return m_folders; }

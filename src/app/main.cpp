@@ -1,5 +1,5 @@
 // orvanta-terminal: the start and entries desk.
-//   orvanta-terminal [--virtual-station] [event.riridur]
+//   orvanta-terminal [--virtual-station] [--language=en|ru] [event.riridur]
 
 #include "icons.h"
 #include "latecompetitors.h"
@@ -67,6 +67,15 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption virtualStation(
         QStringLiteral("virtual-station"),
         QStringLiteral("Use a simulated master station with a window to lay a card on it."));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("ru (the default): the texts of Local/Strings.txt; en: the terminal's own "
+                       "English texts."),
+        QStringLiteral("code"), QStringLiteral("ru"));
+    const QCommandLineOption reportTranslation =
+        hidden(QStringLiteral("report-translation"),
+               QStringLiteral("Print the Strings.txt read, the captions it replaced and those it "
+                              "has no line for, once the window is up."));
     const QCommandLineOption quitAfterShown =
         hidden(QStringLiteral("quit-after-shown"), QStringLiteral("Quit once the window is up."));
     const QCommandLineOption screenshots =
@@ -75,12 +84,20 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption reportReady = hidden(
         QStringLiteral("report-ready"), QStringLiteral("Print \"ready\" once the window is up."));
     parser.addOption(virtualStation);
+    parser.addOption(language);
+    parser.addOption(reportTranslation);
     parser.addOption(reportReady);
     parser.addOption(quitAfterShown);
     parser.addOption(screenshots);
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("The event's database file (*.riridur) to open."));
     parser.process(app);
+    const QString languageCode = parser.value(language);
+    if (languageCode != QLatin1String("ru") && languageCode != QLatin1String("en")) {
+        std::fprintf(stderr, "orvanta-terminal: unknown language \"%s\" (en or ru)\n",
+                     qUtf8Printable(languageCode));
+        return 2;
+    }
 
     try {
         OpenEvent::Parts parts;
@@ -89,6 +106,7 @@ int main(int argc, char *argv[]) {
         OpenEvent event(std::move(parts));
 
         TRiridur::Options options;
+        options.translate = languageCode != QLatin1String("en");
         if (!parser.positionalArguments().isEmpty())
             options.databaseOnCommandLine = parser.positionalArguments().constFirst();
         ScreenshotSizes shotSizes;
@@ -126,6 +144,22 @@ int main(int argc, char *argv[]) {
                 &window, &TRiridur::formShown, &window,
                 [] {
                     std::fputs("ready\n", stdout);
+                    std::fflush(stdout);
+                },
+                Qt::QueuedConnection);
+        }
+        if (parser.isSet(reportTranslation)) {
+            QObject::connect(
+                &window, &TRiridur::formShown, &window,
+                [&window] {
+                    const TRiridur::Translation &t = window.translation();
+                    std::printf("translation\t%s\t%d\n", qUtf8Printable(t.file), t.replaced);
+                    for (const UntranslatedCaption &c : t.missing) {
+                        QString caption = c.caption;
+                        caption.replace(u'\n', QLatin1String("\\n"));
+                        std::printf("missing\t%s\t%s\n", qUtf8Printable(c.where),
+                                    qUtf8Printable(caption));
+                    }
                     std::fflush(stdout);
                 },
                 Qt::QueuedConnection);

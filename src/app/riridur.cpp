@@ -404,8 +404,15 @@ void TRiridur::readLocalFiles() {
         regions = *lines;
     if (auto lines = m_options.local.readLines(QStringLiteral("C_Q.txt")))
         countries = *lines;
-    if (auto strings = m_options.local.readLines(QStringLiteral("Strings.txt")))
-        translateWindows(TranslationTable(*strings), m_translated);
+    const QString strings =
+        m_options.translate ? m_options.local.locate(QStringLiteral("Strings.txt")) : QString();
+    if (!strings.isEmpty()) {
+        if (auto lines = LocalFolder::readTextLines(strings)) {
+            m_translation.file = strings;
+            m_translation.replaced =
+                translateWindows(TranslationTable(*lines), m_translated, &m_translation.missing);
+        }
+    }
     // Field lists from the translated captions, then the pages fill their boxes.
     m_captions->refresh(std::move(regions), std::move(countries));
 }

@@ -4,6 +4,7 @@
 #include "eventsettingspage.h"
 #include "localfolder.h"
 #include "pathdialog.h"
+#include "translator.h"
 
 #include <QList>
 #include <QPointer>
@@ -68,6 +69,14 @@ public:
         std::function<QSize()> screenSize; // default: the window's screen
         QString databaseOnCommandLine;     // opened as the open command opens a file
         UnwrittenQuestion askUnwritten;    // default: askUnwrittenWithMessageBox
+        bool translate = true;             // false: the design captions (English)
+    };
+
+    // What the translation pass at the first showing did.
+    struct Translation {
+        QString file; // the Strings.txt read, empty when none was
+        int replaced = 0;
+        QList<UntranslatedCaption> missing; // captions the file has no line for
     };
 
     TRiridur(OpenEvent &event, Options options, QWidget *parent = nullptr);
@@ -93,6 +102,9 @@ public:
     KeyRouter &keys() { return *m_keys; }
     // After the first showing (step B of start-up).
     bool started() const { return m_started; }
+    const Translation &translation() const { return m_translation; }
+    // The windows the translation pass walks, in its order: this one first.
+    const QList<QWidget *> &translatedWindows() const { return m_translated; }
 
     // The message captions, field lists and choice lists, for the pages to read: built from
     // the Strings page and the Local folder at the first showing (captionsChanged).
@@ -181,6 +193,7 @@ private:
     OpenEvent &m_event;
     Options m_options;
     QList<QWidget *> m_translated;
+    Translation m_translation;
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;

@@ -11,17 +11,37 @@
 #include <typeinfo>
 
 namespace {
+// The object names from the window down to the control; unnamed parents are left out, an
+// unnamed control is named by its class.
+QString placeOf(const QWidget *control, const QWidget *window) {
+    QStringList names;
+    for (const QWidget *w = control; w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty())
+            names.prepend(w->objectName());
+        else if (w == control)
+            names.prepend(QString::fromLatin1(w->metaObject()->className()));
+        if (w == window)
+            break;
+    }
+    return names.join(u'/');
+}
+
 // Qt counterparts of the translated control classes, compared exactly: a subclass (a clickable
-// clock panel, a name tag) keeps its text.
-bool translate(const TranslationTable &table, QWidget *w) {
+// clock panel, a name tag) keeps its text. Returns whether the caption was replaced; a
+// caption that found no line goes to `missing`.
+bool translate(const TranslationTable &table, QWidget *w, const QWidget *window,
+               QList<UntranslatedCaption> *missing) {
     // The dynamic C++ type: a subclass without its own meta-object still counts as derived.
     const std::type_info &type = typeid(*w);
     auto replace = [&](const QString &caption, auto apply) {
         if (caption.isEmpty())
             return false;
         const QString text = table.lookup(caption);
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            if (missing)
+                missing->append({placeOf(w, window), caption});
             return false;
+        }
         apply(text);
         return true;
     };
@@ -45,7 +65,8 @@ bool translate(const TranslationTable &table, QWidget *w) {
 }
 } // namespace
 
-int translateWindows(const TranslationTable &table, const QList<QWidget *> &windows) {
+int translateWindows(const TranslationTable &table, const QList<QWidget *> &windows,
+                     QList<UntranslatedCaption> *missing) {
     int replaced = 0;
     try {
         for (QWidget *window : windows) {
@@ -53,7 +74,7 @@ int translateWindows(const TranslationTable &table, const QList<QWidget *> &wind
                 continue;
             const QList<QWidget *> controls = window->findChildren<QWidget *>();
             for (QWidget *control : controls)
-                replaced += translate(table, control) ? 1 : 0;
+                replaced += translate(table, control, window, missing) ? 1 : 0;
         }
     } catch (const std::exception &) {
         // The rest of the pass is skipped, as when the file could not be read.

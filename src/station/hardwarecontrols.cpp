@@ -256,8 +256,8 @@ QGroupBox *HardwarePage::buildSpecCard() {
                                void (HardwarePage::*slot)()) {
         QToolButton *b = button(name, caption, slot);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        // The caption with a little room: a column at the least width has no more.
-        b->setFixedWidth(qMax(ControlHeight, b->fontMetrics().horizontalAdvance(caption) + 16));
+        // As wide as its caption: no fixed or least width, so that its size hint (which
+        // follows a translated caption) is what the row folds by.
         return b;
     };
     // Index, value and button in a line; on a narrow column the button goes below.

@@ -47,6 +47,8 @@ HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pu
     buildControls();
     showActiveSpeeds();
     connect(&m_captions, &Captions::captionsChanged, this, &HardwarePage::showActiveSpeeds);
+    // The translation came before: rows fold again for the translated captions.
+    connect(&m_captions, &Captions::captionsChanged, this, &HardwarePage::layoutPanels);
 
     m_readerTimer = new QTimer(this);
     m_readerTimer->setObjectName(QStringLiteral("PermReader"));
