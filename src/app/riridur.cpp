@@ -14,6 +14,7 @@
 #include "startpage.h"
 #include "storedsettings.h"
 #include "stringspage.h"
+#include "summarypanel.h"
 #include "timeofday.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
@@ -299,6 +300,19 @@ void TRiridur::installCompetitorsPage() {
             &ShownList::noteChanges);
     connect(&m_event, &OpenEvent::competitorsChanged, page, &CompetitorsPage::CompFindChange);
     connect(&m_event, &OpenEvent::currentDayChanged, page, &CompetitorsPage::CompFindChange);
+    // The summary table in the right half, rebuilt whenever the competitors change; its
+    // clicks filter the list, and its row field shows in the list's rows.
+    auto *summary = new SummaryPanel(m_event.table(), page->shownList(), *m_captions);
+    page->setSummaryPanel(summary);
+    m_summaryPanel = summary;
+    page->setExtraField(summary->rowField());
+    connect(&m_event, &OpenEvent::competitorsChanged, summary, &SummaryPanel::InRowsCBChange);
+    connect(&m_event, &OpenEvent::currentDayChanged, summary, &SummaryPanel::InRowsCBChange);
+    connect(summary, &SummaryPanel::rowFieldChanged, page, &CompetitorsPage::setExtraField);
+    connect(summary, &SummaryPanel::searchFocusWanted, this, [this, page] {
+        if (currentPage() == CompetitorsTS)
+            page->searchBox()->setFocus();
+    });
     m_keys->routeEnter(page->searchBox(), [page] { page->requestEdit(false); });
     m_keys->routeEnter(page->list(), [page] { page->requestEdit(false); });
     m_keys->routeFunctionKey(

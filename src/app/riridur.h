@@ -15,6 +15,7 @@
 
 class ClockPanel;
 class CompetitorsPage;
+class SummaryPanel;
 class EventSettingsPage;
 class HardwarePage;
 class JournalDebugPage;
@@ -89,6 +90,8 @@ public:
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
     StartPage *startPage() const { return m_startPage; }
     CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
+    // The summary table of the competitors page; its InRowsCBChange() rebuilds it.
+    SummaryPanel *summaryPanel() const { return m_summaryPanel; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -221,4 +224,5 @@ private:
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
     CompetitorsPage *m_competitorsPage = nullptr;
+    SummaryPanel *m_summaryPanel = nullptr;
 };

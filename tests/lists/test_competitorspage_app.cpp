@@ -5,6 +5,7 @@
 #include "competitorlistmodel.h"
 #include "competitorspage.h"
 #include "competlist.h"
+#include "summarypanel.h"
 #include "testhome.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
     void enterDoubleClickAndBadgeAskForTheEditor();
     void controlsFollowSettingsChangedFromCode();
     void keyboardButtonWhileSearching();
+    void summaryClicksFilterTheList();
 };
 
 void TestCompetitorsPageInWindow::openedWithTheDatabaseSortedByNumber() {
@@ -360,6 +362,39 @@ void TestCompetitorsPageInWindow::keyboardButtonWhileSearching() {
     p.page->searchBox()->setFocus();
     QVERIFY(button->isVisible());
     QVERIFY(!keyboard->isVisible());
+}
+
+// The summary table in the right half, built from the loaded database: clubs by class (rows
+// Azimut, Lynx, Oka; columns M21, M35, W21 after the totals).
+void TestCompetitorsPageInWindow::summaryClicksFilterTheList() {
+    PageTerminal p;
+    SummaryPanel *summary = p.t->window->summaryPanel();
+    QVERIFY(summary);
+    QCOMPARE(p.page->summaryPanel(), summary);
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->model().summary().cell(1, 1), QStringLiteral("5"));
+    QCOMPARE(p.page->list()->drawItem()->extraField(), QStringLiteral("TEAM"));
+
+    SummaryGrid *grid = summary->grid();
+    const QModelIndex okaM21 = summary->model().indexOfCell(4, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(okaM21).center());
+    QCOMPARE(p.shownNumbers(), QStringList({"2", "10"}));
+    QCOMPARE(p.page->searchBox()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), p.page->searchBox());
+    QCOMPARE(p.page->countBadge()->text(), QStringLiteral("2"));
+    QCOMPARE(p.page->countBadge()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+
+    // A row header: the club's competitors.
+    QHeaderView *side = grid->verticalHeader();
+    QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                      QPoint(side->width() / 2, side->sectionViewportPosition(2) + 4));
+    QCOMPARE(p.shownNumbers(), QStringList({"9", "11"}));
+
+    // A new row field: the list rows show it.
+    summary->rowsBox()->setCurrentIndex(
+        int(p.t->window->captions().fieldLists().FieldKeys().indexOf(QStringLiteral("ZABEG"))));
+    QCOMPARE(p.page->list()->drawItem()->extraField(), QStringLiteral("ZABEG"));
+    QCOMPARE(summary->model().summary().rowValues(), QStringList({" ", "1", "2"}));
 }
 
 QTEST_MAIN(TestCompetitorsPageInWindow)
