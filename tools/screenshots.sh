@@ -55,6 +55,43 @@ mkdir -p "$OUT"
 OUT_ABS=$(cd "$OUT" && pwd)
 xvfb-run -a -s "-screen 0 1920x1920x24" \
     "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS" "$DB"
-count=$(find "$OUT_ABS" -maxdepth 1 -name '*.png' | wc -l)
+
+# The same pages on an event of realistic size: 800 competitors in 20 classes from 60 clubs,
+# written straight into a database file (a compacted journal of one day). The clubs are twenty
+# names alone or with one of two towns.
+BIG="$WORK/Big.riridur"
+awk 'BEGIN {
+    srand(20261221)
+    split("Иванов Смирнов Кузнецов Попов Васильев Петров Соколов Михайлов Новиков Фёдоров Морозов Волков Алексеев Лебедев Семёнов Егоров Павлов Козлов Степанов Николаев Орлов Андреев Макаров Никитин Захаров Константинопольский", sur, " ")
+    split("Александр Дмитрий Максим Сергей Андрей Алексей Артём Илья Кирилл Михаил Никита Матвей Роман Егор Арсений Иван Денис Евгений Тимофей Владислав", men, " ")
+    split("Анна Мария Елена Ольга Наталья Татьяна Ирина Екатерина Светлана Юлия Дарья Алина Ксения Полина Виктория Софья Варвара Вера Зоя Любовь", women, " ")
+    n = split("М10 Ж10 М12 Ж12 М14 Ж14 М16 Ж16 М18 Ж18 М21 Ж21 М35 Ж35 М45 Ж45 М55 Ж55 М65 Ж65", cls, " ")
+    split("Азимут Вертикаль Ориент Маршрут Спартак Динамо Турист Горизонт Меридиан Тайга Компас Кварц Север Юность Старт Лидер Восход Радуга Пеленг Легенда", c1, " ")
+    split("Тверь Псков", c2, " ")
+    split("1р 2р 3р КМС МС б/р", q, " ")
+    printf "\357\273\277h000000\tv5.01\t1\t1\t0\tDirector\tSecretary\r\n"
+    printf "t000000\tЧемпионат области\r\nu000001\tСпринт\t01.05\tПарк\t\r\n"
+    for (i = 0; i < 800; i++) {
+        k = int(rand() * n) + 1
+        c = cls[k]
+        female = c ~ /^Ж/
+        s = sur[int(rand() * 26) + 1]
+        if (female && !sub(/ий$/, "ая", s)) s = s "а"
+        name = female ? women[int(rand() * 20) + 1] : men[int(rand() * 20) + 1]
+        j = int(rand() * 60)
+        club = c1[j % 20 + 1]
+        if (j >= 20) club = club " " c2[int(j / 20)]
+        year = 1950 + int(rand() * 66)
+        start = 600 + int(rand() * 180)
+        group = rand() < 0.3 ? " " : int(rand() * 30) + 1
+        printf "c%06d\t%d\t%s\t%s\t%s\t%s\t \t%d\t%s\t \t500\t \t \t \t \t \t \t%02d:%02d:00\t%s\t \t \r\n", i, 101 + i, c, s, name, club, year, q[int(rand() * 6) + 1], int(start / 60), start % 60, group
+    }
+}' >"$BIG"
+mkdir -p "$OUT_ABS/event800"
+printf '[General]\nFileName=%s\nPage=4\n' "$BIG" >"$XDG_CONFIG_HOME/Orvanta.conf"
+xvfb-run -a -s "-screen 0 1920x1920x24" \
+    "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS/event800" "$BIG"
+
+count=$(find "$OUT_ABS" -name '*.png' | wc -l)
 echo "$count screenshots in $OUT"
 [ "$count" -gt 0 ]

@@ -31,6 +31,35 @@ QIcon resetIcon() {
     return QIcon(pixmap);
 }
 
+// The pictures of the copy and paste buttons, whose captions stay empty unless they name the
+// file variant.
+QIcon sheetsIcon(bool paste) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1F, 0x3A, 0x5F), 2));
+    if (paste) {
+        // A clipboard with a sheet on it.
+        p.setBrush(QColor(0xE0, 0xB0, 0x70));
+        p.drawRoundedRect(QRectF(5, 5, 20, 24), 2, 2);
+        p.setBrush(QColor(0x90, 0x90, 0x90));
+        p.drawRect(QRectF(11, 2, 8, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(13, 12, 16, 18));
+    } else {
+        // Two sheets, one over the other.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 3, 16, 20));
+        p.drawRect(QRectF(12, 9, 16, 20));
+    }
+    p.setPen(QPen(QColor(0x1F, 0x3A, 0x5F), 1.5));
+    const int x = paste ? 16 : 15;
+    for (int y : {16, 20, 24})
+        p.drawLine(x, y, x + 10, y);
+    return QIcon(pixmap);
+}
+
 void setRgbText(QWidget *w, QPalette::ColorRole role, unsigned rgb) {
     QPalette palette = w->palette();
     palette.setColor(role, QColor::fromRgb(rgb));
@@ -103,10 +132,15 @@ void CompetitorsPage::buildList(QVBoxLayout *column) {
     auto *top = new QHBoxLayout;
     top->setSpacing(4);
     // The later tools' buttons have their places now and act once their windows exist.
-    top->addWidget(
-        makeButton("LBcopy", QStringLiteral("Copy"), QStringLiteral("Copy the list"), left));
-    top->addWidget(
-        makeButton("LBpaste", QStringLiteral("Paste"), QStringLiteral("Paste competitors"), left));
+    for (const bool paste : {false, true}) {
+        QToolButton *b = makeButton(
+            paste ? "LBpaste" : "LBcopy", QString(),
+            paste ? QStringLiteral("Paste competitors") : QStringLiteral("Copy the list"), left);
+        b->setIcon(sheetsIcon(paste));
+        b->setIconSize(QSize(28, 28));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        top->addWidget(b);
+    }
     top->addWidget(makeButton("Draw", QStringLiteral("Draw"), QStringLiteral("Start draw"), left));
     top->addWidget(
         makeButton("PrintList", QStringLiteral("List"), QStringLiteral("List output"), left));

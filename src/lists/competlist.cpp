@@ -119,15 +119,21 @@ void CompetListDrawItem::paint(QPainter *painter, const QStyleOptionViewItem &op
     draw(cls, fitted(cls, 2 * h / 5, h, true), left + m, h / 6, 0);
     left += h + m;
 
-    const QFont small = withPoints(base, h / 5);
-    draw(yearLine(row), small, left + m, h / 10, 0);
-    QFont club = small;
-    club.setItalic(true);
-    draw(field("TEAM"), club, left + m, 6 * h / 11, 0);
-
     const QFont time = withPoints(base, h / 4);
     const QFontMetrics timeMetrics(time);
     const int startLeft = r.right() - 3 * timeMetrics.horizontalAdvance(kTimeWidth) - 8 * m;
+
+    // The year line and the club have no size limit; a long one ends in "…" before the start
+    // time rather than running under it.
+    const int room = startLeft - m - (left + m);
+    const QFont small = withPoints(base, h / 5);
+    draw(QFontMetrics(small).elidedText(yearLine(row), Qt::ElideRight, room), small, left + m,
+         h / 10, 0);
+    QFont club = small;
+    club.setItalic(true);
+    draw(QFontMetrics(club).elidedText(field("TEAM"), Qt::ElideRight, room), club, left + m,
+         6 * h / 11, 0);
+
     draw(field("START"), time, startLeft, h / 2 / 10, 0);
     const QString group = field("ZABEG");
     if (!blank(group)) {
@@ -171,7 +177,8 @@ QRect CompetList::rowRect(int row) const {
 }
 
 void CompetList::resizeEvent(QResizeEvent *event) {
-    const int height = qMax(1, event->size().width() / 12);
+    // Also told for the viewport's size: the list's own width counts.
+    const int height = qMax(1, width() / 12);
     if (height != m_rowHeight) {
         m_rowHeight = height;
         doItemsLayout();
