@@ -71,6 +71,13 @@ SimulatedStation *OpenEvent::simulatedStation() const {
     return dynamic_cast<SimulatedStation *>(m_transport.get());
 }
 
+void OpenEvent::reportChanges(const CompetitorChanges &rows) {
+    deliver([this, rows] {
+        Q_EMIT competitorRowsChanged(rows);
+        Q_EMIT competitorsChanged();
+    });
+}
+
 void OpenEvent::deliver(std::function<void()> emitIt) {
     // m_workRunning is set before the worker starts and cleared after its join, so the worker
     // reads it safely; the receivers of the signals live on this thread and must not run while

@@ -70,6 +70,9 @@ public:
     // there, else (from a command of runJournalWork) handed over, with the worker waiting. What
     // a command needs of the windows (a path dialog) goes through here.
     void runOnEventThread(const std::function<void()> &call);
+    // Tells the views what this terminal changed itself (a flush reports only the lines of
+    // others): competitorRowsChanged with `rows`, then competitorsChanged.
+    void reportChanges(const CompetitorChanges &rows);
 
 Q_SIGNALS:
     void currentDayChanged(int day);

@@ -137,6 +137,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     m_event.panelClock().setShown(m_clockPanel->text());
     installStartPage();
     installCompetitorsPage();
+    installBulkTools();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);

@@ -33,6 +33,8 @@ class TouchKeyb;
 class TLateCompetitors;
 class TSetUnitMonitor;
 class TStartClock;
+class TCSetNumb;
+class TDrawWnd;
 
 // What to do with changes the database file does not hold yet (TEventJournal::Unwritten) before
 // another database takes the event's place or the window closes.
@@ -92,6 +94,9 @@ public:
     CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
     // The summary table of the competitors page; its InRowsCBChange() rebuilds it.
     SummaryPanel *summaryPanel() const { return m_summaryPanel; }
+    // The competitors page's number and draw windows.
+    TCSetNumb *setNumbersWindow() const { return m_setNumb; }
+    TDrawWnd *drawWindow() const { return m_drawWnd; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -147,6 +152,10 @@ public Q_SLOTS:
     void FileNewClick();
     void FileOpenClick();
     void BaseFilenameClick();
+    // The competitors page's number button: numbers for the shown list, then a compaction.
+    void SetNumbersClick();
+    // The competitors page's draw button: the draw window, then the views follow.
+    void DrawClick();
     // Opens a database file as the open command does once its dialog is answered (and the
     // question about unwritten changes, if any).
     void openDatabase(const QString &path);
@@ -172,6 +181,7 @@ private:
     void installHardwarePage();
     void installStartPage();
     void installCompetitorsPage();
+    void installBulkTools();
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -225,4 +235,6 @@ private:
     StartPage *m_startPage = nullptr;
     CompetitorsPage *m_competitorsPage = nullptr;
     SummaryPanel *m_summaryPanel = nullptr;
+    TCSetNumb *m_setNumb = nullptr;
+    TDrawWnd *m_drawWnd = nullptr;
 };

@@ -16,3 +16,7 @@ target_sources(orvanta_lists_ui PRIVATE competlist.h competlist.cpp competitorsp
 # --- summary table ---
 target_sources(orvanta_lists_ui PRIVATE summarypanel.h summarypanel.cpp)
 # --- end summary table ---
+
+# --- number window ---
+target_sources(orvanta_lists_ui PRIVATE setnumberswindow.h setnumberswindow.cpp)
+# --- end number window ---
