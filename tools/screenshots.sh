@@ -5,7 +5,8 @@
 # event with orvanta-cli, and starts the terminal under Xvfb on the virtual station with the
 # hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768
 # and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware and
-# settings pages also with the on-screen keyboard, and the set-up count-down, then exits. The
+# settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
+# course editor and its start in the control point editor, then exits. The
 # user's own settings are not touched (a temporary home is used).
 set -e
 cd "$(dirname "$0")/.."

@@ -1,18 +1,16 @@
 #include "icons.h"
 
+#include "paintedicon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-constexpr int Size = 48; // logical size; drawn at twice the resolution
-const QColor Ink(0x1F, 0x3A, 0x5F);
-const QColor Accent(0xE0, 0x6C, 0x00);
-const QColor Light(0xFF, 0xFF, 0xFF);
-
-QPen pen(const QColor &c, qreal width = 3) {
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+using IconStyle::Accent;
+using IconStyle::Ink;
+using IconStyle::Light;
+using IconStyle::pen;
 
 void drawStart(QPainter &p) {
     // A stopwatch.
@@ -42,7 +40,7 @@ void drawFinish(QPainter &p) {
 void drawHardware(QPainter &p) {
     // The master station with a card laid on it.
     p.setPen(pen(Ink));
-    p.setBrush(QColor(0xDD, 0xE6, 0xF0));
+    p.setBrush(IconStyle::Tint);
     p.drawRoundedRect(QRectF(7, 20, 34, 20), 4, 4);
     p.setBrush(Accent);
     p.setPen(pen(Accent, 2));
@@ -55,7 +53,7 @@ void drawHardware(QPainter &p) {
 
 void drawCourses(QPainter &p) {
     // A course drawn as on a map: start triangle, legs, control circles, finish.
-    p.setPen(pen(QColor(0xB0, 0x1E, 0x8E), 2.5));
+    p.setPen(pen(IconStyle::Course, 2.5));
     p.setBrush(Qt::NoBrush);
     QPainterPath triangle;
     triangle.moveTo(10, 8);
@@ -75,7 +73,7 @@ void drawCompetitors(QPainter &p) {
     p.setBrush(Light);
     p.drawEllipse(QPointF(31, 15), 6, 6);
     p.drawChord(QRectF(20, 24, 22, 22), 0, 180 * 16);
-    p.setBrush(QColor(0xDD, 0xE6, 0xF0));
+    p.setBrush(IconStyle::Tint);
     p.drawEllipse(QPointF(17, 17), 7, 7);
     p.drawChord(QRectF(4, 27, 26, 26), 0, 180 * 16);
 }
@@ -83,7 +81,7 @@ void drawCompetitors(QPainter &p) {
 void drawEventSettings(QPainter &p) {
     // A gear.
     p.setPen(pen(Ink, 2.5));
-    p.setBrush(QColor(0xDD, 0xE6, 0xF0));
+    p.setBrush(IconStyle::Tint);
     const QPointF c(24, 24);
     for (int i = 0; i < 8; ++i) {
         p.save();
@@ -155,53 +153,37 @@ void drawKeyboard(QPainter &p) {
 } // namespace
 
 QIcon topBarIcon(TopBarIcon which) {
-    QPixmap pixmap(Size * 2, Size * 2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    switch (which) {
-    case TopBarIcon::Start:
-        drawStart(p);
-        break;
-    case TopBarIcon::Finish:
-        drawFinish(p);
-        break;
-    case TopBarIcon::Hardware:
-        drawHardware(p);
-        break;
-    case TopBarIcon::Courses:
-        drawCourses(p);
-        break;
-    case TopBarIcon::Competitors:
-        drawCompetitors(p);
-        break;
-    case TopBarIcon::EventSettings:
-        drawEventSettings(p);
-        break;
-    case TopBarIcon::NewBase:
-        drawNewBase(p);
-        break;
-    case TopBarIcon::OpenBase:
-        drawOpenBase(p);
-        break;
-    case TopBarIcon::Keyboard:
-        drawKeyboard(p);
-        break;
-    }
-    p.end();
-    // A disabled button shows the same picture faded.
-    QPixmap faded(pixmap.size());
-    faded.fill(Qt::transparent);
-    QPainter f(&faded);
-    f.setOpacity(0.3);
-    f.drawPixmap(0, 0, pixmap);
-    f.end();
-    pixmap.setDevicePixelRatio(2);
-    faded.setDevicePixelRatio(2);
-    QIcon icon(pixmap);
-    icon.addPixmap(faded, QIcon::Disabled);
-    return icon;
+    return paintedIcon([which](QPainter &p) {
+        switch (which) {
+        case TopBarIcon::Start:
+            drawStart(p);
+            break;
+        case TopBarIcon::Finish:
+            drawFinish(p);
+            break;
+        case TopBarIcon::Hardware:
+            drawHardware(p);
+            break;
+        case TopBarIcon::Courses:
+            drawCourses(p);
+            break;
+        case TopBarIcon::Competitors:
+            drawCompetitors(p);
+            break;
+        case TopBarIcon::EventSettings:
+            drawEventSettings(p);
+            break;
+        case TopBarIcon::NewBase:
+            drawNewBase(p);
+            break;
+        case TopBarIcon::OpenBase:
+            drawOpenBase(p);
+            break;
+        case TopBarIcon::Keyboard:
+            drawKeyboard(p);
+            break;
+        }
+    });
 }
 
 QIcon appIcon() {

@@ -2,6 +2,9 @@
 
 #include "competitorspage.h"
 #include "competlist.h"
+#include "courseeditor.h"
+#include "coursespage.h"
+#include "cpointeditor.h"
 #include "hardwarepage.h"
 #include "icons.h"
 #include "journaldebugpage.h"
@@ -138,6 +141,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     installStartPage();
     installCompetitorsPage();
     installBulkTools();
+    installCoursesPage();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -330,6 +334,27 @@ void TRiridur::installCompetitorsPage() {
     });
 }
 
+void TRiridur::installCoursesPage() {
+    m_coursesPage = new CoursesPage;
+    replacePage(CoursesTS, m_coursesPage);
+}
+
+void TRiridur::setCourseEditors(TCourseEditor *course, TCPointEditor *point) {
+    m_coursesPage->setCourseEditor(course);
+    if (course)
+        course->setPointEditor(point);
+    m_courseEditors = {course, point};
+}
+
+QList<QWidget *> TRiridur::translatedWindows() const {
+    // The course editors come last, whenever the windows before them were handed in.
+    QList<QWidget *> windows = m_translated;
+    for (const QPointer<QWidget> &editor : m_courseEditors)
+        if (editor)
+            windows.append(editor.data());
+    return windows;
+}
+
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
     m_startPage->setStartWindows(late, bigClock);
     if (bigClock)
@@ -424,8 +449,8 @@ void TRiridur::readLocalFiles() {
     if (!strings.isEmpty()) {
         if (auto lines = LocalFolder::readTextLines(strings)) {
             m_translation.file = strings;
-            m_translation.replaced =
-                translateWindows(TranslationTable(*lines), m_translated, &m_translation.missing);
+            m_translation.replaced = translateWindows(TranslationTable(*lines), translatedWindows(),
+                                                      &m_translation.missing);
         }
     }
     // Field lists from the translated captions, then the pages fill their boxes.

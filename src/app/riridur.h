@@ -16,6 +16,7 @@
 class ClockPanel;
 class CompetitorsPage;
 class SummaryPanel;
+class CoursesPage;
 class EventSettingsPage;
 class HardwarePage;
 class JournalDebugPage;
@@ -30,6 +31,8 @@ class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
+class TCPointEditor;
+class TCourseEditor;
 class TLateCompetitors;
 class TSetUnitMonitor;
 class TStartClock;
@@ -97,6 +100,7 @@ public:
     // The competitors page's number and draw windows.
     TCSetNumb *setNumbersWindow() const { return m_setNumb; }
     TDrawWnd *drawWindow() const { return m_drawWnd; }
+    CoursesPage *coursesPage() const { return m_coursesPage; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -111,8 +115,9 @@ public:
     // After the first showing (step B of start-up).
     bool started() const { return m_started; }
     const Translation &translation() const { return m_translation; }
-    // The windows the translation pass walks, in its order: this one first.
-    const QList<QWidget *> &translatedWindows() const { return m_translated; }
+    // The windows the translation pass walks, in its order: this one first, the course
+    // editors last.
+    QList<QWidget *> translatedWindows() const;
 
     // The message captions, field lists and choice lists, for the pages to read: built from
     // the Strings page and the Local folder at the first showing (captionsChanged).
@@ -130,6 +135,9 @@ public:
     // The latecomers dialog and the big start clock, created right after this one: the start
     // page opens and switches them, the main clock sets the big clock's time.
     void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
+    // The course editor and the control point editor, created last: the courses page opens
+    // them, and they are the last windows translated, in that order.
+    void setCourseEditors(TCourseEditor *course, TCPointEditor *point);
 
     // JournalCommands
     JournalResult runJournal(const std::function<JournalResult()> &command) override;
@@ -182,6 +190,7 @@ private:
     void installStartPage();
     void installCompetitorsPage();
     void installBulkTools();
+    void installCoursesPage();
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -237,4 +246,6 @@ private:
     SummaryPanel *m_summaryPanel = nullptr;
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
+    CoursesPage *m_coursesPage = nullptr;
+    QList<QPointer<QWidget>> m_courseEditors;
 };

@@ -1,5 +1,8 @@
 #include "screenshots.h"
 
+#include "courseeditor.h"
+#include "coursespage.h"
+#include "cpointeditor.h"
 #include "icons.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
@@ -72,6 +75,21 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
             ok = shoot(window, out.filePath(name)) && ok;
             window.touchKeyboard()->hide();
             window.FormResize();
+        }
+        if (TCourseEditor *course = window.coursesPage()->courseEditor()) {
+            // A new course, then its start in the point editor, each over the courses page.
+            window.showPage(TRiridur::CoursesTS);
+            course->prepareNewCourse();
+            course->show();
+            const QString prefix = QLatin1String(layout.name) + QLatin1Char('-');
+            ok = shoot(*course, out.filePath(prefix + QStringLiteral("course-editor.png"))) && ok;
+            if (TCPointEditor *point = course->pointEditor()) {
+                point->preparePoint(0, int(course->points().size()));
+                point->show();
+                ok = shoot(*point, out.filePath(prefix + QStringLiteral("point-editor.png"))) && ok;
+                point->hide();
+            }
+            course->hide();
         }
         if (monitor) {
             monitor->showSetUp(QStringLiteral("Control 239"), QStringLiteral("23:59:59"),

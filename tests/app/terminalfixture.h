@@ -5,6 +5,7 @@
 // path dialog the test answers.
 
 #include "eventpump.h"
+#include "modalanswer.h"
 #include "openevent.h"
 #include "riridur.h"
 #include "simulatedstation.h"
@@ -117,17 +118,4 @@ inline QByteArray twoDayDatabase() {
     return QByteArray("\xEF\xBB\xBF") + "h000000\tv5.01\t2\t1\t0\tDirector\tSecretary\r\n" +
            "t000000\tSpring cup\r\n" + "u000001\tSprint\t01.05\tPark\t\r\n" +
            "u000002\tMiddle\t02.05\tForest\t\r\n" + competitor + "\r\n";
-}
-
-// Answers the next modal dialog from the event loop: hands it to `answer`, which must close it.
-inline void answerModal(std::function<void(QWidget *)> answer) {
-    QMetaObject::invokeMethod(
-        qApp,
-        [answer] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                answer(modal);
-            else
-                answerModal(answer);
-        },
-        Qt::QueuedConnection);
 }

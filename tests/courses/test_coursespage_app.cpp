@@ -1,0 +1,181 @@
+// The courses page inside the main window: it opens only with a database, its new course
+// button opens the course editor (with its keyboard along the bottom) and the point editor
+// from a point, what is typed there reaches neither the table nor the file, and the translation
+// pass reaches both editors.
+#include "app/terminalfixture.h"
+#include "courseeditor.h"
+#include "coursespage.h"
+#include "cpointeditor.h"
+#include "testhome.h"
+#include "topbar.h"
+#include "touchkeyboard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using Page = TRiridur::Page;
+
+namespace {
+// The editors as the terminal makes them at start-up.
+struct CourseWindows {
+    TouchKeyb *keyboard = new TouchKeyb; // the course editor takes it
+    TCourseEditor course;
+    TCPointEditor point;
+    explicit CourseWindows(TRiridur &window)
+        : course(window.captions(), keyboard, &window)
+        , point(&window) {
+        keyboard->setFixedHeight(TouchKeyb::PanelHeight);
+        window.setCourseEditors(&course, &point);
+    }
+};
+
+QString databaseIn(const QTemporaryDir &dir) {
+    const QString path = dir.filePath(QStringLiteral("event.riridur"));
+    writeFile(path, twoDayDatabase());
+    return path;
+}
+
+void clickCoursesButton(TerminalFixture &t) {
+    QTest::mouseClick(t.window->pageButton(Page::CoursesTS), Qt::LeftButton);
+}
+} // namespace
+
+class CoursesPageTest : public QObject {
+    Q_OBJECT
+    TestHome m_home;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_home.enter()); }
+    void init() { storedSettings().clear(); }
+
+    void pageOpensOnlyWithADatabase() {
+        TerminalFixture none;
+        none.start();
+        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+        clickCoursesButton(none);
+        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+        none.window->CoursesTabSheetClick();
+        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+
+        QTemporaryDir dir;
+        TerminalFixture open({}, QSize(1366, 768), databaseIn(dir));
+        open.start();
+        QVERIFY(open.event->journal().IsOpen());
+        clickCoursesButton(open);
+        QCOMPARE(open.window->currentPage(), int(Page::CoursesTS));
+        QCOMPARE(open.window->page(Page::CoursesTS), open.window->coursesPage());
+        QVERIFY(open.window->pageButton(Page::CoursesTS)->isCurrent());
+        QVERIFY(open.window->coursesPage()->addCourseButton()->isVisible());
+        QVERIFY(!open.window->coursesPage()->importButton()->isEnabled());
+    }
+
+    void newCourseIsTypedAndForgotten() {
+        QTemporaryDir dir;
+        const QString path = databaseIn(dir);
+        TerminalFixture t({}, QSize(1366, 768), path);
+        CourseWindows editors(*t.window);
+        t.start();
+        const QByteArray before = readFile(path);
+        const int competitors = t.event->table().Count();
+        clickCoursesButton(t);
+
+        bool sawEditor = false;
+        bool sawPoint = false;
+        answerModal([&](QWidget *modal) {
+            // A failed check leaves the lambda: the editor is closed all the same.
+            const auto close = qScopeGuard([modal] { modal->close(); });
+            QCOMPARE(modal, &editors.course);
+            // Offscreen, no window manager makes the dialog the active window.
+            QApplication::setActiveWindow(modal);
+            sawEditor = true;
+            // The keyboard spans the bottom of the editor.
+            QCOMPARE(editors.keyboard->parentWidget(), &editors.course);
+            QVERIFY(editors.keyboard->isVisible());
+            QCOMPARE(editors.keyboard->geometry().bottom(), editors.course.rect().bottom());
+            QCOMPARE(editors.keyboard->width(), editors.course.width());
+
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("M21"));
+            QCOMPARE(editors.course.field(QStringLiteral("CLASS"))->text(), QStringLiteral("M21"));
+            answerWhenOnTop(&editors.point, [&] {
+                const auto close = qScopeGuard([&] { editors.point.close(); });
+                sawPoint = true;
+                QCOMPARE(editors.point.typeBox()->currentText(), QStringLiteral("Start"));
+                QTest::keyClicks(editors.point.nameBox(), QStringLiteral("S1"));
+                QTest::keyClicks(editors.point.xBox(), QStringLiteral("120"));
+            });
+            QListView *list = editors.course.pointList();
+            const QPoint s1 = list->visualRect(list->model()->index(0, 0)).center();
+            // A double click: the press and release of the first click, then the second.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, s1);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, s1);
+            QLineEdit *limit = editors.course.field(QStringLiteral("TIMELIMIT"));
+            limit->setFocus();
+            QTest::keyClicks(limit, QStringLiteral("90"));
+            QTest::keyClick(limit, Qt::Key_Return);
+            QVERIFY(!modal->isVisible());
+        });
+        QTest::mouseClick(t.window->coursesPage()->addCourseButton(), Qt::LeftButton);
+        QVERIFY(sawEditor);
+        QVERIFY(sawPoint);
+        QVERIFY(!editors.course.isVisible());
+        // Nothing reached the event.
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(t.event->table().Count(), competitors);
+        QVERIFY(!t.event->journal().UnwrittenChanges().any());
+
+        // The next new course starts empty again.
+        bool emptyAgain = false;
+        answerModal([&](QWidget *modal) {
+            const auto close = qScopeGuard([modal] { modal->close(); });
+            // Offscreen, no window manager makes the dialog the active window.
+            QApplication::setActiveWindow(modal);
+            QCOMPARE(editors.course.field(QStringLiteral("CLASS"))->text(), QString());
+            QCOMPARE(editors.course.field(QStringLiteral("TIMELIMIT"))->text(), QString());
+            emptyAgain = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!modal->isVisible());
+        });
+        QTest::mouseClick(t.window->coursesPage()->addCourseButton(), Qt::LeftButton);
+        QVERIFY(emptyAgain);
+        QVERIFY(!editors.course.isVisible());
+    }
+
+    void translationReachesBothEditors() {
+        QTemporaryDir local;
+        writeFile(local.filePath(QStringLiteral("Strings.txt")),
+                  QStringLiteral("\xFEFF"
+                                 "Time limit=Контрольное время\r\n"
+                                 "Start=Старт\r\n"
+                                 "X-coordinate=Координата X\r\n"
+                                 "New course=Новая дистанция\r\n"
+                                 "Line course;Score course=Линейная;Выбор\r\n")
+                      .toUtf8());
+        QTemporaryDir dir;
+        TerminalFixture t({local.path()}, QSize(1366, 768), databaseIn(dir));
+        CourseWindows editors(*t.window);
+        t.start();
+        QCOMPARE(t.window->coursesPage()->addCourseButton()->text(),
+                 QStringLiteral("Новая дистанция"));
+        QCOMPARE(editors.course.findChild<QLabel *>(QStringLiteral("TIMELIMITLabel"))->text(),
+                 QStringLiteral("Контрольное время"));
+        QCOMPARE(editors.course.findChild<QLabel *>(QStringLiteral("CLASSLabel"))->text(),
+                 QStringLiteral("Class"));
+        QCOMPARE(editors.course.typeBox()->itemText(0), QStringLiteral("Линейная"));
+        QCOMPARE(editors.course.typeBox()->itemText(1), QStringLiteral("Выбор"));
+        QCOMPARE(editors.point.findChild<QLabel *>(QStringLiteral("X1Label"))->text(),
+                 QStringLiteral("Координата X"));
+        editors.point.preparePoint(0, 2);
+        QCOMPARE(editors.point.typeBox()->currentText(), QStringLiteral("Старт"));
+        // Window titles stay as designed.
+        editors.course.prepareNewCourse();
+        QCOMPARE(editors.course.windowTitle(), QStringLiteral("Course Editor"));
+    }
+};
+
+QTEST_MAIN(CoursesPageTest)
+#include "test_coursespage_app.moc"
