@@ -291,10 +291,14 @@ void CompetitorsPage::followSettings() {
     m_inFound->setChecked(m_shown.searchInFound());
     m_sort1->setCurrentIndex(int(keys.indexOf(m_shown.sortField())));
     m_sort2->setCurrentIndex(int(keys.indexOf(m_shown.secondSortField())));
-    // Yellow while the next rebuild is to be skipped.
-    m_find->setStyleSheet(m_shown.suppressed()
-                              ? QStringLiteral("QLineEdit { background: #FFFF00; }")
-                              : QStringLiteral("QLineEdit { background: #FFFFFF; }"));
+    // Yellow while the next rebuild is to be skipped (a new sheet only when that changes: the
+    // settings change at every keystroke).
+    const bool yellow = m_shown.suppressed();
+    if (m_find->styleSheet().isEmpty() || yellow != m_findYellow) {
+        m_findYellow = yellow;
+        m_find->setStyleSheet(yellow ? QStringLiteral("QLineEdit { background: #FFFF00; }")
+                                     : QStringLiteral("QLineEdit { background: #FFFFFF; }"));
+    }
 }
 
 void CompetitorsPage::showCount() {

@@ -116,6 +116,7 @@ private:
     QWidget *m_down = nullptr;
     QWidget *m_filterPanel = nullptr;
     QLineEdit *m_find = nullptr;
+    bool m_findYellow = false;
     QToolButton *m_filterOff = nullptr;
     QComboBox *m_field = nullptr;
     QCheckBox *m_wholeCell = nullptr;
