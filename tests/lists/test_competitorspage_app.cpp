@@ -140,6 +140,7 @@ private Q_SLOTS:
     void controlsFollowSettingsChangedFromCode();
     void keyboardButtonWhileSearching();
     void summaryClicksFilterTheList();
+    void listFollowsOtherTerminalsAndAnotherDatabase();
 };
 
 void TestCompetitorsPageInWindow::openedWithTheDatabaseSortedByNumber() {
@@ -395,6 +396,35 @@ void TestCompetitorsPageInWindow::summaryClicksFilterTheList() {
         int(p.t->window->captions().fieldLists().FieldKeys().indexOf(QStringLiteral("ZABEG"))));
     QCOMPARE(p.page->list()->drawItem()->extraField(), QStringLiteral("ZABEG"));
     QCOMPARE(summary->model().summary().rowValues(), QStringList({" ", "1", "2"}));
+}
+
+void TestCompetitorsPageInWindow::listFollowsOtherTerminalsAndAnotherDatabase() {
+    PageTerminal p;
+    QTest::keyClicks(p.page->searchBox(), QStringLiteral("oka"));
+    QCOMPARE(p.shownNumbers(), QStringList({"2", "10"}));
+
+    // Another terminal added a competitor of the club and moved number 10 to another one; a
+    // click on the clock reads its lines.
+    QByteArray file = readFile(p.db);
+    file += competitorLine(6, {"5", "W21", "Petrova", "Olga", "Oka", "10:05:00", " "});
+    file += competitorLine(1, {"10", "M21", "Ivanov", "Petr", "Lynx", "10:00:00", "1"});
+    writeFile(p.db, file);
+    QTest::mouseClick(p.t->window->clockPanel(), Qt::LeftButton);
+    QCOMPARE(p.t->event->table().Count(), 6);
+    QCOMPARE(p.shownNumbers(), QStringList({"2", "5"}));
+    QCOMPARE(p.page->countBadge()->text(), QStringLiteral("2"));
+    QCOMPARE(p.page->searchBox()->text(), QStringLiteral("oka"));
+
+    // Another database: its competitors under the same settings.
+    const QString other = p.dir.filePath(QStringLiteral("other.riridur"));
+    QByteArray db = pageDatabase();
+    db += competitorLine(7, {"7", "M21", "Sokolov", "Ilya", "Oka", "10:07:00", " "});
+    writeFile(other, db);
+    p.t->window->openDatabase(other);
+    QTest::mouseClick(p.t->window->pageButton(Page::CompetitorsTS), Qt::LeftButton);
+    QCOMPARE(p.shownNumbers(), QStringList({"2", "7", "10"}));
+    QTest::mouseClick(p.page->resetButton(), Qt::LeftButton);
+    QCOMPARE(p.page->countBadge()->text(), QStringLiteral("6"));
 }
 
 QTEST_MAIN(TestCompetitorsPageInWindow)
