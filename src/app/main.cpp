@@ -1,8 +1,6 @@
 // orvanta-terminal: the start and entries desk.
 //   orvanta-terminal [--virtual-station] [--language=en|ru] [event.riridur]
 
-#include "courseeditor.h"
-#include "cpointeditor.h"
 #include "icons.h"
 #include "latecompetitors.h"
 #include "openevent.h"
@@ -11,7 +9,6 @@
 #include "setunitmonitor.h"
 #include "simulatedstation.h"
 #include "startclock.h"
-#include "touchkeyboard.h"
 #include "virtualstationwindow.h"
 
 #include <QApplication>
@@ -122,12 +119,6 @@ int main(int argc, char *argv[]) {
         TStartClock startClock;
         startClock.setAttribute(Qt::WA_QuitOnClose, false);
         window.setStartWindows(&lateCompetitors, &startClock);
-        // The course editors are made last; the course editor carries its own keyboard.
-        auto *courseKeyboard = new TouchKeyb;
-        courseKeyboard->setFixedHeight(TouchKeyb::PanelHeight);
-        TCourseEditor courseEditor(window.captions(), courseKeyboard, &window);
-        TCPointEditor pointEditor(&window);
-        window.setCourseEditors(&courseEditor, &pointEditor);
 
         std::unique_ptr<VirtualStationWindow> stationWindow;
         if (SimulatedStation *station = event.simulatedStation()) {

@@ -337,22 +337,16 @@ void TRiridur::installCompetitorsPage() {
 void TRiridur::installCoursesPage() {
     m_coursesPage = new CoursesPage;
     replacePage(CoursesTS, m_coursesPage);
-}
-
-void TRiridur::setCourseEditors(TCourseEditor *course, TCPointEditor *point) {
+    // The editors are windows of their own, made once; the course editor has its own
+    // keyboard. They are the last windows translated.
+    auto *keyboard = new TouchKeyb;
+    keyboard->setFixedHeight(TouchKeyb::PanelHeight);
+    auto *course = new TCourseEditor(*m_captions, keyboard, this);
+    auto *point = new TCPointEditor(this);
+    course->setPointEditor(point);
     m_coursesPage->setCourseEditor(course);
-    if (course)
-        course->setPointEditor(point);
-    m_courseEditors = {course, point};
-}
-
-QList<QWidget *> TRiridur::translatedWindows() const {
-    // The course editors come last, whenever the windows before them were handed in.
-    QList<QWidget *> windows = m_translated;
-    for (const QPointer<QWidget> &editor : m_courseEditors)
-        if (editor)
-            windows.append(editor.data());
-    return windows;
+    addTranslatedWindow(course);
+    addTranslatedWindow(point);
 }
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {

@@ -31,8 +31,6 @@ class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
-class TCPointEditor;
-class TCourseEditor;
 class TLateCompetitors;
 class TSetUnitMonitor;
 class TStartClock;
@@ -115,9 +113,8 @@ public:
     // After the first showing (step B of start-up).
     bool started() const { return m_started; }
     const Translation &translation() const { return m_translation; }
-    // The windows the translation pass walks, in its order: this one first, the course
-    // editors last.
-    QList<QWidget *> translatedWindows() const;
+    // The windows the translation pass walks, in its order: this one first.
+    const QList<QWidget *> &translatedWindows() const { return m_translated; }
 
     // The message captions, field lists and choice lists, for the pages to read: built from
     // the Strings page and the Local folder at the first showing (captionsChanged).
@@ -135,9 +132,6 @@ public:
     // The latecomers dialog and the big start clock, created right after this one: the start
     // page opens and switches them, the main clock sets the big clock's time.
     void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
-    // The course editor and the control point editor, created last: the courses page opens
-    // them, and they are the last windows translated, in that order.
-    void setCourseEditors(TCourseEditor *course, TCPointEditor *point);
 
     // JournalCommands
     JournalResult runJournal(const std::function<JournalResult()> &command) override;
@@ -247,5 +241,4 @@ private:
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
     CoursesPage *m_coursesPage = nullptr;
-    QList<QPointer<QWidget>> m_courseEditors;
 };

@@ -74,7 +74,10 @@ int translateWindows(const TranslationTable &table, const QList<QWidget *> &wind
                 continue;
             const QList<QWidget *> controls = window->findChildren<QWidget *>();
             for (QWidget *control : controls)
-                replaced += translate(table, control, window, missing) ? 1 : 0;
+                // A dialog made a child of this window is a window of its own, translated in
+                // its own turn or not at all.
+                if (control->window() == window)
+                    replaced += translate(table, control, window, missing) ? 1 : 0;
         }
     } catch (const std::exception &) {
         // The rest of the pass is skipped, as when the file could not be read.

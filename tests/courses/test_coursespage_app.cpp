@@ -9,6 +9,7 @@
 #include "testhome.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
+#include "translator.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,17 +22,15 @@
 using Page = TRiridur::Page;
 
 namespace {
-// The editors as the terminal makes them at start-up.
+// The editors the main window made, as the courses page reaches them.
 struct CourseWindows {
-    TouchKeyb *keyboard = new TouchKeyb; // the course editor takes it
-    TCourseEditor course;
-    TCPointEditor point;
+    TCourseEditor &course;
+    TCPointEditor &point;
+    QWidget *keyboard;
     explicit CourseWindows(TRiridur &window)
-        : course(window.captions(), keyboard, &window)
-        , point(&window) {
-        keyboard->setFixedHeight(TouchKeyb::PanelHeight);
-        window.setCourseEditors(&course, &point);
-    }
+        : course(*window.coursesPage()->courseEditor())
+        , point(*course.pointEditor())
+        , keyboard(course.keyboard()) {}
 };
 
 QString databaseIn(const QTemporaryDir &dir) {
@@ -101,6 +100,14 @@ private Q_SLOTS:
 
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("M21"));
             QCOMPARE(editors.course.field(QStringLiteral("CLASS"))->text(), QStringLiteral("M21"));
+            // The keyboard's Enter goes where Enter goes: on to the next box.
+            QToolButton *enter = nullptr;
+            for (QToolButton *key : editors.keyboard->findChildren<QToolButton *>())
+                if (key->text() == QStringLiteral("Enter"))
+                    enter = key;
+            QVERIFY(enter);
+            QTest::mouseClick(enter, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), editors.course.field(QStringLiteral("NUMBER")));
             answerWhenOnTop(&editors.point, [&] {
                 const auto close = qScopeGuard([&] { editors.point.close(); });
                 sawPoint = true;
@@ -143,6 +150,39 @@ private Q_SLOTS:
         QTest::mouseClick(t.window->coursesPage()->addCourseButton(), Qt::LeftButton);
         QVERIFY(emptyAgain);
         QVERIFY(!editors.course.isVisible());
+    }
+
+    void editorsAreTranslatedLast() {
+        TerminalFixture t;
+        CourseWindows editors(*t.window);
+        const QList<QWidget *> windows = t.window->translatedWindows();
+        QVERIFY(windows.size() >= 3);
+        QCOMPARE(windows.constFirst(), t.window.get());
+        QCOMPARE(windows.at(windows.size() - 2), &editors.course);
+        QCOMPARE(windows.constLast(), &editors.point);
+        QVERIFY(qobject_cast<TouchKeyb *>(editors.keyboard));
+        // Dialogs of the main window: they open over it, centred on it.
+        QCOMPARE(editors.course.parentWidget(), t.window.get());
+        QCOMPARE(editors.point.parentWidget(), t.window.get());
+        QVERIFY(editors.course.isWindow());
+    }
+
+    void eachWindowIsTranslatedOnceInItsTurn() {
+        // The editors are child windows of the main window: its turn must leave them to theirs,
+        // or a translated caption would be looked up again.
+        QTemporaryDir local;
+        writeFile(local.filePath(QStringLiteral("Strings.txt")),
+                  QStringLiteral("Time limit=Контрольное время\r\n"
+                                 "Контрольное время=looked up twice\r\n")
+                      .toUtf8());
+        TerminalFixture t({local.path()});
+        CourseWindows editors(*t.window);
+        t.start();
+        QCOMPARE(editors.course.findChild<QLabel *>(QStringLiteral("TIMELIMITLabel"))->text(),
+                 QStringLiteral("Контрольное время"));
+        QCOMPARE(t.window->translation().replaced, 1);
+        for (const UntranslatedCaption &m : t.window->translation().missing)
+            QVERIFY2(m.caption != QStringLiteral("Контрольное время"), qUtf8Printable(m.where));
     }
 
     void translationReachesBothEditors() {
