@@ -42,16 +42,18 @@ EnterAction enterAction(EnterFocus focus);
 // captions become its type choices (the start's for the first point, the finish's for the last),
 // and whether it then shows the name and coordinate panel alone, at that panel's height plus
 // EndPointExtraHeight. An inner point leaves the panels and the height as they were.
+constexpr int EndPointExtraHeight = 150;
 struct PointEditorSetup {
     QStringList typeLabels;
     bool endPoint = false;
+    // The window's height with a name and coordinate panel of `panelSFHeight`, the window
+    // being `currentHeight` high before.
+    int height(int panelSFHeight, int currentHeight) const {
+        return endPoint ? panelSFHeight + EndPointExtraHeight : currentHeight;
+    }
     bool operator==(const PointEditorSetup &) const = default;
 };
 PointEditorSetup pointEditorSetup(int index, int count);
-constexpr int EndPointExtraHeight = 150;
-inline int pointEditorHeight(int panelSFHeight) {
-    return panelSFHeight + EndPointExtraHeight;
-}
 
 // The hidden labels of the control point editor whose captions name the point types.
 inline const QString StartLabel = QStringLiteral("START_L");

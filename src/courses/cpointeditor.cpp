@@ -137,7 +137,7 @@ void TCPointEditor::preparePoint(int index, int count) {
         m_panelFB->hide();
         // The window's least size follows the hidden panel before the height is set.
         layout()->activate();
-        resize(width(), CourseRules::pointEditorHeight(m_panelSF->height()));
+        resize(width(), setup.height(m_panelSF->height(), height()));
     }
     m_type->setCurrentIndex(0);
 }

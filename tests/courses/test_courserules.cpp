@@ -85,37 +85,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<bool>("endPoint");
-        QTest::newRow("start") << 0 << 2 << QStringList{StartLabel} << true;
-        QTest::newRow("finish") << 1 << 2 << QStringList{FinishLabel} << true;
-        QTest::newRow("finish of five") << 4 << 5 << QStringList{FinishLabel} << true;
+        QTest::addColumn<int>("height"); // with a panel 120 high, the window 400 high before
+        QTest::newRow("start") << 0 << 2 << QStringList{StartLabel} << true << 270;
+        QTest::newRow("finish") << 1 << 2 << QStringList{FinishLabel} << true << 270;
+        QTest::newRow("finish of five") << 4 << 5 << QStringList{FinishLabel} << true << 270;
         // An inner point gets no type and leaves the panels and the height alone.
-        QTest::newRow("inner") << 2 << 5 << QStringList{} << false;
+        QTest::newRow("inner") << 2 << 5 << QStringList{} << false << 400;
         QTest::newRow("single point is both")
-            << 0 << 1 << QStringList{StartLabel, FinishLabel} << true;
-        QTest::newRow("none selected") << -1 << 2 << QStringList{} << false;
-        QTest::newRow("past the end") << 2 << 2 << QStringList{} << false;
+            << 0 << 1 << QStringList{StartLabel, FinishLabel} << true << 270;
+        QTest::newRow("none selected") << -1 << 2 << QStringList{} << false << 400;
+        QTest::newRow("past the end") << 2 << 2 << QStringList{} << false << 400;
     }
     void pointEditorSetupByPoint() {
         QFETCH(int, index);
         QFETCH(int, count);
         QFETCH(QStringList, types);
         QFETCH(bool, endPoint);
+        QFETCH(int, height);
         const PointEditorSetup setup = pointEditorSetup(index, count);
         QCOMPARE(setup.typeLabels, types);
         QCOMPARE(setup.endPoint, endPoint);
-    }
-
-    void pointEditorHeightIsPanelPlus150_data() {
-        QTest::addColumn<int>("panel");
-        QTest::addColumn<int>("height");
-        QTest::newRow("design panel") << 150 << 300;
-        QTest::newRow("small") << 0 << 150;
-        QTest::newRow("tall") << 412 << 562;
-    }
-    void pointEditorHeightIsPanelPlus150() {
-        QFETCH(int, panel);
-        QFETCH(int, height);
-        QCOMPARE(pointEditorHeight(panel), height);
+        QCOMPARE(setup.height(120, 400), height);
     }
 
     void modelShowsNamesAndKinds() {
