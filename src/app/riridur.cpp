@@ -443,8 +443,8 @@ void TRiridur::readLocalFiles() {
     if (!strings.isEmpty()) {
         if (auto lines = LocalFolder::readTextLines(strings)) {
             m_translation.file = strings;
-            m_translation.replaced = translateWindows(TranslationTable(*lines), translatedWindows(),
-                                                      &m_translation.missing);
+            m_translation.replaced =
+                translateWindows(TranslationTable(*lines), m_translated, &m_translation.missing);
         }
     }
     // Field lists from the translated captions, then the pages fill their boxes.
