@@ -1,13 +1,24 @@
 // The shown list of the competitors page on an event of 100,000 competitors: a full rebuild
 // (sort keys made for every row), a search keystroke with "Anywhere", a sort change and one
 // changed row, beside a plain pass over the same rows reading the same fourteen fields and a
-// plain sort of the same sort texts by code points, in the same run. Prints the ratios after
-// the runs.
+// plain sort of the same sort texts by code points, in the same run; the summary table by club
+// and class (and by number, its largest shape). The floors of plain text tools run in the same
+// run on a dump of the same event (one journal line per competitor): `grep -c -i` of the
+// keystroke's text and `sort -f` of the lines, under the Russian locale (made with localedef in
+// a temporary folder when the system lacks it), each timed as a whole process. Prints the
+// ratios after the runs.
 #include "competitortable.h"
 #include "eventgenerator.h"
 #include "eventjournal.h"
 #include "fieldlists.h"
 #include "shownlist.h"
+#include "summarytable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +56,64 @@ TCompetitorTable &event() {
 // Nanoseconds per iteration of each measured side, filled by the runs.
 double g_rebuild = 0, g_keystroke = 0, g_inFound = 0, g_sortChange = 0, g_changedRow = 0;
 double g_plainPass = 0, g_plainSort = 0;
+double g_summary = 0, g_grep = 0, g_sortLines = 0;
+
+// The 3-letter text of the keystroke and of grep.
+const QString &keystrokeText() {
+    static const QString text = QStringLiteral("ова");
+    return text;
+}
+
+// The event's dump and the environment the text tools run in.
+struct TextFloor {
+    QTemporaryDir dir;
+    QString dump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString locale = QStringLiteral("ru_RU.UTF-8");
+
+    TextFloor() {
+        dump = dir.filePath(QStringLiteral("event.txt"));
+        QFile file(dump);
+        if (file.open(QIODevice::WriteOnly)) {
+            const TCompetitorTable &table = event();
+            for (int row = 0; row < table.Count(); ++row)
+                file.write(EventGenerator::line(table.KeyAt(row), table.Fields(row)));
+        }
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        if (!hasLocale()) {
+            const QString folder = dir.filePath(QStringLiteral("locale"));
+            QDir().mkpath(folder);
+            QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), folder + QStringLiteral("/") + locale});
+            environment.insert(QStringLiteral("LOCPATH"), folder);
+            if (!hasLocale()) {
+                locale = QStringLiteral("C.UTF-8");
+                environment.insert(QStringLiteral("LC_ALL"), locale);
+            }
+        }
+    }
+    // Whether the tools see the locale (`locale` complains on standard error otherwise).
+    bool hasLocale() const {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral("locale"), {});
+        p.waitForFinished();
+        return p.exitCode() == 0 && p.readAllStandardError().isEmpty();
+    }
+    QByteArray run(const QString &program, const QStringList &args) const {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(program, args);
+        p.waitForFinished(-1);
+        return p.readAllStandardOutput();
+    }
+};
+
+TextFloor &textFloor() {
+    static TextFloor floor;
+    return floor;
+}
 
 double perIteration(Clock_::duration total, benchmark::State &state) {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(total).count()) /
@@ -68,7 +137,7 @@ void BM_FullRebuild(benchmark::State &state) {
 // Typing a 3-letter text with "Anywhere" (the upper-cased texts are kept from the first one).
 void BM_SearchKeystroke(benchmark::State &state) {
     ShownList list(event(), fieldKeys(), russian());
-    const QString texts[] = {QStringLiteral("ова"), QStringLiteral("вер")};
+    const QString texts[] = {keystrokeText(), QStringLiteral("вер")};
     for (const QString &text : texts) // the upper-cased texts and sort keys made beforehand
         list.setSearchText(text);
     int i = 0;
@@ -186,6 +255,49 @@ void BM_PlainSort(benchmark::State &state) {
 
 } // namespace
 
+// The summary table by club and class: every competitor in one pass, a few dozen values.
+void BM_SummaryClubClass(benchmark::State &state) {
+    SummaryTable summary(russian());
+    SummaryTable::Settings settings; // rows TEAM, columns CLASS, counts, totals
+    const auto begin = Clock_::now();
+    for (auto _ : state)
+        summary.rebuild(event(), settings);
+    g_summary = perIteration(Clock_::now() - begin, state);
+    state.counters["rows"] = summary.rowCount();
+}
+
+// The largest shape: a row per competitor (rows by Number), a column per class.
+void BM_SummaryRowsByNumber(benchmark::State &state) {
+    SummaryTable summary(russian());
+    SummaryTable::Settings settings;
+    settings.rowField = QStringLiteral("NUMBER");
+    for (auto _ : state)
+        summary.rebuild(event(), settings);
+    state.counters["rows"] = summary.rowCount();
+}
+
+// The floor of a keystroke: grep counting the lines of the dump that hold the text, any case.
+void BM_GrepFloor(benchmark::State &state) {
+    const TextFloor &floor = textFloor();
+    QByteArray count;
+    const auto begin = Clock_::now();
+    for (auto _ : state)
+        count = floor.run(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
+                                                   keystrokeText(), floor.dump});
+    g_grep = perIteration(Clock_::now() - begin, state);
+    state.counters["found"] = count.trimmed().toInt();
+}
+
+// The floor of a full rebuild: sort ignoring case, by the locale's collation, of the same lines.
+void BM_SortFloor(benchmark::State &state) {
+    const TextFloor &floor = textFloor();
+    const auto begin = Clock_::now();
+    for (auto _ : state)
+        floor.run(QStringLiteral("sort"), {QStringLiteral("-f"), floor.dump, QStringLiteral("-o"),
+                                           QStringLiteral("/dev/null")});
+    g_sortLines = perIteration(Clock_::now() - begin, state);
+}
+
 BENCHMARK(BM_FullRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchInFound)->Unit(benchmark::kMillisecond);
@@ -193,9 +305,16 @@ BENCHMARK(BM_SortChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneChangedRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryClubClass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryRowsByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv); // for the text tools' processes
     event();
+    std::printf("text tools run under %s on %s\n", qPrintable(textFloor().locale),
+                qPrintable(textFloor().dump));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const auto ratio = [](const char *what, double side, double floor, const char *floorName) {
@@ -208,6 +327,9 @@ int main(int argc, char **argv) {
     ratio("one changed row (report + rebuild)", g_changedRow, g_plainPass, "plain pass");
     ratio("full rebuild (Number, Class)", g_rebuild, g_plainSort, "plain sort");
     ratio("sort change", g_sortChange, g_plainSort, "plain sort");
+    ratio("search keystroke (anywhere, 3 letters)", g_keystroke, g_grep, "grep -c -i");
+    ratio("full rebuild (Number, Class)", g_rebuild, g_sortLines, "sort -f");
+    ratio("summary rebuild (club, class)", g_summary, g_plainPass, "plain pass");
     benchmark::Shutdown();
     return 0;
 }
