@@ -71,19 +71,21 @@ SummaryHeader::SummaryHeader(Qt::Orientation orientation, QWidget *parent)
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void SummaryHeader::setWidth(int width) {
-    if (width == m_width)
+void SummaryHeader::setThickness(int thickness) {
+    if (thickness == m_thickness)
         return;
-    m_width = width;
+    m_thickness = thickness;
     updateGeometry();
 }
 
 QSize SummaryHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
-    if (orientation() == Qt::Vertical && m_width > 0)
-        size.setWidth(m_width);
-    if (orientation() == Qt::Horizontal)
-        size.setHeight(defaultSectionSize());
+    if (m_thickness > 0) {
+        if (orientation() == Qt::Vertical)
+            size.setWidth(m_thickness);
+        else
+            size.setHeight(m_thickness);
+    }
     return size;
 }
 
@@ -128,6 +130,7 @@ SummaryGrid::SummaryGrid(SummaryModel &model, QWidget *parent)
     const QFontMetrics metrics(font());
     m_top->setDefaultSectionSize(std::max(64, metrics.averageCharWidth() * 9));
     m_side->setDefaultSectionSize(metrics.height() + 14);
+    m_top->setThickness(m_side->defaultSectionSize()); // the header row as high as the others
     m_top->setMinimumSectionSize(16);
 
     // Pressing a header would make a cell of its row or column current (and so filter by that
@@ -179,7 +182,7 @@ void SummaryGrid::fitHeaderColumn() {
             width,
             QFontMetrics(cellFont(font(), 1, 0)).horizontalAdvance(summary.rowValues().first()) +
                 2 * TextMargin);
-    m_side->setWidth(width);
+    m_side->setThickness(width);
 }
 
 void SummaryGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {

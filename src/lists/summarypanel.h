@@ -22,19 +22,20 @@ void drawSummaryCell(QPainter &painter, const QRect &rect, const QString &text, 
                      int gridColumn, bool current, const QFont &font);
 
 // The header row or column of the grid, painted like the grid's cells; its sections are grid
-// row 0 (horizontal) or column 0 (vertical). A vertical one is as wide as setWidth asks.
+// row 0 (horizontal) or column 0 (vertical). Its thickness (a vertical one's width, a horizontal
+// one's height) is what setThickness asks.
 class SummaryHeader : public QHeaderView {
     Q_OBJECT
 public:
     explicit SummaryHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
-    void setWidth(int width);
+    void setThickness(int thickness);
     QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
-    int m_width = 0;
+    int m_thickness = 0;
 };
 
 class SummaryDelegate : public QStyledItemDelegate {

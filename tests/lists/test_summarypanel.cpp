@@ -153,6 +153,10 @@ private Q_SLOTS:
         const QPoint topAt =
             top->viewport()->mapTo(grid, QPoint(top->sectionViewportPosition(2) + 3, 3));
         QCOMPARE(image.pixelColor(topAt).rgb() & 0xFFFFFF, 0xDEDEDEu);
+        // The header row is as high as the others; the header column fits the widest club.
+        QCOMPARE(top->height(), grid->rowHeight(0));
+        QVERIFY(side->width() >=
+                QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("Lynx")));
     }
 };
 
