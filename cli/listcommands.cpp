@@ -1,21 +1,16 @@
 // orvanta-cli's competitor list commands: the shown list of the competitors page for given
 // search and sort settings, and the summary table as its copy button writes it.
+#include "clievent.h"
 #include "clioutput.h"
 #include "commands.h"
 
 #include "competitortable.h"
-#include "eventjournal.h"
-#include "eventpump.h"
-#include "eventsettings.h"
 #include "fieldlists.h"
 #include "listoptions.h"
 #include "summarytable.h"
 #include "texttable.h"
 
-#include <QFileInfo>
-#include <QHash>
 #include <QLocale>
-#include <QSet>
 
 #include <optional>
 
@@ -24,29 +19,6 @@ namespace {
 const QStringList &fieldKeys() {
     static const QStringList keys = FieldLists().FieldKeys();
     return keys;
-}
-
-// The event of DB, read as the terminal reads it and left unwritten.
-struct Event {
-    TCompetitorTable table;
-    TEventSettings settings;
-    SleepingPump pump;
-    TEventJournal journal{table, settings, pump};
-};
-
-std::optional<int> load(Event &event, const QString &db) {
-    if (!QFileInfo(db).isFile()) {
-        printError(QStringLiteral("no database file '%1'").arg(db));
-        return CliBadArguments;
-    }
-    event.journal.SetDatabasePath(db);
-    const JournalResult loaded = event.journal.LoadAllWithoutWriting();
-    if (!loaded.ok) {
-        printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
-                                          : loaded.error);
-        return CliFailed;
-    }
-    return std::nullopt;
 }
 
 int list(const QStringList &args) {
@@ -62,8 +34,8 @@ int list(const QStringList &args) {
         printError(error);
         return CliBadArguments;
     }
-    Event event;
-    if (const auto code = load(event, a.words.at(1)))
+    ReadOnlyEvent event;
+    if (const auto code = event.load(a.words.at(1)))
         return *code;
 
     QString out;
@@ -103,8 +75,8 @@ int summary(const QStringList &args) {
         printError(error);
         return CliBadArguments;
     }
-    Event event;
-    if (const auto code = load(event, a.words.at(1)))
+    ReadOnlyEvent event;
+    if (const auto code = event.load(a.words.at(1)))
         return *code;
 
     SummaryTable table(*locale);

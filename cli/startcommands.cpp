@@ -1,4 +1,5 @@
 // orvanta-cli's start desk commands: the grid the start page shows at a given time, and a start.
+#include "clievent.h"
 #include "clioutput.h"
 #include "commands.h"
 
@@ -100,30 +101,6 @@ StartArgs parseArgs(const QStringList &args) {
     return a;
 }
 
-// The event of DB, read as the terminal reads it and left unwritten.
-struct Event {
-    TCompetitorTable table;
-    TEventSettings settings;
-    SleepingPump pump;
-    TEventJournal journal{table, settings, pump};
-};
-
-// Loads DB; an exit code when that failed (after its message).
-std::optional<int> load(Event &event, const QString &db) {
-    if (!QFileInfo(db).isFile()) {
-        printError(QStringLiteral("no database file '%1'").arg(db));
-        return CliBadArguments;
-    }
-    event.journal.SetDatabasePath(db);
-    const JournalResult loaded = event.journal.LoadAllWithoutWriting();
-    if (!loaded.ok) {
-        printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
-                                          : loaded.error);
-        return CliFailed;
-    }
-    return std::nullopt;
-}
-
 int startGrid(const StartArgs &a) {
     if (a.words.size() != 2 || a.at.isEmpty()) {
         printError(QStringLiteral("usage: orvanta-cli start-grid DB --at HH:MM:SS [--line L] "
@@ -139,8 +116,8 @@ int startGrid(const StartArgs &a) {
         printError(QStringLiteral("--line needs a number from 1, not '%1'").arg(a.line));
         return CliBadArguments;
     }
-    Event event;
-    if (const auto code = load(event, a.words.at(1)))
+    ReadOnlyEvent event;
+    if (const auto code = event.load(a.words.at(1)))
         return *code;
     int day = event.settings.currentDay();
     if (!a.day.isEmpty()) {
@@ -200,8 +177,8 @@ int start(const StartArgs &a) {
                        .arg(number));
         return CliBadArguments;
     }
-    Event event;
-    if (const auto code = load(event, a.words.at(1)))
+    ReadOnlyEvent event;
+    if (const auto code = event.load(a.words.at(1)))
         return *code;
 
     std::unique_ptr<StationTransport> transport;

@@ -1,0 +1,21 @@
+#include "clievent.h"
+
+#include "clioutput.h"
+#include "commands.h"
+
+#include <QFileInfo>
+
+std::optional<int> ReadOnlyEvent::load(const QString &path) {
+    if (!QFileInfo(path).isFile()) {
+        printError(QStringLiteral("no database file '%1'").arg(path));
+        return CliBadArguments;
+    }
+    journal.SetDatabasePath(path);
+    const JournalResult loaded = journal.LoadAllWithoutWriting();
+    if (!loaded.ok) {
+        printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
+                                          : loaded.error);
+        return CliFailed;
+    }
+    return std::nullopt;
+}
