@@ -17,7 +17,6 @@
 #include "stationlink.h"
 #include "timeofday.h"
 
-#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>

@@ -243,6 +243,25 @@ private Q_SLOTS:
         QCOMPARE(list.keys(), keysOf({2, 4}));
     }
 
+    // Without totals, row 1 and column 1 are values like any other.
+    void clicksWithoutTotals() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        SummaryTable summary(m_ru);
+        summary.rebuild(table,
+                        settingsOf(QStringLiteral("TEAM"), QStringLiteral("CLASS"), {}, false));
+        ShownList list(table, m_fields, m_ru);
+        list.rebuild();
+        const SummaryFilter::Cell moved = SummaryFilter::headerClick(list, summary, 1, 0);
+        QCOMPARE(list.keys(), keysOf({3})); // the blank club
+        QCOMPARE(moved.row, 1);
+        QCOMPARE(moved.column, 1);
+        SummaryFilter::cellClick(list, summary, 3, 2); // Lynx × Ж21
+        QCOMPARE(list.keys(), keysOf({2}));
+        SummaryFilter::headerClick(list, summary, 0, 1); // the blank class
+        QCOMPARE(list.keys(), keysOf({3}));
+    }
+
     void model() {
         TCompetitorTable table;
         fillSmallEvent(table);
