@@ -126,7 +126,8 @@ QToolButton *TDrawWnd::button(const char *name, const QString &text, void (TDraw
     auto *b = new QToolButton(this);
     b->setObjectName(QLatin1String(name));
     b->setText(text);
-    b->setAutoRaise(true);
+    // A frame, so that an official sees what can be pressed.
+    b->setAutoRaise(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumHeight(32);
@@ -166,6 +167,8 @@ void TDrawWnd::buildWindow() {
     orderLayout->addWidget(m_selLB, 2, 0, 1, 2);
     orderLayout->addWidget(m_classUp, 3, 0);
     orderLayout->addWidget(m_classDown, 3, 1);
+    orderLayout->setRowStretch(0, 3);
+    orderLayout->setRowStretch(2, 2);
 
     const auto numberBox = [this](const char *name, const QString &text) {
         auto *edit = new NumberEdit(text, this);
@@ -260,6 +263,9 @@ void TDrawWnd::buildWindow() {
     m_lb->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lb->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lb->installEventFilter(this);
+    // Room for every column, the start time included, beside the scroll bar.
+    m_lb->setMinimumWidth(DrawEntryDelegate().sizeHint({}, {}).width() +
+                          m_lb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     connect(m_lb->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TDrawWnd::updateMoveButtons);
 
