@@ -149,11 +149,23 @@ void StartDraw::rebuild() {
     std::mt19937 generator(m_seed());
     // Class texts repeat: each distinct one is looked up among the chosen classes once.
     QHash<QString, int> positions;
+    const int groupColumn = m_table.ColumnOf(GroupKey);
+    const int classColumn = m_table.ColumnOf(ClassKey);
+    const int numberColumn = m_table.ColumnOf(NumberKey);
+    const int nameColumn = m_table.ColumnOf(QStringLiteral("NAME"));
+    const int surnameColumn = m_table.ColumnOf(QStringLiteral("SURNAME"));
+    const int clubColumn = m_table.ColumnOf(m_clubField);
+    const int startColumn = m_table.ColumnOf(StartKey);
+    // A field as FieldValue reads it: an empty or missing one as a blank.
+    const auto value = [this](int row, int column) -> const QString & {
+        const QString &text = m_table.FieldRef(row, column);
+        return text.isEmpty() ? TCompetitorTable::Blank : text;
+    };
     std::vector<DrawEntry> drawn;
     for (int row = 0; row < m_table.Count(); ++row) {
-        if (m_table.FieldValue(row, GroupKey) == QLatin1String("-"))
+        if (value(row, groupColumn) == QLatin1String("-"))
             continue;
-        const QString className = m_table.FieldValue(row, ClassKey);
+        const QString &className = value(row, classColumn);
         auto found = positions.constFind(className);
         if (found == positions.constEnd())
             found = positions.insert(className, classPosition(className));
@@ -164,12 +176,11 @@ void StartDraw::rebuild() {
         e.group = m_table.SortValue(row, GroupKey);
         e.randomKey =
             QStringLiteral("%1").arg(generator() % RandomKeyRange, 6, 10, QLatin1Char('0'));
-        e.number = m_table.FieldValue(row, NumberKey);
+        e.number = value(row, numberColumn);
         e.className = className;
-        e.shortName = m_table.SortValue(row, QStringLiteral("NAME")).left(1) + QLatin1Char('.') +
-                      m_table.SortValue(row, QStringLiteral("SURNAME"));
-        e.club = m_table.FieldValue(row, m_clubField);
-        e.start = m_table.FieldValue(row, StartKey);
+        e.shortName = value(row, nameColumn).left(1) + QLatin1Char('.') + value(row, surnameColumn);
+        e.club = value(row, clubColumn);
+        e.start = value(row, startColumn);
         e.key = m_table.KeyAt(row);
         drawn.push_back(std::move(e));
     }
