@@ -121,45 +121,53 @@ void SummaryTable::rebuild(const TCompetitorTable &table, const Settings &settin
             valueAt(table, columns.firstRow[size_t(columnOrder[i])], columnColumn));
     }
 
-    // Each competitor once, in the cell of its row and column: the competitors by row (in table
-    // order within a row), then each row's by column.
+    // Each competitor once, in the cell of its row and column. Two stable counting sorts, by
+    // column and then by row, line the competitors up row after row, each row's by column, in
+    // table order within a cell.
     const size_t rowGroups = rows.firstRow.size();
+    std::vector<int> columnOfRow(static_cast<size_t>(n));
+    for (size_t row = 0; row < size_t(n); ++row)
+        columnOfRow[row] = columnOfGroup[size_t(columns.ofRow[row])];
     m_rowTotals.assign(rowGroups, 0);
     m_columnTotals.assign(columnGroups, 0);
     m_all = n;
-    for (int row = 0; row < n; ++row) {
-        ++m_rowTotals[size_t(rows.ofRow[size_t(row)])];
-        ++m_columnTotals[size_t(columnOfGroup[size_t(columns.ofRow[size_t(row)])])];
+    for (size_t row = 0; row < size_t(n); ++row) {
+        ++m_rowTotals[size_t(rows.ofRow[row])];
+        ++m_columnTotals[size_t(columnOfRow[row])];
     }
-    std::vector<int> start(rowGroups + 1, 0);
-    for (size_t r = 0; r < rowGroups; ++r)
-        start[r + 1] = start[r] + m_rowTotals[r];
-    std::vector<std::pair<int, int>> placed(static_cast<size_t>(n)); // (column, table row), by row
+    const auto starts = [](const std::vector<int> &counts) {
+        std::vector<int> start(counts.size() + 1, 0);
+        for (size_t i = 0; i < counts.size(); ++i)
+            start[i + 1] = start[i] + counts[i];
+        return start;
+    };
+    std::vector<int> byColumn(static_cast<size_t>(n));
     {
-        std::vector<int> next(start.begin(), start.end() - 1);
-        for (int row = 0; row < n; ++row) {
-            const int r = rows.ofRow[size_t(row)];
-            placed[size_t(next[size_t(r)]++)] = {columnOfGroup[size_t(columns.ofRow[size_t(row)])],
-                                                 row};
-        }
+        std::vector<int> next = starts(m_columnTotals);
+        for (int row = 0; row < n; ++row)
+            byColumn[size_t(next[size_t(columnOfRow[size_t(row)])]++)] = row;
+    }
+    std::vector<int> placed(static_cast<size_t>(n)); // table rows, by row, then column
+    const std::vector<int> rowStart = starts(m_rowTotals);
+    {
+        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+        for (const int row : byColumn)
+            placed[size_t(next[size_t(rows.ofRow[size_t(row)])]++)] = row;
     }
     m_cells.clear();
     m_rowStart.assign(rowGroups + 1, 0);
     for (size_t r = 0; r < rowGroups; ++r) {
         m_rowStart[r] = int(m_cells.size());
-        const auto begin = placed.begin() + start[r];
-        const auto end = placed.begin() + start[r + 1];
-        // Table order stays within each cell: the pairs sort by column, then table row.
-        std::sort(begin, end);
-        for (auto it = begin; it != end; ++it) {
-            if (m_cells.empty() || int(m_cells.size()) == m_rowStart[r] ||
-                m_cells.back().column != it->first)
-                m_cells.push_back(Cell{it->first, 0, QString()});
+        for (int i = rowStart[r]; i < rowStart[r + 1]; ++i) {
+            const int row = placed[size_t(i)];
+            const int column = columnOfRow[size_t(row)];
+            if (int(m_cells.size()) == m_rowStart[r] || m_cells.back().column != column)
+                m_cells.push_back(Cell{column, 0, QString()});
             Cell &cell = m_cells.back();
             if (listMode) {
                 if (cell.count > 0)
                     cell.list += kListSeparator;
-                cell.list += valueAt(table, it->second, cellColumn);
+                cell.list += valueAt(table, row, cellColumn);
             }
             ++cell.count;
         }
