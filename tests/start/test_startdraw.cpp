@@ -349,6 +349,25 @@ private Q_SLOTS:
         QCOMPARE(numbers.join(u','), given);
     }
 
+    void numbersTwiceInOneOpening() {
+        // The list's own numbers are the ones the table holds: after 201.., numbers from 1 again
+        // do not clash with the 1..10 the list still holds in the table.
+        QStringList competitors;
+        for (int i = 0; i < 10; ++i)
+            competitors.append(QStringLiteral("A:"));
+        competitors.append(QStringLiteral("B:"));
+        TCompetitorTable table = eventOf(competitors);
+        table.SetFieldValue(10, QStringLiteral("NUMBER"), QStringLiteral("205"));
+        StartDraw draw(table, English, fixedSeed(6));
+        draw.open();
+        draw.addClasses({0});
+        QCOMPARE(draw.setNumbers(QStringLiteral("201"), QStringLiteral("1")),
+                 QStringLiteral("205"));
+        QCOMPARE(draw.setNumbers(QStringLiteral("301"), QStringLiteral("1")), QString());
+        QCOMPARE(draw.setNumbers(QStringLiteral("1"), QStringLiteral("1")), QString());
+        QCOMPARE(column(draw, &DrawEntry::number).first(), QStringLiteral("1"));
+    }
+
     void times() {
         const TCompetitorTable table = eventOf(L("A:,A:,B:,B:,B:"));
         StartDraw draw(table, English, fixedSeed(2));
