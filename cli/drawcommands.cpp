@@ -1,4 +1,5 @@
 // orvanta-cli's start draw: the draw window's steps in its order, then its OK.
+#include "cliarguments.h"
 #include "clioutput.h"
 #include "commands.h"
 
@@ -24,23 +25,6 @@ struct DrawArgs {
     QString groups, firstNumber, increment, firstStart, interval, seed;
     QString error;
 };
-
-bool isDigits(const QString &text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-bool isClockText(const QString &text) {
-    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
-        return false;
-    return isDigits(text.mid(0, 2)) && isDigits(text.mid(3, 2)) && isDigits(text.mid(6, 2)) &&
-           text.mid(3, 2).toInt() < 60 && text.mid(6, 2).toInt() < 60;
-}
 
 DrawArgs parseArgs(const QStringList &args) {
     DrawArgs a;
@@ -102,7 +86,7 @@ DrawArgs parseArgs(const QStringList &args) {
         a.error = QStringLiteral("--increment goes with --first-number");
     else if (!a.interval.isNull() && a.firstStart.isNull())
         a.error = QStringLiteral("--interval goes with --first-start");
-    else if (!a.firstStart.isNull() && !isClockText(a.firstStart))
+    else if (!a.firstStart.isNull() && !isTimeOfDay(a.firstStart))
         a.error = QStringLiteral("--first-start needs a time HH:MM:SS, not '%1'").arg(a.firstStart);
     if (!a.error.isEmpty())
         return a;

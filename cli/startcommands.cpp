@@ -1,4 +1,5 @@
 // orvanta-cli's start desk commands: the grid the start page shows at a given time, and a start.
+#include "cliarguments.h"
 #include "clievent.h"
 #include "clioutput.h"
 #include "commands.h"
@@ -17,30 +18,10 @@
 #include "stationlink.h"
 #include "timeofday.h"
 
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-bool isDigits(const QString &text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-// HH:MM:SS of a time of day.
-bool isTimeOfDay(const QString &text) {
-    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
-        return false;
-    const QString h = text.mid(0, 2), m = text.mid(3, 2), s = text.mid(6, 2);
-    return isDigits(h) && isDigits(m) && isDigits(s) && h.toInt() < 24 && m.toInt() < 60 &&
-           s.toInt() < 60;
-}
 
 // A positive decimal number within int, or 0.
 int positive(const QString &text) {

@@ -1,3 +1,4 @@
+#include "cliarguments.h"
 #include "clioutput.h"
 #include "commands.h"
 
@@ -241,16 +242,6 @@ int reader(Station &station, const QString &out) {
         return CliFailed;
     }
     return CliOk;
-}
-
-bool isDigits(const QString &text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 // orvanta-cli draw, run as the real program on a database in a temporary folder.
+#include "cli/clirun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // A one-day competitor line: number, class, surname, club, group.
 QByteArray row(int key, const QByteArray &number, const QByteArray &cls, const QByteArray &club,
@@ -53,18 +48,10 @@ class TestDrawCommands : public QObject {
     QTemporaryDir m_dir;
     QString m_db;
 
-    Run cli(QStringList args) {
+    CliRun cli(QStringList args) {
         args.prepend(m_db);
         args.prepend(QStringLiteral("draw"));
-        QProcess p;
-        p.start(QStringLiteral(ORVANTA_CLI), args);
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return runCli(args);
     }
     QByteArray file() {
         QFile f(m_db);
@@ -81,7 +68,7 @@ private Q_SLOTS:
     }
 
     void drawWritesEveryStep() {
-        const Run r = cli(
+        const CliRun r = cli(
             {QStringLiteral("--classes"), QStringLiteral("w21,M21"), QStringLiteral("--groups=3"),
              QStringLiteral("--first-number"), QStringLiteral("201"), QStringLiteral("--increment"),
              QStringLiteral("2"), QStringLiteral("--first-start"), QStringLiteral("11:01:00"),
@@ -112,7 +99,7 @@ private Q_SLOTS:
         // The same seed draws the same order again.
         QVERIFY(QFile::remove(m_db));
         init();
-        const Run again =
+        const CliRun again =
             cli({QStringLiteral("--classes=w21,M21"), QStringLiteral("--seed=17"),
                  QStringLiteral("--groups=3"), QStringLiteral("--first-number=201"),
                  QStringLiteral("--increment=2"), QStringLiteral("--first-start=11:01:00")});
@@ -120,14 +107,14 @@ private Q_SLOTS:
     }
 
     void numberInUseWritesNothing() {
-        const Run r = cli({QStringLiteral("--classes=M21"), QStringLiteral("--first-number=101"),
-                           QStringLiteral("--first-start=10:00:00")});
+        const CliRun r = cli({QStringLiteral("--classes=M21"), QStringLiteral("--first-number=101"),
+                              QStringLiteral("--first-start=10:00:00")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Number 105 in use"), r.err.constData());
         QVERIFY(r.out.isEmpty());
         QCOMPARE(file(), eventBytes());
         // Held by a drawn competitor, it is free.
-        const Run own =
+        const CliRun own =
             cli({QStringLiteral("--classes=M21,M35"), QStringLiteral("--first-number=101")});
         QCOMPARE(own.exitCode, 0);
         QVERIFY(own.out.contains("105\t"));
@@ -149,10 +136,10 @@ private Q_SLOTS:
         int fewer = 0;
         for (int seed = 1; seed <= 8; ++seed) {
             const QString s = QStringLiteral("--seed=%1").arg(seed);
-            const Run plain = cli({QStringLiteral("--classes=M21"), s});
+            const CliRun plain = cli({QStringLiteral("--classes=M21"), s});
             QVERIFY(QFile::remove(m_db));
             init();
-            const Run separated =
+            const CliRun separated =
                 cli({QStringLiteral("--classes=M21"), s, QStringLiteral("--separate")});
             QVERIFY(QFile::remove(m_db));
             init();
@@ -190,7 +177,7 @@ private Q_SLOTS:
     void badArguments() {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, message);
-        const Run r = cli(args);
+        const CliRun r = cli(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), r.err.constData());
         QCOMPARE(file(), eventBytes());
@@ -198,7 +185,7 @@ private Q_SLOTS:
 
     void missingDatabase() {
         m_db = m_dir.filePath(QStringLiteral("none.riridur"));
-        const Run r = cli({QStringLiteral("--classes=M21")});
+        const CliRun r = cli({QStringLiteral("--classes=M21")});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(!QFile::exists(m_db));
     }

@@ -1,17 +1,12 @@
 // orvanta-cli's start desk commands, run as the real program on files in a temporary folder.
+#include "cli/clirun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // A competitor of a two-day event: the start times of day 1 and day 2.
 QByteArray row(int key, const char *number, const char *cls, const char *surname, const char *day1,
@@ -39,17 +34,7 @@ class TestStartCommands : public QObject {
     QString m_db;
     QString m_log;
 
-    Run cli(const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(ORVANTA_CLI), args);
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
-    }
+    CliRun cli(const QStringList &args) { return runCli(args); }
     void write(const QString &path, const QByteArray &bytes) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -97,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(QByteArray, expected);
         const QByteArray before = read(m_db);
-        const Run r = cli(QStringList{QStringLiteral("start-grid"), m_db} + options);
+        const CliRun r = cli(QStringList{QStringLiteral("start-grid"), m_db} + options);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, expected);
         QCOMPARE(read(m_db), before); // read only
@@ -135,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         args.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db);
         const QByteArray logBefore = read(m_log);
-        const Run r = cli(args);
+        const CliRun r = cli(args);
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count('\n'), 1);
@@ -151,8 +136,8 @@ private Q_SLOTS:
             cells += QByteArray::number(i, 16).toUpper().rightJustified(2, '0') +
                      (i >= 6 && i <= 8 ? "\t21100000\n" : "\t00000000\n");
         write(card, cells);
-        const Run r = cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"),
-                           m_db, QStringLiteral("57.2")});
+        const CliRun r = cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"),
+                              m_db, QStringLiteral("57.2")});
         QCOMPARE(r.exitCode, 0);
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^57\\.2\\t(\\d\\d):(\\d\\d):(\\d\\d)\\n$"))
@@ -169,8 +154,9 @@ private Q_SLOTS:
                                   r.out.chopped(1) + "\t1\r\n");
 
         write(card, cells);
-        const Run kept = cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"),
-                              m_db, QStringLiteral("58"), QStringLiteral("--no-clearing")});
+        const CliRun kept =
+            cli({QStringLiteral("--virtual-station=") + card, QStringLiteral("start"), m_db,
+                 QStringLiteral("58"), QStringLiteral("--no-clearing")});
         QCOMPARE(kept.exitCode, 0);
         QVERIFY(read(card).contains("06\t21100000"));
         QVERIFY(read(card).contains("03\t3A000000"));
@@ -184,8 +170,8 @@ private Q_SLOTS:
             QSKIP("no /dev/full here");
         QVERIFY(QFile::remove(m_log));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_log));
-        const Run r = cli({QStringLiteral("--virtual-station"), QStringLiteral("start"), m_db,
-                           QStringLiteral("7")});
+        const CliRun r = cli({QStringLiteral("--virtual-station"), QStringLiteral("start"), m_db,
+                              QStringLiteral("7")});
         QFile::remove(m_log);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
@@ -201,7 +187,7 @@ private Q_SLOTS:
     // No master station (none on USB here): exit 1 with one line, nothing logged.
     void startWithoutStation() {
         const QByteArray logBefore = read(m_log);
-        const Run r = cli({QStringLiteral("start"), m_db, QStringLiteral("5")});
+        const CliRun r = cli({QStringLiteral("start"), m_db, QStringLiteral("5")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count('\n'), 1);
