@@ -2,6 +2,7 @@
 
 #include "paintedicon.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -209,4 +210,10 @@ QIcon appIcon() {
     p.drawLine(QPointF(64, 70), QPointF(64, 40));
     p.end();
     return QIcon(pixmap);
+}
+
+void setTerminalFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(qMax(font.pointSize(), 12));
+    QApplication::setFont(font);
 }

@@ -19,3 +19,7 @@ QIcon topBarIcon(TopBarIcon which);
 
 // The terminal's own icon (the same picture as packaging/orvanta-terminal.svg).
 QIcon appIcon();
+
+// The terminal's application font: the platform's, at least 12 points (main() sets it before
+// any window exists; tests that measure captions set it too).
+void setTerminalFont();

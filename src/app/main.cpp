@@ -56,9 +56,7 @@ int main(int argc, char *argv[]) {
     // main window's title names the terminal already.
     QApplication::setDesktopFileName(QStringLiteral("orvanta-terminal"));
     QApplication::setWindowIcon(appIcon());
-    QFont font = QApplication::font();
-    font.setPointSize(qMax(font.pointSize(), 12));
-    QApplication::setFont(font);
+    setTerminalFont();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -254,6 +254,8 @@ void StartPage::buildPanel() {
     right->addLayout(boxes);
 
     auto *lineRow = new QHBoxLayout;
+    // Narrow gaps: at the least window the time beside the line buttons has no room to spare.
+    lineRow->setSpacing(2);
     auto *lineLabel = new QLabel(QStringLiteral("Line"), m_rightColumn);
     lineLabel->setObjectName(QStringLiteral("LineLabel"));
     lineRow->addWidget(lineLabel);
@@ -266,7 +268,7 @@ void StartPage::buildPanel() {
     m_line = new QLineEdit(QStringLiteral("1"), m_rightColumn);
     m_line->setObjectName(QStringLiteral("StartLineEdt"));
     m_line->setAlignment(Qt::AlignCenter);
-    m_line->setFixedWidth(48);
+    m_line->setFixedWidth(40); // one digit, 1 to 5
     m_line->setValidator(new QIntValidator(1, LineMax, m_line));
     m_line->setFocusPolicy(Qt::ClickFocus);
     lineRow->addWidget(m_line);
@@ -276,7 +278,7 @@ void StartPage::buildPanel() {
     m_lineUp->setFocusPolicy(Qt::NoFocus);
     m_lineUp->setMinimumSize(44, 44);
     lineRow->addWidget(m_lineUp);
-    lineRow->addSpacing(6);
+    lineRow->addSpacing(4);
     m_lineTime = new QLabel(QStringLiteral("No data"), m_rightColumn);
     m_lineTime->setObjectName(QStringLiteral("LineTime"));
     m_lineTime->setFont(sized(m_lineTime->font(), 20, true));
