@@ -147,7 +147,8 @@ QString cutCaption(QWidget *w, const QWidget *top) {
     }
     if (text.isEmpty())
         return {};
-    if (needed.width() > room.width() || needed.height() > room.height())
+    // A pixel of height is rounding (a label laid out for the font's line height), not text.
+    if (needed.width() > room.width() || needed.height() > room.height() + 1)
         return QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5")
             .arg(text)
             .arg(needed.width())

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -402,6 +403,16 @@ void TestRiridur::translationFromStringsFile() {
     auto *tool = new QToolButton(panel);
     tool->setText(QStringLiteral("Tool me"));
     auto *derived = new DerivedLabel(QStringLiteral("Label me"), panel);
+    // A dialog made with the main window as parent is a window of its own: only its own turn
+    // in the pass would translate it, and this one has none. Another is registered.
+    auto *dialog = new QDialog(t.window.get());
+    auto *dialogCheck = new QCheckBox(QStringLiteral("Check me"), dialog);
+    auto *registered = new QDialog(t.window.get());
+    registered->setObjectName(QStringLiteral("Registered"));
+    auto *registeredCheck = new QCheckBox(QStringLiteral("Check me"), registered);
+    auto *untranslated = new QLabel(QStringLiteral("No line for me"), registered);
+    untranslated->setObjectName(QStringLiteral("Lonely"));
+    t.window->addTranslatedWindow(registered);
     // A page reads the captions when told they changed: by then the translation has run.
     const Captions &captions = t.window->captions();
     QStringList namesSeen;
@@ -420,6 +431,18 @@ void TestRiridur::translationFromStringsFile() {
     QCOMPARE(group->title(), QStringLiteral("Группа"));
     QCOMPARE(tool->text(), QStringLiteral("Кнопка"));
     QCOMPARE(derived->text(), QStringLiteral("Label me"));
+    QCOMPARE(dialogCheck->text(), QStringLiteral("Check me"));
+    QCOMPARE(registeredCheck->text(), QStringLiteral("Отметка"));
+    // What the pass did: the file, and each caption it found no line for, where it is.
+    QCOMPARE(t.window->translation().file, local.filePath(QStringLiteral("Strings.txt")));
+    QVERIFY(t.window->translation().replaced > 5);
+    const auto missing = t.window->translation().missing;
+    QCOMPARE(std::count_if(missing.begin(), missing.end(),
+                           [](const UntranslatedCaption &c) {
+                               return c.where == QLatin1String("Registered/Lonely") &&
+                                      c.caption == QLatin1String("No line for me");
+                           }),
+             1);
     // The captions answer what the Strings page holds now, translated.
     QCOMPARE(captions.caption(QStringLiteral("ImpossibleOperation")),
              QStringLiteral("Операция невозможна"));
