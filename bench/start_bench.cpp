@@ -8,12 +8,15 @@
 #include "eventpump.h"
 #include "simulatedstation.h"
 #include "startdesk.h"
+#include "startlog.h"
 #include "starttimegroups.h"
 #include "stationframe.h"
 #include "stationlink.h"
 #include "timeofday.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,7 +32,7 @@ constexpr int Competitors = 100000;
 constexpr int StartTimes = 500;
 
 // Nanoseconds per iteration of each measured side, filled by the runs.
-double g_entry = 0, g_plain = 0, g_start = 0, g_card = 0, g_raw = 0;
+double g_entry = 0, g_plain = 0, g_start = 0, g_startInMemory = 0, g_card = 0, g_raw = 0;
 
 const TCompetitorTable &event() {
     static const TCompetitorTable table = [] {
@@ -125,9 +128,25 @@ void setPunches(SimulatedStation &station) {
         station.setCell(i, QByteArray::fromHex("1F100507"));
 }
 
+// A folder in memory for the start log, when the system has one.
+QString memoryFolder() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QString();
+}
+
 // Enter to beep: the start of a number with clearing on a card with punches in cells 6 to 20.
+// The beep comes before the log line, so the log's write and sync are not timed; they still
+// run, after the beep, in every iteration. Argument 0 keeps the log in the system's temporary
+// folder (on disk), 1 in memory: the difference is what the previous start's sync leaves to
+// the next one (a thread woken from the disk wait on a cold core), not work of the desk.
 void BM_StartToBeep(benchmark::State &state) {
-    QTemporaryDir dir;
+    const bool inMemory = state.range(0) == 1;
+    if (inMemory && memoryFolder().isEmpty()) {
+        state.SkipWithError("no folder in memory");
+        return;
+    }
+    QTemporaryDir dir(inMemory ? memoryFolder() + QStringLiteral("/bench_start-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench_start-XXXXXX"));
     TimedStation transport;
     TStationLink link(transport);
     ManualClock clock;
@@ -147,7 +166,10 @@ void BM_StartToBeep(benchmark::State &state) {
         state.SetIterationTime(std::chrono::duration<double>(transport.beepAt - begin).count());
         total += transport.beepAt - begin;
     }
-    g_start = perIteration(total, state);
+    (inMemory ? g_startInMemory : g_start) = perIteration(total, state);
+    if (QFileInfo(StartLog::PathFor(dir.filePath(QStringLiteral("event.riridur")))).size() <
+        qint64(state.iterations()) * 10)
+        state.SkipWithError("the start log misses lines");
 }
 
 // The same without the desk: the card write and the beep as the desk calls them.
@@ -219,7 +241,12 @@ BENCHMARK(BM_PageEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToBeep)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartToBeep)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartCardAndBeep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartRawExchanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -234,6 +261,10 @@ int main(int argc, char **argv) {
     if (g_raw > 0 && g_start > 0)
         std::printf("start, Enter to beep / raw exchanges: %.2f us / %.2f us = %.2fx\n",
                     g_start / 1e3, g_raw / 1e3, g_start / g_raw);
+    if (g_raw > 0 && g_startInMemory > 0)
+        std::printf("start with the log in memory, Enter to beep / raw exchanges: %.2f us / "
+                    "%.2f us = %.2fx\n",
+                    g_startInMemory / 1e3, g_raw / 1e3, g_startInMemory / g_raw);
     if (g_raw > 0 && g_card > 0)
         std::printf("of which the card operations and link (no desk) / raw exchanges: %.2f us / "
                     "%.2f us = %.2fx\n",
