@@ -119,20 +119,28 @@ QString parseCellReply(const QString &response, int index) {
 }
 
 QString parseCellReply(const QByteArray &report, int bytesRead, int index) {
+    QString value;
+    parseCellReply(report, bytesRead, index, value);
+    return value;
+}
+
+void parseCellReply(const QByteArray &report, int bytesRead, int index, QString &value) {
     // Report byte 2 is frame byte 0; the cell bytes are report bytes 5 to 8.
     constexpr int LastByte = 8;
     const int end = std::min<int>(bytesRead, int(report.size()));
     const auto *in = reinterpret_cast<const quint8 *>(report.constData());
-    if (end <= LastByte || in[3] != StationFrame::ReadCellCommand || in[4] != index)
-        return QString();
+    if (end <= LastByte || in[3] != StationFrame::ReadCellCommand || in[4] != index) {
+        value.clear();
+        return;
+    }
+    if (value.size() != CellValueLength || !value.isDetached())
+        value = QString(CellValueLength, Qt::Uninitialized);
     static constexpr char16_t Digits[] = u"0123456789ABCDEF";
-    QString value(8, Qt::Uninitialized);
     QChar *out = value.data();
     for (int k = 5; k <= LastByte; ++k) {
         *out++ = QChar(Digits[in[k] >> 4]);
         *out++ = QChar(Digits[in[k] & 0x0F]);
     }
-    return value;
 }
 
 int lastUsedCell(const QString &cell4) {
@@ -190,11 +198,10 @@ QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     ++m_reads;
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
-    m_boxes.valueRead.clear();
     const quint8 command[] = {StationFrame::ReadCellCommand, indexByte(index)};
     const int n = m_link.exchange(command, 2, StationFrame::ReadCellTimeoutMs);
-    const QString value = CardText::parseCellReply(m_link.reply(), n, command[1]);
-    m_boxes.valueRead = value;
+    CardText::parseCellReply(m_link.reply(), n, command[1], m_boxes.valueRead);
+    const QString value = m_boxes.valueRead;
     if (!value.isEmpty())
         m_pump.processEvents();
     if (form == CellForm::StandAlone)

@@ -52,6 +52,9 @@ QString punchTime(const QString &cellText);
 QString parseCellReply(const QString &response, int index);
 // The same check and value on the input report itself, as the link's read left it.
 QString parseCellReply(const QByteArray &report, int bytesRead, int index);
+// The same into `value`, whose characters are overwritten when no other copy shares them, so
+// that a read after a read makes no new text.
+void parseCellReply(const QByteArray &report, int bytesRead, int index, QString &value);
 // The last cell a punch reader visits: byte 0 of cell 4, kept inside the card.
 int lastUsedCell(const QString &cell4);
 

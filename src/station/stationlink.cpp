@@ -52,7 +52,6 @@ int TStationLink::dropStaleReports() {
     // taken for the reply to the next command.
     int dropped = 0;
     while (dropped < MaxStaleReports) {
-        m_stale.fill('\0', StationFrame::ReportSize);
         const int n = m_transport.read(m_stale, 0);
         if (n <= 0)
             break;
@@ -68,9 +67,10 @@ QString TStationLink::StationTransact(const quint8 *command, int count, int time
 }
 
 int TStationLink::exchange(const quint8 *command, int count, int timeoutMs) {
-    m_reply.fill('\0', StationFrame::ReportSize);
-    if (!m_transport.isOpen())
+    if (!m_transport.isOpen()) {
+        m_reply.fill('\0', StationFrame::ReportSize);
         return 0;
+    }
 
     dropStaleReports();
     const QByteArray *report = &m_report;

@@ -18,5 +18,6 @@ public:
     virtual int write(const QByteArray &report) = 0;
     // Reads one input report of at most 64 bytes into `buffer`, waiting at most `timeoutMs`
     // (0: only what is already waiting). Returns the byte count, 0 on time-out, -1 on error.
+    // `buffer` is made 64 zero bytes first, whatever the outcome.
     virtual int read(QByteArray &buffer, int timeoutMs) = 0;
 };
