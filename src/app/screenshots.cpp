@@ -101,6 +101,23 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
             monitor->hide();
         }
     }
+    // The other translated windows (number assignment, draw), as they open and at their least
+    // size; the course editors are shot above with a course in them.
+    for (QWidget *w : window.translatedWindows()) {
+        if (w == &window || qobject_cast<TCourseEditor *>(w) || qobject_cast<TCPointEditor *>(w))
+            continue;
+        const QSize designed = w->size();
+        for (const auto &[suffix, size] : {std::pair{"", designed.expandedTo(w->sizeHint())},
+                                           std::pair{"-least", w->minimumSizeHint()}}) {
+            w->resize(size);
+            w->show();
+            ok = shoot(*w, out.filePath(QStringLiteral("window-%1%2.png")
+                                            .arg(w->objectName(), QLatin1String(suffix)))) &&
+                 ok;
+            w->hide();
+        }
+        w->resize(designed);
+    }
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
         ok = shoot(*stationWindow, out.filePath(QStringLiteral("virtual-station.png"))) && ok;

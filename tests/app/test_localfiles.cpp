@@ -120,18 +120,21 @@ QString cutCaption(QWidget *w, const QWidget *top) {
         text = b->text();
         if (text.isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return {};
-        room = b->rect();
-        needed = b->sizeHint();
-        // Text alone: drawn inside the button's frame.
-        if (b->toolButtonStyle() == Qt::ToolButtonTextOnly || b->icon().isNull()) {
-            const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-            room = room.adjusted(frame, frame, -frame, -frame);
-            needed = fm.size(Qt::TextShowMnemonic, text);
-        }
+        // Drawn inside the button's frame: the text, beside or under the icon when it has one.
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        room = b->rect().adjusted(frame, frame, -frame, -frame);
+        const QSize icon = b->icon().isNull() ? QSize(0, 0) : b->iconSize();
+        const QSize words = fm.size(Qt::TextShowMnemonic, text);
+        if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            needed = QSize(qMax(words.width(), icon.width()), icon.height() + words.height());
+        else if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            needed = QSize(icon.width() + words.width(), qMax(icon.height(), words.height()));
+        else
+            needed = words;
         // A button that breaks its caption at spaces shows it whole when each word fits and
         // the lines fit its height.
         if (b->property("wrapsText").toBool() && needed.width() > room.width()) {
-            const QRect inner = room.adjusted(4, 0, -4, 0);
+            const QRect inner = b->rect().adjusted(4, 0, -4, 0);
             for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
                 if (fm.horizontalAdvance(word) > inner.width())
                     return QStringLiteral("the word \"%1\" needs %2 px, the button has %3")
@@ -388,6 +391,27 @@ void TestLocalFiles::leastWindowCutsNoCaption() {
                                         : w->objectName(),
                                     t.window->page(page)->objectName(), problem));
         }
+    }
+    // The other translated windows (number assignment, draw, course editors) at their least
+    // size.
+    for (QWidget *w : t.window->translatedWindows()) {
+        if (w == t.window.get())
+            continue;
+        w->show();
+        w->resize(w->minimumSize().isEmpty() ? w->minimumSizeHint() : w->minimumSize());
+        QCoreApplication::processEvents();
+        for (QWidget *control : w->findChildren<QWidget *>()) {
+            if (control->window() != w || !isTranslatedClass(control) || !control->isVisibleTo(w))
+                continue;
+            const QString problem = cutCaption(control, w);
+            if (!problem.isEmpty())
+                cut.append(QStringLiteral("  %1 (%2): %3")
+                               .arg(control->objectName().isEmpty()
+                                        ? QString::fromLatin1(control->metaObject()->className())
+                                        : control->objectName(),
+                                    w->objectName(), problem));
+        }
+        w->hide();
     }
     cut.removeDuplicates();
     QVERIFY2(cut.isEmpty(),
