@@ -16,6 +16,16 @@
 
 namespace {
 
+// An argument error ends the command before the database is read; otherwise DB (the second
+// word) is loaded.
+std::optional<int> loadUnlessBad(ReadOnlyEvent &event, const CliArgs &args, const QString &error) {
+    if (!error.isEmpty()) {
+        printError(error);
+        return CliBadArguments;
+    }
+    return event.load(args.words.at(1));
+}
+
 const QStringList &fieldKeys() {
     static const QStringList keys = FieldLists().FieldKeys();
     return keys;
@@ -30,12 +40,8 @@ int list(const QStringList &args) {
     std::optional<ListOptions> options;
     if (error.isEmpty())
         options = ListOptions::from(a, error);
-    if (!error.isEmpty()) {
-        printError(error);
-        return CliBadArguments;
-    }
     ReadOnlyEvent event;
-    if (const auto code = event.load(a.words.at(1)))
+    if (const auto code = loadUnlessBad(event, a, error))
         return *code;
 
     QString out;
@@ -71,12 +77,8 @@ int summary(const QStringList &args) {
             *into = a.values.value(name);
     }
     const std::optional<QLocale> locale = cliLocale(a, error);
-    if (!error.isEmpty()) {
-        printError(error);
-        return CliBadArguments;
-    }
     ReadOnlyEvent event;
-    if (const auto code = event.load(a.words.at(1)))
+    if (const auto code = loadUnlessBad(event, a, error))
         return *code;
 
     SummaryTable table(*locale);

@@ -1,17 +1,14 @@
 // orvanta-cli's list and summary commands, run as the real program on a file in a temporary
 // folder.
+#include "cli/clirun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = CliRun;
 
 // A competitor of a one-day event: the fourteen list fields as given, blanks elsewhere.
 QByteArray record(const char *key, const QList<QByteArray> &fields) {
@@ -51,17 +48,7 @@ class TestListCommands : public QObject {
     QTemporaryDir m_dir;
     QString m_db;
 
-    Run cli(const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(ORVANTA_CLI), args);
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
-    }
+    static Run cli(const QStringList &args) { return runCli(args); }
     QByteArray read(const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
