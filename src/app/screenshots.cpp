@@ -4,9 +4,14 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "icons.h"
+#include "latecompetitors.h"
+#include "openevent.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
+#include "startclock.h"
 #include "startpage.h"
+#include "starttimegroups.h"
+#include "timeofday.h"
 #include "touchkeyboard.h"
 
 #include <QCoreApplication>
@@ -14,6 +19,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+
+#include <climits>
 
 std::function<QSize()> ScreenshotSizes::provider() const {
     return [current = m_current] {
@@ -28,6 +35,72 @@ namespace {
 bool shoot(QWidget &w, const QString &path) {
     QCoreApplication::processEvents();
     return w.grab().save(path, "PNG");
+}
+
+// The start time of the desk's groups with the most numbers among those with `least` to `most`
+// numbers; -1 when none has.
+int fullestGroup(const StartTimeGroups &groups, int least, int most) {
+    int best = -1;
+    for (int i = 0; i < groups.count(); ++i) {
+        const qsizetype n = groups.numbersAt(i).size();
+        if (TextToTime(groups.keyAt(i)) > 0 && n >= least && n <= most &&
+            (best < 0 || n > groups.numbersAt(best).size()))
+            best = i;
+    }
+    return best;
+}
+
+// The big start clock as a second screen of each shape shows it half a minute before a start
+// time whose numbers it lists, and one whose numbers are too many (their classes or nothing).
+bool shootBigClock(TRiridur &window, TStartClock &clock, const QDir &out) {
+    const StartDesk &desk = window.startPage()->desk();
+    const StartTimeGroups &groups = desk.startTimeGroups();
+    const struct {
+        const char *name;
+        int group;
+    } cases[] = {{"numbers", fullestGroup(groups, 1, TStartClock::MaxNumberLines)},
+                 {"many", fullestGroup(groups, TStartClock::MaxNumberLines + 1, INT_MAX)}};
+    const struct {
+        const char *name;
+        QSize size;
+    } screens[] = {{"landscape", QSize(1920, 1080)}, {"portrait", QSize(1080, 1920)}};
+    bool ok = true;
+    for (const auto &c : cases) {
+        if (c.group < 0)
+            continue;
+        const int at = TextToTime(groups.keyAt(c.group)) - 30000;
+        const CurrentStart current =
+            groups.currentStart(at, 1, desk.startedNumbers(), window.openEvent().table());
+        clock.setTime(TimeToText(at));
+        clock.setStart(current.callUp, current.bigClockNumbers, current.bigClockClasses);
+        for (const auto &screen : screens) {
+            clock.resize(screen.size);
+            clock.show();
+            clock.FormResize();
+            ok = shoot(clock,
+                       out.filePath(QStringLiteral("big-clock-%1-%2.png")
+                                        .arg(QLatin1String(screen.name), QLatin1String(c.name)))) &&
+                 ok;
+        }
+    }
+    clock.hide();
+    return ok;
+}
+
+// The latecomers dialog over the main window, listing everyone due before the last start time.
+bool shootLatecomers(TRiridur &window, TLateCompetitors &dialog, const QString &path) {
+    const StartDesk &desk = window.startPage()->desk();
+    const StartTimeGroups &groups = desk.startTimeGroups();
+    if (groups.isEmpty())
+        return true;
+    dialog.setEntries(desk.lateEntriesBefore(groups.keyAt(groups.count() - 1)));
+    const QSize size = TLateCompetitors::fittedSize(window.size());
+    dialog.resize(size);
+    dialog.move(window.geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    dialog.show();
+    const bool ok = shoot(dialog, path);
+    dialog.hide();
+    return ok;
 }
 } // namespace
 
@@ -62,6 +135,11 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
                                      .arg(i)
                                      .arg(window.page(i)->objectName());
             ok = shoot(window, out.filePath(name)) && ok;
+            if (i == TRiridur::StartTS && window.startPage() && window.startPage()->lateWindow())
+                ok = shootLatecomers(window, *window.startPage()->lateWindow(),
+                                     out.filePath(QLatin1String(layout.name) +
+                                                  QStringLiteral("-latecomers.png"))) &&
+                     ok;
         }
         // The pages that keep the keyboard button, with the keyboard shown.
         for (int i : {int(TRiridur::HardwareTS), int(TRiridur::BaseSettingsTS)}) {
@@ -117,6 +195,10 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
             w->hide();
         }
         w->resize(designed);
+    }
+    if (StartPage *start = window.startPage(); start && start->bigClock()) {
+        window.showPage(TRiridur::StartTS);
+        ok = shootBigClock(window, *start->bigClock(), out) && ok;
     }
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

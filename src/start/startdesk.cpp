@@ -255,8 +255,8 @@ bool StartDesk::writePendingLog() {
     return done;
 }
 
-QStringList StartDesk::lateEntries() const {
-    const int shown = TextToTime(m_shown);
+QStringList StartDesk::lateEntriesBefore(const QString &shownTime) const {
+    const int shown = TextToTime(shownTime);
     const QString sep = QStringLiteral(";");
     QStringList entries;
     for (int row = 0; row < m_table.Count(); ++row) {

@@ -119,7 +119,9 @@ public:
     // 00:00:00 and before the shown start time and whose number is not started, as
     // "time;NUMBER;CLASS;SURNAME NAME;TEAM", sorted without regard to case (by time, then
     // number text). The dialog's choice is started with setNumberText() and startNumber().
-    QStringList lateEntries() const;
+    QStringList lateEntries() const { return lateEntriesBefore(m_shown); }
+    // The same against another shown start time.
+    QStringList lateEntriesBefore(const QString &shownTime) const;
     // The number of a latecomers entry: the text between its first and second ";".
     static QString LateEntryNumber(const QString &entry);
 

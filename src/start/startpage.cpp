@@ -170,6 +170,14 @@ void StartPage::StartClockCBClick() {
     m_number->setFocus();
 }
 
+TLateCompetitors *StartPage::lateWindow() const {
+    return m_late;
+}
+
+TStartClock *StartPage::bigClock() const {
+    return m_bigClock;
+}
+
 void StartPage::showBigClock() {
     if (m_bigClock)
         m_bigClock->setStart(m_desk.callUp(), m_desk.bigClockNumbers(), m_desk.bigClockClasses());

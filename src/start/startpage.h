@@ -68,6 +68,8 @@ public:
     void writeOrReportPendingStarts();
 
     StartDesk &desk() { return m_desk; }
+    TLateCompetitors *lateWindow() const;
+    TStartClock *bigClock() const;
     QCheckBox *signalBox() const { return m_signal; }
     QCheckBox *clockBox() const { return m_clockBox; }
     QPushButton *lateButton() const { return m_findLate; }
