@@ -17,12 +17,14 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int LeftColumnWidth = 220;
+constexpr int BoxWidth = 84; // the settings' boxes, room for "00:00:00"
 
 // The columns of a draw entry: where each text begins, and how it is written.
 struct EntryColumn {
@@ -47,6 +49,19 @@ void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, int 
     painter->fillRect(option.rect, background);
     painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
 }
+
+// The settings column: 220 pixels wide, or as wide as its captions need (a translation).
+class SettingsColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override {
+        const QSize hint = QWidget::sizeHint();
+        return {std::max(hint.width(), LeftColumnWidth), hint.height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {sizeHint().width(), QWidget::minimumSizeHint().height()};
+    }
+};
 
 QValidator *digitsOnly(QObject *parent) {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
@@ -173,6 +188,7 @@ void TDrawWnd::buildWindow() {
     const auto numberBox = [this](const char *name, const QString &text) {
         auto *edit = new NumberEdit(text, this);
         edit->setObjectName(QLatin1String(name));
+        edit->setFixedWidth(BoxWidth);
         edit->setValidator(digitsOnly(edit));
         return edit;
     };
@@ -202,6 +218,7 @@ void TDrawWnd::buildWindow() {
     m_firstStart->setObjectName(QStringLiteral("FirstStart"));
     m_firstStart->setInputMask(QStringLiteral("99:99:99"));
     m_firstStart->setText(QStringLiteral("11:01:00"));
+    m_firstStart->setFixedWidth(BoxWidth);
     m_interval = numberBox("Interval", QStringLiteral("60"));
     auto *times = new QGroupBox(QStringLiteral("Set start times"), this);
     times->setObjectName(QStringLiteral("TimesGB"));
@@ -228,8 +245,8 @@ void TDrawWnd::buildWindow() {
     left->addWidget(times);
     left->addWidget(groups);
     left->addLayout(closeRow);
-    auto *leftColumn = new QWidget(this);
-    leftColumn->setFixedWidth(LeftColumnWidth);
+    auto *leftColumn = new SettingsColumn(this);
+    leftColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     leftColumn->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
 
@@ -276,7 +293,10 @@ void TDrawWnd::buildWindow() {
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftColumn);
     layout->addLayout(right, 1);
-    resize(900, 640);
+    // Tall enough for the class lists to show a dozen classes where the screen allows.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    resize(960, std::max(minimumSizeHint().height(),
+                         screen.isValid() ? std::min(900, screen.height() - 60) : 800));
 }
 
 void TDrawWnd::fillClubChoice() {

@@ -1,5 +1,6 @@
-// Writes PNGs of the draw window and the number window over a made-up event, to look at them:
-//   QT_QPA_PLATFORM=offscreen drawwindow_shots DIR
+// Writes PNGs of the draw window and the number window over a made-up event, to look at them,
+// and with a translation file also the draw window translated by its lines:
+//   QT_QPA_PLATFORM=offscreen drawwindow_shots DIR [Local/Strings.txt]
 #include "competitortable.h"
 #include "drawwindow.h"
 #include "eventjournal.h"
@@ -10,6 +11,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPixmap>
@@ -41,6 +46,74 @@ void fill(TCompetitorTable &table, int count) {
     }
 }
 
+// The captions of labels, group boxes and flat buttons replaced as the terminal's translation
+// pass replaces them ("design=shown" lines, the design text compared without case).
+void translate(QWidget &window, const QString &stringsFile) {
+    QFile file(stringsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, QString> lines;
+    for (const QString &line :
+         QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            lines.insert(line.left(eq).toUpper(), line.mid(eq + 1).trimmed());
+    }
+    const auto shown = [&](const QString &design) { return lines.value(design.toUpper()); };
+    for (QLabel *w : window.findChildren<QLabel *>())
+        if (!shown(w->text()).isEmpty())
+            w->setText(shown(w->text()));
+    for (QGroupBox *w : window.findChildren<QGroupBox *>())
+        if (!shown(w->title()).isEmpty())
+            w->setTitle(shown(w->title()));
+    for (QToolButton *w : window.findChildren<QToolButton *>())
+        if (!shown(w->text()).isEmpty())
+            w->setText(shown(w->text()));
+}
+
+// The draw window as designed or translated, opened and then drawn, at its usual and its least
+// size: draw-opened, draw-drawn and draw-least PNGs under `prefix`.
+bool shootDraw(const QDir &out, const QString &prefix, const QString &stringsFile) {
+    TCompetitorTable table;
+    fill(table, 120);
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal(table, settings, pump);
+    TestCaptions captions;
+    TDrawWnd::Options options;
+    options.seed = [] { return 20260521u; };
+    TDrawWnd draw(table, journal, captions, options);
+    // As the terminal does: translated when made, before it is first shown.
+    if (!stringsFile.isEmpty())
+        translate(draw, stringsFile);
+    draw.show();
+    QCoreApplication::processEvents();
+    if (!draw.grab().save(out.filePath(prefix + QStringLiteral("draw-opened.png"))))
+        return false;
+
+    // Ж21 and М21 chosen, club-mates separated, three groups, numbers and start times.
+    for (const char *cls : {"Ж21", "М21"}) {
+        const auto items = draw.classList()->findItems(QString::fromUtf8(cls), Qt::MatchExactly);
+        if (items.isEmpty())
+            return false;
+        draw.classList()->clearSelection();
+        items.first()->setSelected(true);
+        draw.findChild<QToolButton *>(QStringLiteral("AddClass"))->click();
+    }
+    draw.drawList()->setFocus();
+    draw.findChild<QToolButton *>(QStringLiteral("UnPair"))->click();
+    draw.findChild<QToolButton *>(QStringLiteral("SplitToGroups"))->click();
+    draw.findChild<QToolButton *>(QStringLiteral("SetNumbers"))->click();
+    draw.findChild<QToolButton *>(QStringLiteral("SetTimes"))->click();
+    draw.drawList()->setCurrentIndex(draw.drawList()->model()->index(3, 0));
+    QCoreApplication::processEvents();
+    if (!draw.grab().save(out.filePath(prefix + QStringLiteral("draw-drawn.png"))))
+        return false;
+    draw.resize(draw.minimumSizeHint());
+    QCoreApplication::processEvents();
+    return draw.grab().save(out.filePath(prefix + QStringLiteral("draw-least.png")));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -53,47 +126,22 @@ int main(int argc, char **argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    TCompetitorTable table;
-    fill(table, 120);
-    TEventSettings settings;
-    SleepingPump pump;
-    TEventJournal journal(table, settings, pump);
-    TestCaptions captions;
-    TDrawWnd::Options options;
-    options.seed = [] { return 20260521u; };
-    TDrawWnd draw(table, journal, captions, options);
-    draw.show();
-    QCoreApplication::processEvents();
-    if (!draw.grab().save(out.filePath(QStringLiteral("draw-opened.png"))))
+    const QString strings = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!shootDraw(out, QString(), QString()) ||
+        (!strings.isEmpty() && !shootDraw(out, QStringLiteral("translated-"), strings)))
         return 1;
-
-    // Ж21 and М21 chosen, club-mates separated, two groups, numbers and start times.
-    for (const char *cls : {"Ж21", "М21"}) {
-        const auto items = draw.classList()->findItems(QString::fromUtf8(cls), Qt::MatchExactly);
-        if (items.isEmpty()) {
-            qWarning("no class %s", cls);
+    for (const bool translated : {false, true}) {
+        if (translated && strings.isEmpty())
+            break;
+        TCSetNumb numbers;
+        if (translated)
+            translate(numbers, strings);
+        numbers.show();
+        QCoreApplication::processEvents();
+        if (!numbers.grab().save(out.filePath(translated
+                                                  ? QStringLiteral("translated-setnumbers.png")
+                                                  : QStringLiteral("setnumbers.png"))))
             return 1;
-        }
-        draw.classList()->clearSelection();
-        items.first()->setSelected(true);
-        draw.findChild<QToolButton *>(QStringLiteral("AddClass"))->click();
     }
-    draw.drawList()->setFocus();
-    draw.findChild<QToolButton *>(QStringLiteral("UnPair"))->click();
-    draw.findChild<QToolButton *>(QStringLiteral("SplitToGroups"))->click();
-    draw.findChild<QToolButton *>(QStringLiteral("SetNumbers"))->click();
-    draw.findChild<QToolButton *>(QStringLiteral("SetTimes"))->click();
-    draw.drawList()->setCurrentIndex(draw.drawList()->model()->index(3, 0));
-    QCoreApplication::processEvents();
-    if (!draw.grab().save(out.filePath(QStringLiteral("draw-drawn.png"))))
-        return 1;
-    draw.resize(draw.minimumSizeHint());
-    QCoreApplication::processEvents();
-    if (!draw.grab().save(out.filePath(QStringLiteral("draw-least.png"))))
-        return 1;
-
-    TCSetNumb numbers;
-    numbers.show();
-    QCoreApplication::processEvents();
-    return numbers.grab().save(out.filePath(QStringLiteral("setnumbers.png"))) ? 0 : 1;
+    return 0;
 }
