@@ -36,66 +36,55 @@ void ShownList::setLocale(const QLocale &locale) {
     settingsMoved();
 }
 
-void ShownList::setSearchText(const QString &text) {
-    const bool moved = text != m_text;
+void ShownList::settingSet(bool moved, bool rebuildNow) {
     if (moved)
         settingsMoved();
-    m_text = text;
-    rebuild();
-    if (moved)
-        Q_EMIT settingsChanged();
-}
-
-void ShownList::setSearchField(const QString &fieldKey) {
-    const bool moved = fieldKey != m_field;
-    if (moved)
-        settingsMoved();
-    m_field = fieldKey;
-    if (!m_inFound)
+    if (rebuildNow)
         rebuild();
     if (moved)
         Q_EMIT settingsChanged();
 }
 
+void ShownList::setSearchText(const QString &text) {
+    const bool moved = text != m_text;
+    m_text = text;
+    settingSet(moved, true);
+}
+
+void ShownList::setSearchField(const QString &fieldKey) {
+    const bool moved = fieldKey != m_field;
+    m_field = fieldKey;
+    settingSet(moved, !m_inFound);
+}
+
 void ShownList::setWholeCell(bool on) {
     const bool moved = on != m_wholeCell;
-    if (moved)
-        settingsMoved();
     m_wholeCell = on;
-    rebuild();
-    if (moved)
-        Q_EMIT settingsChanged();
+    settingSet(moved, true);
 }
 
 void ShownList::setSearchInFound(bool on) {
-    if (on == m_inFound)
-        return;
+    // Takes effect at the next rebuild; the list stays as it is.
+    const bool moved = on != m_inFound;
     m_inFound = on;
-    Q_EMIT settingsChanged();
+    if (moved)
+        Q_EMIT settingsChanged();
 }
 
 void ShownList::setSortFields(const QString &first, const QString &second) {
     const bool moved = first != m_sort1 || second != m_sort2;
-    if (moved)
-        settingsMoved();
     m_sort1 = first;
     m_sort2 = second;
-    rebuild();
-    if (moved)
-        Q_EMIT settingsChanged();
+    settingSet(moved, true);
 }
 
 void ShownList::resetFilter() {
     const bool moved = !m_field.isEmpty() || m_wholeCell || m_inFound || !m_text.isEmpty();
-    if (moved)
-        settingsMoved();
     m_field.clear();
     m_wholeCell = false;
     m_inFound = false;
     m_text.clear();
-    rebuild();
-    if (moved)
-        Q_EMIT settingsChanged();
+    settingSet(moved, true);
 }
 
 void ShownList::setSuppressed(bool on) {

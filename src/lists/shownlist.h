@@ -114,6 +114,9 @@ private:
     void forget(int row);
     void forgetAll();
     void settingsMoved() { m_settingsMoved = true; }
+    // After a setter stored its value: `moved` when the value is another; the rebuild the
+    // setting asks for, then settingsChanged.
+    void settingSet(bool moved, bool rebuildNow);
 
     const TCompetitorTable &m_table;
     QStringList m_fieldKeys;

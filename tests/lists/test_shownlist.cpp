@@ -130,6 +130,72 @@ private Q_SLOTS:
         QCOMPARE(shown.keys(), keysOf({2}));
     }
 
+    // Every setting and the suppress flag tell settingsChanged once when they take another
+    // value, from whatever state, and never for the same value; the rebuilds stay as before.
+    void settingsChangedOncePerNewValue_data() {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<bool>("same");
+        const char *names[] = {"text", "field", "whole cell", "in found",
+                               "sort", "reset", "suppress"};
+        for (int i = 0; i < 7; ++i) {
+            QTest::addRow("%s", names[i]) << i << false;
+            QTest::addRow("%s, same value", names[i]) << i << true;
+        }
+    }
+    void settingsChangedOncePerNewValue() {
+        QFETCH(int, setting);
+        QFETCH(bool, same);
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        if (setting == 5 && !same) // something for the reset to clear
+            shown.setWholeCell(true);
+        shown.rebuild();
+        QSignalSpy told(&shown, &ShownList::settingsChanged);
+        QSignalSpy rebuilt(&shown, &ShownList::changed);
+        const auto apply = [&] {
+            switch (setting) {
+            case 0:
+                shown.setSearchText(same ? QString() : QStringLiteral("a"));
+                break;
+            case 1:
+                shown.setSearchField(same ? QString() : QStringLiteral("TEAM"));
+                break;
+            case 2:
+                shown.setWholeCell(!same);
+                break;
+            case 3:
+                shown.setSearchInFound(!same);
+                break;
+            case 4:
+                shown.setSortFields(QStringLiteral("NUMBER"),
+                                    same ? QStringLiteral("CLASS") : QStringLiteral("TEAM"));
+                break;
+            case 5:
+                shown.resetFilter();
+                break;
+            case 6:
+                shown.setSuppressed(!same);
+                break;
+            }
+        };
+        apply();
+        QCOMPARE(told.count(), same ? 0 : 1);
+        // Search in found and the flag wait for the next rebuild; the others rebuild now.
+        QCOMPARE(rebuilt.count(), setting == 3 || setting == 6 ? 0 : 1);
+        told.clear();
+        if (setting != 5 && setting != 6) {
+            apply(); // the same value again
+            QCOMPARE(told.count(), 0);
+        }
+        if (setting == 6 && !same) {
+            // The rebuild the flag skips clears it, and says so.
+            shown.rebuild();
+            QCOMPARE(told.count(), 1);
+            QVERIFY(!shown.suppressed());
+        }
+    }
+
     void sortFieldsAndEqualValuesInKeyOrder() {
         TCompetitorTable table;
         fillSmallEvent(table);
