@@ -40,6 +40,10 @@ public:
     ImportGrid(const FieldLists &fields, const QString &indexCaption,
                const QLocale &locale = QLocale());
 
+    // The caption that marks the key column (translation may change it); takes effect at the
+    // next prepare.
+    void setIndexCaption(const QString &caption) { m_indexCaption = caption; }
+
     // Before the window shows: the rows under an empty header row, all options unticked with
     // "by number" and "by index" disabled, "Header in first line" ticked (and disabled when the
     // rows start with an index column, which is then fixed).

@@ -32,6 +32,12 @@ enum class Source {
 
 using Rows = QList<QStringList>;
 
+// How text from the platform's clipboard ends its rows: with CR LF as spreadsheets write it, or,
+// when it holds no CR at all (as programs on Linux give it), with LF.
+inline Source ClipboardSource(QStringView text) {
+    return text.contains(u'\r') ? Source::Clipboard : Source::File;
+}
+
 Rows Read(QStringView text, QChar separator, Source source);
 // One line's fields (no line break in it): an empty line gives none.
 QStringList SplitRow(QStringView line, QChar separator);

@@ -20,3 +20,8 @@ target_sources(orvanta_lists_ui PRIVATE summarypanel.h summarypanel.cpp)
 # --- number window ---
 target_sources(orvanta_lists_ui PRIVATE setnumberswindow.h setnumberswindow.cpp)
 # --- end number window ---
+# --- clipboard and CSV exchange ---
+target_sources(orvanta_lists_ui PRIVATE importbox.h importbox.cpp exportfields.h exportfields.cpp
+  clipboardexchange.h clipboardexchange.cpp)
+target_link_libraries(orvanta_lists_ui PUBLIC orvanta_data_ui)
+# --- end clipboard and CSV exchange ---

@@ -1,0 +1,116 @@
+#include "clipboardexchange.h"
+
+#include "captions.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventsettingspage.h"
+#include "exportfields.h"
+#include "importbox.h"
+#include "listcopy.h"
+#include "shownlist.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+const QString ClipboardExchange::CsvFilter = QStringLiteral("CSV files (*.csv)");
+
+ClipboardExchange::ClipboardExchange(Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(parts) {}
+
+QString ClipboardExchange::caption(const char *label, const char *designed) const {
+    const QString text = m_parts.captions.caption(QLatin1String(label));
+    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+}
+
+void ClipboardExchange::tell(const QString &text, bool error) const {
+    if (m_message)
+        m_message(text, error);
+}
+
+void ClipboardExchange::LBcopyClick() {
+    if (!m_parts.exportFields.choose(QStringLiteral("Export")))
+        return;
+    const bool csv = ctrlDown();
+    const QString text =
+        ListCopy::Text(m_parts.table, m_parts.shown.keys(), m_parts.captions.fieldLists(),
+                       m_parts.exportFields.choice(), caption("IBindex", "Index"),
+                       csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator);
+    if (!csv) {
+        QGuiApplication::clipboard()->setText(text);
+        return;
+    }
+    if (!m_pathDialog)
+        return;
+    PathRequest request;
+    request.mode = PathRequest::Mode::Save;
+    request.title = QStringLiteral("Export");
+    request.filter = CsvFilter;
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = m_pathDialog(request);
+    if (path.isEmpty())
+        return;
+    const QString error = m_csv.write(path, text);
+    if (!error.isEmpty())
+        tell(error, true);
+}
+
+void ClipboardExchange::LBpasteClick() {
+    const bool csv = ctrlDown();
+    QString text;
+    TextTable::Source source = TextTable::Source::File;
+    if (csv) {
+        if (!m_pathDialog)
+            return;
+        PathRequest request;
+        request.title = QStringLiteral("Import CSV");
+        request.filter = CsvFilter;
+        request.defaultSuffix = QStringLiteral("csv");
+        const QString path = m_pathDialog(request);
+        if (path.isEmpty())
+            return;
+        TextTable::CsvFiles::ReadResult read = m_csv.read(path);
+        if (!read.ok) {
+            tell(read.error, true);
+            return;
+        }
+        text = std::move(read.text);
+    } else {
+        text = QGuiApplication::clipboard()->text();
+        source = TextTable::ClipboardSource(text);
+    }
+    const TextTable::Rows rows = TextTable::Read(
+        text, csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator, source);
+    if (rows.isEmpty())
+        return;
+
+    TImport_box &box = m_parts.importBox;
+    box.prepare(rows, csv ? QStringLiteral("Import CSV") : QStringLiteral("Import"));
+    if (!box.confirm())
+        return;
+
+    ImportGrid::Result result;
+    try {
+        // A flush that fails is reported by the command runner; the lines stay queued.
+        m_parts.commands.runJournal([&] {
+            result =
+                box.grid().apply(m_parts.table, [&](int row) { m_parts.journal.QueueChange(row); });
+            return m_parts.journal.SaveChangesClick();
+        });
+    } catch (const std::exception &e) {
+        tell(QString::fromUtf8(e.what()), true);
+    }
+    CompetitorChanges changes;
+    changes.added = result.addedKeys;
+    changes.changed = result.changedKeys;
+    changes.added.sort();
+    changes.changed.sort();
+    if (m_afterImport)
+        m_afterImport(changes);
+    if (result.skipped > 0) {
+        tell(caption("ImportSkipped", "Rows not imported, their first cell holding no competitor "
+                                      "key: %1")
+                 .arg(result.skipped),
+             false);
+    }
+}

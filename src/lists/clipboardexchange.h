@@ -1,0 +1,72 @@
+#pragma once
+
+// Target: orvanta_lists_ui (src/lists/ui.cmake).
+
+#include "pathdialog.h"
+#include "texttable.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Captions;
+class JournalCommands;
+class ShownList;
+class TCompetitorTable;
+class TEventJournal;
+class TExportFields;
+class TImport_box;
+struct CompetitorChanges;
+
+// The competitors page's copy and paste buttons: the shown list copied to the clipboard (or,
+// with Ctrl held, to a CSV file) with the fields the export chooser ticks, and clipboard text
+// (or a CSV file) pasted through the import window onto the competitor table, written with one
+// flush.
+class ClipboardExchange : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        TCompetitorTable &table;
+        TEventJournal &journal;
+        JournalCommands &commands;
+        const Captions &captions;
+        ShownList &shown;
+        TExportFields &exportFields;
+        TImport_box &importBox;
+    };
+    // A message for the user: the rows an import skipped, a file that could not be read or
+    // written (`error`).
+    using Message = std::function<void(const QString &text, bool error)>;
+
+    static const QString CsvFilter; // "CSV files (*.csv)"
+
+    ClipboardExchange(Parts parts, QObject *parent = nullptr);
+
+    void setPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
+    // Whether Ctrl is held (the product asks the keyboard's state).
+    void setCtrlQuery(std::function<bool()> query) { m_ctrlDown = std::move(query); }
+    void setMessage(Message message) { m_message = std::move(message); }
+    // Run after an import was written: the views rebuild (the summary table, the shown list).
+    void setAfterImport(std::function<void(const CompetitorChanges &)> after) {
+        m_afterImport = std::move(after);
+    }
+
+    // The encoding CSV files are written in follows the last one read.
+    TextTable::CsvFiles &csvFiles() { return m_csv; }
+
+public Q_SLOTS:
+    void LBcopyClick();
+    void LBpasteClick();
+
+private:
+    bool ctrlDown() const { return m_ctrlDown && m_ctrlDown(); }
+    QString caption(const char *label, const char *designed) const;
+    void tell(const QString &text, bool error) const;
+
+    Parts m_parts;
+    PathDialog m_pathDialog;
+    std::function<bool()> m_ctrlDown;
+    Message m_message;
+    std::function<void(const CompetitorChanges &)> m_afterImport;
+    TextTable::CsvFiles m_csv;
+};
