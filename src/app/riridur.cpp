@@ -1,12 +1,15 @@
 #include "riridur.h"
 
+#include "clipboardexchange.h"
 #include "competitorspage.h"
 #include "competlist.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "exportfields.h"
 #include "hardwarepage.h"
 #include "icons.h"
+#include "importbox.h"
 #include "journaldebugpage.h"
 #include "keyrouter.h"
 #include "mainclock.h"
@@ -142,6 +145,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     installCompetitorsPage();
     installBulkTools();
     installCoursesPage();
+    installClipboardExchange();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -347,6 +351,49 @@ void TRiridur::installCoursesPage() {
     m_coursesPage->setCourseEditor(course);
     addTranslatedWindow(course);
     addTranslatedWindow(point);
+}
+
+void TRiridur::installClipboardExchange() {
+    CompetitorsPage *page = m_competitorsPage;
+    m_exportFields = new TExportFields(*m_captions, this);
+    m_importBox = new TImport_box(*m_captions, this);
+    m_exchange = new ClipboardExchange({m_event.table(), m_event.journal(), *this, *m_captions,
+                                        page->shownList(), *m_exportFields, *m_importBox},
+                                       this);
+    m_exchange->setCtrlQuery(
+        [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
+    m_exchange->setPathDialog([this](const PathRequest &request) { return askPath(request); });
+    m_exchange->setMessage([this](const QString &text, bool error) {
+        if (error)
+            QMessageBox::critical(this, windowTitle(), text);
+        else
+            QMessageBox::information(this, windowTitle(), text);
+    });
+    // An import was written: the list and the summary table show it.
+    m_exchange->setAfterImport([page](const CompetitorChanges &changes) {
+        page->shownList().noteChanges(changes);
+        page->CompFindChange();
+    });
+    // While Ctrl is held both buttons say "CSV"; otherwise they keep their own captions (the
+    // buttons carry words here, not pictures).
+    for (const char *name : {"LBcopy", "LBpaste"}) {
+        QToolButton *button = page->bulkButton(QLatin1String(name));
+        connect(m_clock, &MainClock::ctrlIndicatorChanged, button,
+                [button, own = QString()](const QString &indicator) mutable {
+                    if (indicator.isEmpty()) {
+                        if (!own.isNull())
+                            button->setText(own);
+                        own = QString();
+                    } else if (own.isNull()) {
+                        own = button->text();
+                        button->setText(indicator);
+                    }
+                });
+    }
+    connect(page->bulkButton(QStringLiteral("LBcopy")), &QToolButton::clicked, m_exchange,
+            &ClipboardExchange::LBcopyClick);
+    connect(page->bulkButton(QStringLiteral("LBpaste")), &QToolButton::clicked, m_exchange,
+            &ClipboardExchange::LBpasteClick);
 }
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {

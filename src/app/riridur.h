@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class ClipboardExchange;
 class ClockPanel;
 class CompetitorsPage;
 class SummaryPanel;
@@ -31,6 +32,8 @@ class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
+class TExportFields;
+class TImport_box;
 class TLateCompetitors;
 class TSetUnitMonitor;
 class TStartClock;
@@ -99,6 +102,10 @@ public:
     TCSetNumb *setNumbersWindow() const { return m_setNumb; }
     TDrawWnd *drawWindow() const { return m_drawWnd; }
     CoursesPage *coursesPage() const { return m_coursesPage; }
+    // The copy and paste buttons' handlers and their windows.
+    ClipboardExchange *clipboardExchange() const { return m_exchange; }
+    TExportFields *exportFields() const { return m_exportFields; }
+    TImport_box *importBox() const { return m_importBox; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
     TopBarButton *pageButton(int index) const;
@@ -185,6 +192,7 @@ private:
     void installCompetitorsPage();
     void installBulkTools();
     void installCoursesPage();
+    void installClipboardExchange();
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -241,4 +249,7 @@ private:
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
     CoursesPage *m_coursesPage = nullptr;
+    TExportFields *m_exportFields = nullptr;
+    TImport_box *m_importBox = nullptr;
+    ClipboardExchange *m_exchange = nullptr;
 };
