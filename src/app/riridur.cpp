@@ -370,8 +370,10 @@ void TRiridur::installClipboardExchange() {
             QMessageBox::information(this, windowTitle(), text);
     });
     // An import was written: the list and the summary table show it.
-    m_exchange->setAfterImport([page](const CompetitorChanges &changes) {
+    m_exchange->setAfterImport([this, page](const CompetitorChanges &changes) {
         page->shownList().noteChanges(changes);
+        if (m_summaryPanel)
+            m_summaryPanel->InRowsCBChange();
         page->CompFindChange();
     });
     // While Ctrl is held both buttons say "CSV"; otherwise they keep their own captions (the

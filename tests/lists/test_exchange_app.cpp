@@ -6,6 +6,7 @@
 #include "competlist.h"
 #include "importbox.h"
 #include "mainclock.h"
+#include "summarypanel.h"
 #include "testhome.h"
 #include "topbar.h"
 
@@ -82,6 +83,11 @@ private Q_SLOTS:
         const QByteArray file = readFile(db);
         QVERIFY(file.contains("c000001\t101\tM21\tIvanov\tIvan\tOka\t"));
         QVERIFY(file.contains("\t102\t \tPetrova\t \tLynx\t"));
+        // The summary table (rows by club) was rebuilt with the new club.
+        bool lynx = false;
+        for (const QStringList &row : t->window->summaryPanel()->model().summary().rows())
+            lynx = lynx || row.value(0) == QLatin1String("Lynx");
+        QVERIFY(lynx);
     }
 };
 
