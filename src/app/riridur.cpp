@@ -381,15 +381,13 @@ void TRiridur::installClipboardExchange() {
     for (const char *name : {"LBcopy", "LBpaste"}) {
         QToolButton *button = page->bulkButton(QLatin1String(name));
         connect(m_clock, &MainClock::ctrlIndicatorChanged, button,
-                [button, own = QString()](const QString &indicator) mutable {
-                    if (indicator.isEmpty()) {
-                        if (!own.isNull())
-                            button->setText(own);
-                        own = QString();
-                    } else if (own.isNull()) {
+                [button, own = QString(), showing = false](const QString &indicator) mutable {
+                    if (indicator.isEmpty() == !showing)
+                        return;
+                    showing = !indicator.isEmpty();
+                    if (showing)
                         own = button->text();
-                        button->setText(indicator);
-                    }
+                    button->setText(showing ? indicator : own);
                 });
     }
     connect(page->bulkButton(QStringLiteral("LBcopy")), &QToolButton::clicked, m_exchange,
