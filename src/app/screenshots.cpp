@@ -141,8 +141,10 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
                                                   QStringLiteral("-latecomers.png"))) &&
                      ok;
         }
-        // The pages that keep the keyboard button, with the keyboard shown.
-        for (int i : {int(TRiridur::HardwareTS), int(TRiridur::BaseSettingsTS)}) {
+        // The pages that keep the keyboard button (the competitors page while its search box
+        // has the focus), with the keyboard shown.
+        for (int i : {int(TRiridur::HardwareTS), int(TRiridur::CompetitorsTS),
+                      int(TRiridur::BaseSettingsTS)}) {
             window.showPage(i);
             window.touchKeyboard()->show();
             window.FormResize();

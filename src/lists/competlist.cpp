@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScroller>
 
 #include <utility>
 
@@ -165,6 +166,8 @@ CompetList::CompetList(const TCompetitorTable &table, ShownList &shown, QWidget 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A finger drags the list; a tap still selects a row.
+    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
     // The list's own background shows between the rows as their separator lines.
     QPalette grey = palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
