@@ -110,7 +110,15 @@ CompetitorsPage::CompetitorsPage(const TCompetitorTable &table, const Captions &
     m_shown.rebuild();
 }
 
-CompetitorsPage::~CompetitorsPage() = default;
+CompetitorsPage::~CompetitorsPage() {
+    // The panels (the list, the summary table and what other windows put there) refer to the
+    // shown list: they go first, while it still exists. The search box's focus leaving with
+    // them is no news for a window that is closing.
+    m_find->removeEventFilter(this);
+    blockSignals(true);
+    delete panel();
+    delete otherPanel();
+}
 
 QToolButton *CompetitorsPage::makeButton(const char *name, const QString &caption,
                                          const QString &hint, QWidget *parent) {
