@@ -97,9 +97,12 @@ QString TCompetitorTable::FieldValue(int row, const QString &key) const {
 
 void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString &value) {
     const int column = ColumnOf(key);
-    if (column < 0)
-        return;
-    if (!validRow(row) || column >= m_entries[size_t(row)].fields.size())
+    if (column >= 0)
+        SetFieldAt(row, column, value);
+}
+
+void TCompetitorTable::SetFieldAt(int row, int column, const QString &value) {
+    if (!validRow(row) || column < 0 || column >= m_entries[size_t(row)].fields.size())
         throw CompetitorIndexError("column " + std::to_string(column) + " of row " +
                                    std::to_string(row) + " does not exist");
     QString stored = stripControlAndSpace(value);

@@ -37,6 +37,8 @@ public:
     QString SortValue(int row, const QString &key) const;
 
     QString FieldAt(int row, int column) const;
+    // SetFieldValue by column (ColumnOf), for passes that store many rows of the same fields.
+    void SetFieldAt(int row, int column, const QString &value);
     // The same field without a copy, for passes over many rows: valid until the table changes;
     // the empty text for a row or column that does not exist.
     const QString &FieldRef(int row, int column) const;

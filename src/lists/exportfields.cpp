@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 void ExportFieldDelegate::initStyleOption(QStyleOptionViewItem *option,
                                           const QModelIndex &index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -19,6 +21,12 @@ void ExportFieldDelegate::initStyleOption(QStyleOptionViewItem *option,
     option->palette.setColor(QPalette::HighlightedText, Qt::white);
 }
 
+QSize ExportFieldDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const {
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    return {size.width(), std::max(size.height(), ItemHeight)};
+}
+
 TExportFields::TExportFields(const Captions &captions, QWidget *parent)
     : QDialog(parent)
     , m_captions(captions) {
@@ -29,7 +37,6 @@ TExportFields::TExportFields(const Captions &captions, QWidget *parent)
     QFont big = m_lb->font();
     big.setPointSize(big.pointSize() + 4);
     m_lb->setFont(big);
-    m_lb->setSpacing(1);
     connect(m_lb, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         m_choice.setTicked(m_lb->row(item), item->checkState() == Qt::Checked);
     });
@@ -51,7 +58,7 @@ TExportFields::TExportFields(const Captions &captions, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lb, 1);
     layout->addLayout(buttons);
-    resize(360, 620);
+    resize(380, 15 * ExportFieldDelegate::ItemHeight + 110);
     fillItems();
     connect(&m_captions, &Captions::captionsChanged, this, &TExportFields::fillItems);
 }

@@ -17,7 +17,10 @@ class ExportFieldDelegate : public QStyledItemDelegate {
 public:
     static constexpr QRgb OddBackground = 0xD0D0D0;
     static constexpr QRgb SelectedBackground = 0x000080;
+    // Rows tall enough to tick with a finger.
+    static constexpr int ItemHeight = 36;
     using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -37,22 +37,20 @@ bool ImportGrid::isCompetitorKey(const QString &text) {
                        [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
 }
 
-void ImportGrid::prepare(const TextTable::Rows &rows) {
+void ImportGrid::prepare(TextTable::Rows rows) {
     m_columns = 2;
     for (const QStringList &row : rows)
         m_columns = std::max(m_columns, int(row.size()));
-    m_cells.clear();
-    m_cells.reserve(rows.size() + 1);
-    m_cells.append(QStringList(m_columns, QString()));
-    for (const QStringList &row : rows) {
-        QStringList cells = row;
-        cells.resize(m_columns);
-        m_cells.append(std::move(cells));
-    }
-    m_add = {true, false};
-    m_byNumber = m_byIndex = {false, false};
     m_fixedColumn = !rows.isEmpty() && !rows.front().isEmpty() &&
                     sameCaption(rows.front().front(), m_indexCaption);
+    m_cells = std::move(rows);
+    for (QStringList &cells : m_cells) {
+        if (cells.size() < m_columns)
+            cells.resize(m_columns);
+    }
+    m_cells.prepend(QStringList(m_columns, QString()));
+    m_add = {true, false};
+    m_byNumber = m_byIndex = {false, false};
     m_headerEnabled = !m_fixedColumn;
     m_headerIncluded = true;
 }
@@ -145,13 +143,20 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
     Result result;
     const Mode how = mode();
     // Each column's field key, once ("" for a column not imported).
+    // and its column in the table's records (-1 for none).
     QStringList columnKeys;
+    std::vector<int> tableColumns;
     for (int c = 0; c < m_columns; ++c) {
         const int field = fieldOfColumn(c);
         columnKeys.append(field >= 0 ? m_fields.FieldKeys().value(field) : QString());
+        tableColumns.push_back(field >= 0 ? table.ColumnOf(columnKeys.back()) : -1);
     }
+    const int surnameColumn = table.ColumnOf(SurnameKey), nameColumn = table.ColumnOf(NameKey);
+
     const int numberColumn = int(columnKeys.lastIndexOf(NumberKey));
     const bool byNumber = how == Mode::ByNumber && numberColumn >= 0;
+    // Only a row that meets a competitor can meet one an earlier row added.
+    const bool matching = how == Mode::ByIndex || byNumber;
 
     // Competitors by number text, kept up to date as the rows change numbers.
     QHash<QString, QStringList> byNumberText;
@@ -195,15 +200,16 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
         const QString numberBefore = byNumber ? table.FieldValue(target, NumberKey) : QString();
 
         for (int c = 0; c < m_columns; ++c) {
-            const QString &field = columnKeys[c];
-            if (field.isEmpty())
+            const int column = tableColumns[size_t(c)];
+            if (column < 0)
                 continue;
-            if (m_combinedNames && (field == SurnameKey || field == NameKey)) {
+            if (m_combinedNames && (column == surnameColumn || column == nameColumn)) {
                 const auto [first, rest] = splitAtFirstSpace(cells[c]);
-                table.SetFieldValue(target, field, first);
-                table.SetFieldValue(target, field == SurnameKey ? NameKey : SurnameKey, rest);
+                table.SetFieldAt(target, column, first);
+                table.SetFieldAt(target, column == surnameColumn ? nameColumn : surnameColumn,
+                                 rest);
             } else {
-                table.SetFieldValue(target, field, cells[c]);
+                table.SetFieldAt(target, column, cells[c]);
             }
         }
 
@@ -219,7 +225,8 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
 
         if (created) {
             ++result.added;
-            added.insert(key);
+            if (matching)
+                added.insert(key);
             result.addedKeys.append(key);
         } else {
             ++result.updated;

@@ -47,7 +47,7 @@ public:
     // Before the window shows: the rows under an empty header row, all options unticked with
     // "by number" and "by index" disabled, "Header in first line" ticked (and disabled when the
     // rows start with an index column, which is then fixed).
-    void prepare(const TextTable::Rows &rows);
+    void prepare(TextTable::Rows rows);
     // As the window shows: the header line applied and the options evaluated.
     void show();
 

@@ -5,9 +5,9 @@ ImportGridModel::ImportGridModel(const FieldLists &fields, const QString &indexC
     : QAbstractTableModel(parent)
     , m_grid(fields, indexCaption) {}
 
-void ImportGridModel::prepare(const TextTable::Rows &rows) {
+void ImportGridModel::prepare(TextTable::Rows rows) {
     beginResetModel();
-    m_grid.prepare(rows);
+    m_grid.prepare(std::move(rows));
     endResetModel();
 }
 

@@ -23,7 +23,7 @@ public:
     const ImportGrid &grid() const { return m_grid; }
 
     // The grid's operations; the views hear of what changed.
-    void prepare(const TextTable::Rows &rows);
+    void prepare(TextTable::Rows rows);
     void show();
     void setHeaderIncluded(bool on);
     void setHeaderCell(int column, const QString &caption);

@@ -24,8 +24,10 @@ public:
     Rows rows() {
         Rows rows;
         const qsizetype n = m_text.size();
+        qsizetype width = 0; // fields of the last row, to reserve for the next
         while (m_at < n) {
             QStringList row;
+            row.reserve(width);
             if (const int end = lineEndAt(m_at)) {
                 m_at += end;
                 rows.append(row);
@@ -51,7 +53,8 @@ public:
                 }
                 // Text right after a closing quote begins the next field.
             }
-            rows.append(row);
+            width = row.size();
+            rows.append(std::move(row));
         }
         return rows;
     }
@@ -122,12 +125,18 @@ private:
             m_at = next;
             return undoubled(m_text.sliced(from, close - from));
         }
+        // A plain field: a tight scan up to the separator or a row end.
+        const QChar *const data = m_text.data();
+        const char16_t separator = m_separator.unicode();
         qsizetype i = m_at;
-        while (i < n && m_text[i] != m_separator && !lineEndAt(i))
-            ++i;
-        const QStringView text = m_text.sliced(m_at, i - m_at);
+        for (; i < n; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c == separator || ((c == u'\r' || c == u'\n') && lineEndAt(i)))
+                break;
+        }
+        const qsizetype from = m_at;
         m_at = i;
-        return text.toString();
+        return QString(data + from, i - from);
     }
 
     QStringView m_text;
