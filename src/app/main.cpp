@@ -163,10 +163,11 @@ int main(int argc, char *argv[]) {
                 Qt::QueuedConnection);
         }
         if (parser.isSet(quitAfterShown) || parser.isSet(screenshots)) {
+            // The folder by value: the slot runs after this block has ended.
             const QString dir = parser.value(screenshots);
             QObject::connect(
                 &window, &TRiridur::formShown, &window,
-                [&] {
+                [&, dir] {
                     if (!dir.isEmpty() && !saveScreenshots(window, stationWindow.get(),
                                                            &setUnitMonitor, shotSizes, dir))
                         std::fprintf(stderr, "orvanta-terminal: could not write screenshots\n");
