@@ -49,6 +49,8 @@ const Message Messages[] = {
     // without its line end.
     {"SkippedLines", "Lines skipped while loading: %1."},
     {"UnfinishedLine", "The unfinished last line is kept in the backup only."},
+    // After an import by index: rows whose first cell held no competitor key (%1: how many).
+    {"ImportSkipped", "Rows not imported because their first cell is not a competitor key: %1."},
 };
 } // namespace
 

@@ -108,8 +108,8 @@ void ClipboardExchange::LBpasteClick() {
     if (m_afterImport)
         m_afterImport(changes);
     if (result.skipped > 0) {
-        tell(caption("ImportSkipped", "Rows not imported, their first cell holding no competitor "
-                                      "key: %1")
+        tell(caption("ImportSkipped",
+                     "Rows not imported because their first cell is not a competitor key: %1.")
                  .arg(result.skipped),
              false);
     }

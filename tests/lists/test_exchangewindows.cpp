@@ -3,6 +3,7 @@
 // copy with "Index" edited and pasted back onto the database file.
 #include "clipboardexchange.h"
 #include "competitortable.h"
+#include "eventfile.h"
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
@@ -94,26 +95,25 @@ class TestExchangeWindows : public QObject {
     QString m_path;
     QStringList m_messages;
 
-    // The database file read afresh by another journal.
-    QString fieldInFile(const QString &key, const QString &field) {
-        SleepingPump pump;
-        TCompetitorTable table;
-        TEventSettings settings;
-        TEventJournal reader(table, settings, pump);
-        reader.SetDatabasePath(m_db);
-        if (!reader.LoadAllWithoutWriting().ok)
-            return QStringLiteral("<unreadable>");
-        const int row = table.IndexOfKey(key);
-        return row < 0 ? QStringLiteral("<none>") : table.FieldValue(row, field);
+    QString fieldInFile(const QString &key, const QString &field) const {
+        return EventFile(m_db).field(key, field);
     }
-    int countInFile() {
-        SleepingPump pump;
-        TCompetitorTable table;
-        TEventSettings settings;
-        TEventJournal reader(table, settings, pump);
-        reader.SetDatabasePath(m_db);
-        reader.LoadAllWithoutWriting();
-        return table.Count();
+    int countInFile() const { return EventFile(m_db).table.Count(); }
+
+    // The copy button, its chooser confirmed with OK once `check` (which may change ticks)
+    // held.
+    bool copyConfirmed(const std::function<bool(TExportFields &)> &check) {
+        bool passed = false;
+        onModal<TExportFields>(
+            [check](TExportFields &w) {
+                if (!check(w))
+                    return false;
+                QTest::mouseClick(w.okButton(), Qt::LeftButton);
+                return true;
+            },
+            passed);
+        m_exchange->LBcopyClick();
+        return passed;
     }
 
 private Q_SLOTS:
@@ -194,17 +194,10 @@ private Q_SLOTS:
     // A copy with "Index" from the real clipboard, edited and pasted back: the import window
     // offers only "by index" with the key column fixed; the same competitors change in the file.
     void copyWithIndexEditPasteBack() {
+        QVERIFY(copyConfirmed([](TExportFields &w) {
+            return w.list()->count() == 15 && w.list()->item(0)->checkState() == Qt::Checked;
+        }));
         bool passed = false;
-        onModal<TExportFields>(
-            [](TExportFields &w) {
-                if (w.list()->count() != 15 || w.list()->item(0)->checkState() != Qt::Checked)
-                    return false;
-                QTest::mouseClick(w.okButton(), Qt::LeftButton);
-                return true;
-            },
-            passed);
-        m_exchange->LBcopyClick();
-        QVERIFY(passed);
         QString text = QGuiApplication::clipboard()->text();
         QVERIFY(text.startsWith(QLatin1String("Index\tNumber\tClass\tSurname\t")));
         QCOMPARE(text.count(QLatin1String("\r\n")), 4);
@@ -240,33 +233,18 @@ private Q_SLOTS:
     // and a paste with Ctrl reads one, counting rows whose first cell is no key.
     void ticksKeptAndCtrlUsesCsvFiles() {
         bool passed = false;
-        const auto untickClassAndConfirm = [](TExportFields &w) {
-            QListWidget *list = w.list();
-            list->setCurrentRow(2); // Class
-            QTest::keyClick(list->viewport(), Qt::Key_Space);
-            if (w.choice().ticked(2))
-                return false;
-            QTest::mouseClick(w.okButton(), Qt::LeftButton);
-            return true;
-        };
-        onModal<TExportFields>(untickClassAndConfirm, passed);
-        m_exchange->LBcopyClick();
-        QVERIFY(passed);
+        QVERIFY(copyConfirmed([](TExportFields &w) {
+            w.list()->setCurrentRow(2); // Class
+            QTest::keyClick(w.list()->viewport(), Qt::Key_Space);
+            return !w.choice().ticked(2);
+        }));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(
             QLatin1String("Index\tNumber\tSurname\t")));
 
         m_ctrl = true;
         m_path = m_dir.filePath(QStringLiteral("out.csv"));
-        onModal<TExportFields>(
-            [](TExportFields &w) {
-                if (w.list()->item(2)->checkState() != Qt::Unchecked)
-                    return false;
-                QTest::mouseClick(w.okButton(), Qt::LeftButton);
-                return true;
-            },
-            passed);
-        m_exchange->LBcopyClick();
-        QVERIFY(passed);
+        QVERIFY(copyConfirmed(
+            [](TExportFields &w) { return w.list()->item(2)->checkState() == Qt::Unchecked; }));
         QFile out(m_path);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray bytes = out.readAll();

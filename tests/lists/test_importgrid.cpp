@@ -1,6 +1,7 @@
 // The import grid (header, options, matching rules, combined names), the copy of the list, and a
 // round trip of a copy edited and pasted back onto the database file.
 #include "competitortable.h"
+#include "eventfile.h"
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
@@ -336,12 +337,9 @@ private Q_SLOTS:
         QCOMPARE(r.updated, 4);
         QVERIFY(journal.SaveChangesClick().ok);
 
-        SleepingPump pump2;
-        TCompetitorTable fresh;
-        TEventSettings settings2;
-        TEventJournal reader(fresh, settings2, pump2);
-        reader.SetDatabasePath(path);
-        QVERIFY(reader.LoadAllWithoutWriting().ok);
+        const EventFile reread(path);
+        QVERIFY(reread.loaded);
+        const TCompetitorTable &fresh = reread.table;
         QCOMPARE(fresh.Count(), 4);
         QCOMPARE(fieldOf(fresh, "c000002", "SURNAME"), QStringLiteral("Сидорова"));
         QCOMPARE(fieldOf(fresh, "c000000", "NUMBER"), QStringLiteral("12"));
