@@ -162,6 +162,10 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
 
 TRiridur::~TRiridur() {
     FormDestroy();
+    // The pages are deleted after this part of the window, and the search box's focus leaves
+    // with the window: that is no news for the keyboard's button any more.
+    if (m_competitorsPage)
+        disconnect(m_competitorsPage, &CompetitorsPage::searchFocusChanged, this, nullptr);
 }
 
 QWidget *TRiridur::buildTopBar() {

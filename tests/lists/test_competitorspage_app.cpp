@@ -93,6 +93,9 @@ struct PageTerminal {
         QApplication::setActiveWindow(t->window.get());
         QTest::mouseClick(t->window->pageButton(Page::CompetitorsTS), Qt::LeftButton);
         page = t->window->competitorsPage();
+        // The requests alone: the editor that answers them is tested with the editor.
+        QObject::disconnect(page, &CompetitorsPage::editRequested, nullptr, nullptr);
+        QObject::disconnect(page, &CompetitorsPage::addRequested, nullptr, nullptr);
         QCoreApplication::processEvents();
     }
     // The numbers of the rows the list shows, in their order.
@@ -363,6 +366,22 @@ void TestCompetitorsPageInWindow::keyboardButtonWhileSearching() {
     p.page->searchBox()->setFocus();
     QVERIFY(button->isVisible());
     QVERIFY(!keyboard->isVisible());
+    // Typed on the on-screen keyboard: the list shrinks, and its Enter asks for the editor.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(keyboard->isVisible());
+    const auto key = [&](const QString &caption) {
+        for (QToolButton *b : keyboard->findChildren<QToolButton *>())
+            if (b->text() == caption || b->objectName() == caption)
+                return b;
+        qFatal("no key %s", qPrintable(caption));
+    };
+    QSignalSpy edits(p.page, &CompetitorsPage::editRequested);
+    for (const char *c : {"l", "y", "n"})
+        QTest::mouseClick(key(QString::fromLatin1(c)), Qt::LeftButton);
+    QCOMPARE(p.page->searchBox()->text(), QStringLiteral("lyn"));
+    QCOMPARE(p.shownNumbers(), QStringList({"9", "11"}));
+    QTest::mouseClick(key(QStringLiteral("Enter")), Qt::LeftButton);
+    QCOMPARE(edits.count(), 1);
 }
 
 // The summary table in the right half, built from the loaded database: clubs by class (rows
