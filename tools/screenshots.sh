@@ -8,7 +8,7 @@
 # settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
 # course editor and its start in the control point editor, the latecomers dialog over the start
 # page, and the big start clock on a 1920x1080 and a 1080x1920 second screen (a start time
-# whose numbers it lists and the fullest one), then exits. The
+# whose numbers it lists and the fullest one) and the three vacancy windows, then exits. The
 # user's own settings are not touched (a temporary home is used).
 set -e
 cd "$(dirname "$0")/.."
@@ -60,6 +60,7 @@ xvfb-run -a -s "-screen 0 1920x1920x24" \
     "$BIN/orvanta-terminal" --virtual-station --screenshots "$OUT_ABS" "$DB"
 
 # The same pages on an event of realistic size: 800 competitors in 20 classes from 60 clubs,
+# about one in 25 of them a vacancy (no surname),
 # written straight into a database file (a compacted journal of one day). The clubs are twenty
 # names alone or with one of two towns.
 BIG="$WORK/Big.riridur"
@@ -80,7 +81,9 @@ awk 'BEGIN {
         female = c ~ /^Ж/
         s = sur[int(rand() * 26) + 1]
         if (female && !sub(/ий$/, "ая", s)) s = s "а"
+        if (rand() < 0.04) s = " "
         name = female ? women[int(rand() * 20) + 1] : men[int(rand() * 20) + 1]
+        if (s == " ") name = " "
         j = int(rand() * 60)
         club = c1[j % 20 + 1]
         if (j >= 20) club = club " " c2[int(j / 20)]

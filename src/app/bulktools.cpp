@@ -2,13 +2,18 @@
 // windows, runs their journal commands and tells the views what changed.
 #include "riridur.h"
 
+#include "caselesstext.h"
+
 #include "competitorspage.h"
 #include "drawwindow.h"
+#include "keyrouter.h"
 #include "numberassignment.h"
 #include "numbersinuse.h"
 #include "openevent.h"
 #include "setnumberswindow.h"
 #include "stringspage.h"
+#include "vacancies.h"
+#include "vacancywindows.h"
 
 #include <QMessageBox>
 #include <QToolButton>
@@ -32,6 +37,52 @@ void TRiridur::installBulkTools() {
         connect(numbers, &QToolButton::clicked, this, &TRiridur::SetNumbersClick);
     if (QToolButton *draw = m_competitorsPage->bulkButton(QStringLiteral("Draw")))
         connect(draw, &QToolButton::clicked, this, &TRiridur::DrawClick);
+    m_reserves = new TReserves(this);
+    m_addReserv = new TAddReserv(this);
+    m_delReserv = new TDelReserv(this);
+    if (QToolButton *vacancy = m_competitorsPage->bulkButton(QStringLiteral("Vacancy"))) {
+        connect(vacancy, &QToolButton::clicked, this, &TRiridur::VacancyClick);
+        m_keys->routeFunctionKey(
+            Qt::Key_F3,
+            [this, vacancy] { return currentPage() == CompetitorsTS && vacancy->isEnabled(); },
+            [this] { VacancyClick(); });
+    }
+}
+
+void TRiridur::VacancyClick() {
+    if (m_event.journalWorkRunning())
+        return;
+    TCompetitorTable &table = m_event.table();
+    const CaselessText text;
+    const QString result = m_reserves->ask(Vacancies::Collect(table), text);
+    CompetitorChanges rows;
+    if (result == QLatin1String("OK")) {
+        // The vacancy in the editor, listed at the end of the shown list if it is not shown.
+        const QString key = m_reserves->selectedKey();
+        if (key.isEmpty())
+            return;
+        ShownList &shown = m_competitorsPage->shownList();
+        if (!shown.keys().contains(key))
+            shown.appendKey(key);
+        shown.setSelected(int(shown.keys().indexOf(key)));
+        m_competitorsPage->requestEdit(false);
+        return;
+    } else if (result == QLatin1String("Add")) {
+        m_addReserv->setHeaders(m_captions->captionList(QStringLiteral("AddResLb")));
+        if (!m_addReserv->ask(Vacancies::AddRows(table, text)))
+            return;
+        rows.added = Vacancies::Add(table, m_addReserv->addCells());
+    } else if (result == QLatin1String("Delete")) {
+        if (!m_delReserv->ask(Vacancies::DeletionLines(Vacancies::Collect(table), text)))
+            return;
+        rows.removed = Vacancies::Remove(table, m_delReserv->checkedKeys());
+    } else {
+        return;
+    }
+    // Added and deleted vacancies reach the file only with the compaction; one refused keeps
+    // them in memory for the next, and the views show them meanwhile.
+    if (!compact(m_event.journal()).ok)
+        m_event.reportChanges(rows);
 }
 
 void TRiridur::SetNumbersClick() {

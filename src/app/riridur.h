@@ -39,6 +39,9 @@ class TSetUnitMonitor;
 class TStartClock;
 class TCSetNumb;
 class TDrawWnd;
+class TAddReserv;
+class TDelReserv;
+class TReserves;
 
 // What to do with changes the database file does not hold yet (TEventJournal::Unwritten) before
 // another database takes the event's place or the window closes.
@@ -101,6 +104,9 @@ public:
     // The competitors page's number and draw windows.
     TCSetNumb *setNumbersWindow() const { return m_setNumb; }
     TDrawWnd *drawWindow() const { return m_drawWnd; }
+    TReserves *reservesWindow() const { return m_reserves; }
+    TAddReserv *addReservesWindow() const { return m_addReserv; }
+    TDelReserv *deleteReservesWindow() const { return m_delReserv; }
     CoursesPage *coursesPage() const { return m_coursesPage; }
     // The copy and paste buttons' handlers and their windows.
     ClipboardExchange *clipboardExchange() const { return m_exchange; }
@@ -165,6 +171,9 @@ public Q_SLOTS:
     void SetNumbersClick();
     // The competitors page's draw button: the draw window, then the views follow.
     void DrawClick();
+    // The competitors page's vacancy button (and F3): the vacancies window, then the vacancy in
+    // the editor, or vacancies added or deleted and a compaction.
+    void VacancyClick();
     // Opens a database file as the open command does once its dialog is answered (and the
     // question about unwritten changes, if any).
     void openDatabase(const QString &path);
@@ -248,6 +257,9 @@ private:
     SummaryPanel *m_summaryPanel = nullptr;
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
+    TReserves *m_reserves = nullptr;
+    TAddReserv *m_addReserv = nullptr;
+    TDelReserv *m_delReserv = nullptr;
     CoursesPage *m_coursesPage = nullptr;
     TExportFields *m_exportFields = nullptr;
     TImport_box *m_importBox = nullptr;

@@ -1,5 +1,6 @@
 #include "screenshots.h"
 
+#include "caselesstext.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
@@ -13,10 +14,13 @@
 #include "starttimegroups.h"
 #include "timeofday.h"
 #include "touchkeyboard.h"
+#include "vacancies.h"
+#include "vacancywindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 
@@ -100,6 +104,33 @@ bool shootLatecomers(TRiridur &window, TLateCompetitors &dialog, const QString &
     dialog.show();
     const bool ok = shoot(dialog, path);
     dialog.hide();
+    return ok;
+}
+// The three vacancy windows over the competitors page, filled from the event: the first class's
+// vacancies, the add table after "Auto", the deletion lines with the first two ticked.
+bool shootVacancyWindows(TRiridur &window, const QDir &out) {
+    const TCompetitorTable &table = window.openEvent().table();
+    const CaselessText text;
+    const QList<Vacancies::Vacancy> vacancies = Vacancies::Collect(table);
+    const auto over = [&](QDialog &w, const QString &name) {
+        w.move(window.geometry().center() - QPoint(w.width() / 2, w.height() / 2));
+        w.show();
+        const bool shot = shoot(w, out.filePath(name));
+        w.hide();
+        return shot;
+    };
+    TReserves &reserves = *window.reservesWindow();
+    reserves.setVacancies(vacancies, text);
+    bool ok = over(reserves, QStringLiteral("vacancies.png"));
+    TAddReserv &add = *window.addReservesWindow();
+    add.setRows(Vacancies::AddRows(table, text));
+    add.SpeedButton1Click();
+    ok = over(add, QStringLiteral("vacancies-add.png")) && ok;
+    TDelReserv &del = *window.deleteReservesWindow();
+    del.setLines(Vacancies::DeletionLines(vacancies, text));
+    for (int i = 0; i < std::min(2, del.list()->count()); ++i)
+        del.list()->item(i)->setCheckState(Qt::Checked);
+    ok = over(del, QStringLiteral("vacancies-delete.png")) && ok;
     return ok;
 }
 } // namespace
@@ -201,6 +232,10 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     if (StartPage *start = window.startPage(); start && start->bigClock()) {
         window.showPage(TRiridur::StartTS);
         ok = shootBigClock(window, *start->bigClock(), out) && ok;
+    }
+    if (window.reservesWindow()) {
+        window.showPage(TRiridur::CompetitorsTS);
+        ok = shootVacancyWindows(window, out) && ok;
     }
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

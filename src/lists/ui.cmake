@@ -25,3 +25,7 @@ target_sources(orvanta_lists_ui PRIVATE importbox.h importbox.cpp exportfields.h
   clipboardexchange.h clipboardexchange.cpp)
 target_link_libraries(orvanta_lists_ui PUBLIC orvanta_data_ui)
 # --- end clipboard and CSV exchange ---
+
+# --- vacancy windows ---
+target_sources(orvanta_lists_ui PRIVATE vacancywindows.h vacancywindows.cpp)
+# --- end vacancy windows ---
