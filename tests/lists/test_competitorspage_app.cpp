@@ -158,8 +158,20 @@ void TestCompetitorsPageInWindow::openedWithTheDatabaseSortedByNumber() {
     QCOMPARE(p.page->fieldBox()->count(), 15);
     QCOMPARE(p.page->sortBox()->currentText(), QStringLiteral("Number"));
     QCOMPARE(p.page->secondSortBox()->currentText(), QStringLiteral("Class"));
-    // Every row is a twelfth of the list's width high.
-    QCOMPARE(p.page->list()->rowRect(0).height(), p.page->list()->width() / 12);
+    // Every row is a twelfth of the list's width high; the search panel sits in the middle of
+    // the panel below the list, at its designed width where there is room. Both follow the
+    // window's size.
+    auto *down = p.page->findChild<QWidget *>(QStringLiteral("CompDown"));
+    auto *filter = p.page->findChild<QWidget *>(QStringLiteral("CompFilterPanel"));
+    QVERIFY(down && filter);
+    for (const QSize size : {QSize(1366, 720), QSize(1000, 600)}) {
+        p.t->window->resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.page->list()->rowRect(0).height(), p.page->list()->width() / 12);
+        const int margin = (down->width() - CompetitorsPage::FilterPanelWidth) / 2;
+        QCOMPARE(filter->contentsMargins().left(), margin > 0 ? margin : 5);
+        QCOMPARE(filter->contentsMargins().right(), margin > 0 ? margin : 5);
+    }
 }
 
 void TestCompetitorsPageInWindow::typingShrinksTheList() {
