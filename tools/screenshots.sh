@@ -4,12 +4,13 @@
 # Builds the terminal (preset dev, or the build folder in ORVANTA_BUILD_DIR), generates a small
 # event with orvanta-cli, and starts the terminal under Xvfb on the virtual station with the
 # hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768
-# and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware and
-# settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
+# and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware,
+# competitors and settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
 # course editor and its start in the control point editor, the latecomers dialog over the start
 # page, and the big start clock on a 1920x1080 and a 1080x1920 second screen (a start time
-# whose numbers it lists and the fullest one) and the three vacancy windows, then exits. The
-# user's own settings are not touched (a temporary home is used).
+# whose numbers it lists and the fullest one) and the three vacancy windows, then exits. Then
+# the same again into DIR/event800 on an event of realistic size (800 competitors, 20 classes,
+# 60 clubs). The user's own settings are not touched (a temporary home is used).
 set -e
 cd "$(dirname "$0")/.."
 OUT=${1:-screenshots}
