@@ -237,7 +237,15 @@ void TStartClock::FormResize() {
         m_shown = ShownList::Numbers;
     } else if (classCount >= 1 && classCount <= MaxClassLines) {
         font = m_classes->font();
-        font.setPointSize(FitFontSize(font, callUpSize, m_classModel->stringList().first(),
+        // The widest class, not the first: a longer one further down would be cut.
+        font.setPointSize(callUpSize);
+        const QFontMetrics wide(font);
+        const QStringList classes = m_classModel->stringList();
+        const QString widest = *std::max_element(
+            classes.cbegin(), classes.cend(), [&](const QString &a, const QString &b) {
+                return wide.horizontalAdvance(a) < wide.horizontalAdvance(b);
+            });
+        font.setPointSize(FitFontSize(font, callUpSize, widest,
                                       QSize(callUpWidth - 20, (callUpHeight - 10) / classCount)));
         m_classes->setFont(font);
         m_classDelegate->setLineHeight(QFontMetrics(font).height());

@@ -36,8 +36,8 @@ private:
 // The big start clock for the competitors waiting at the start, meant for a second screen: the
 // time of day (`Time`, upper half), the call-up time (`InvTime`, lower left) and, lower right,
 // either the numbers and names still to start at that time (`LB`, up to 8 lines) or, when those
-// are more, their classes (`LBC`, up to 5), or neither. FormResize() fits every font to the
-// window with font metrics; a click on the time hides the window.
+// are more, their classes (`LBC`, up to 5, the font fitted to the widest), or neither. FormResize()
+// fits every font to the window with font metrics; a click on the time hides the window.
 class TStartClock : public QWidget {
     Q_OBJECT
 public:

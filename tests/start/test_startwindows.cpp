@@ -226,6 +226,20 @@ private Q_SLOTS:
         }
     }
 
+    // The class font fits the widest class, wherever it sorts, so that none is cut.
+    void everyClassFits() {
+        TStartClock clock;
+        const QStringList classes = {QStringLiteral("M21"), QStringLiteral("W21"),
+                                     QStringLiteral("Women Open Long Course")};
+        clock.setStart(QStringLiteral("10:04"), numbered(12, QStringLiteral("N")), classes);
+        clock.resize(1920, 1080);
+        clock.FormResize();
+        QCOMPARE(clock.shownList(), TStartClock::ShownList::Classes);
+        const QFontMetrics m(clock.classFont());
+        for (const QString &c : classes)
+            QVERIFY2(m.horizontalAdvance(c) <= 1920 / 2 - 20, qPrintable(c));
+    }
+
     // The lists refit when the desk changes them while the window is shown.
     void clockRefitsWhileShown() {
         TStartClock clock;
