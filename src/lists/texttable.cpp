@@ -223,7 +223,7 @@ QString Write(const Rows &rows, QChar separator) {
     return out;
 }
 
-Decoded Decode(QByteArrayView bytes) {
+static Decoded decodeBytes(QByteArrayView bytes) {
     if (JournalFormat::StartsWithBom(bytes))
         return {JournalFormat::DecodeUtf8(bytes.sliced(3)), Encoding::Utf8};
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -234,6 +234,16 @@ Decoded Decode(QByteArrayView bytes) {
     if (JournalFormat::IsValidUtf8(bytes))
         return {JournalFormat::DecodeUtf8(bytes), Encoding::Utf8};
     return {CodePage1251::Decode(bytes), Encoding::CodePage1251};
+}
+
+Decoded Decode(QByteArrayView bytes) {
+    Decoded decoded = decodeBytes(bytes);
+    // A mark written twice (some tools add one to a file that has it) is no text either.
+    qsizetype marks = 0;
+    while (marks < decoded.text.size() && decoded.text[marks] == QChar(0xFEFF))
+        ++marks;
+    decoded.text.remove(0, marks);
+    return decoded;
 }
 
 QByteArray Encode(QStringView text, Encoding encoding) {

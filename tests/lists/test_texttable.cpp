@@ -121,6 +121,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 BE mark")
             << "\xFE\xFF" + utf16Bytes(text, true) << text << Encoding::Utf16BE;
         QTest::newRow("UTF-8 without mark") << text.toUtf8() << text << Encoding::Utf8;
+        QTest::newRow("UTF-8 mark written twice")
+            << "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" + text.toUtf8() << text << Encoding::Utf8;
         QTest::newRow("plain ASCII")
             << QByteArray("a;b") << QStringLiteral("a;b") << Encoding::Utf8;
         // "Ёжиков;№1" in Windows-1251: not UTF-8.
