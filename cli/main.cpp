@@ -1,7 +1,12 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#if defined(ORVANTA_CLI_PRINT)
+#include <QGuiApplication>
+#endif
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -9,14 +14,28 @@ QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
            QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage() +
            QLatin1Char('\n') + listCommandsUsage() + QLatin1Char('\n') + drawCommandsUsage() +
-           QLatin1Char('\n') + exchangeCommandsUsage();
+           QLatin1Char('\n') + exchangeCommandsUsage()
+#if defined(ORVANTA_CLI_PRINT)
+           + QLatin1Char('\n') + printCommandsUsage()
+#endif
+        ;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+#if defined(ORVANTA_CLI_PRINT)
+    // Painting a list needs fonts, hence a GUI application; it needs no screen.
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h")) {
         QTextStream(stdout) << usage();
@@ -34,6 +53,10 @@ int main(int argc, char **argv) {
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;
+#if defined(ORVANTA_CLI_PRINT)
+    if (const auto code = runPrintCommand(args))
+        return *code;
+#endif
     QTextStream(stderr) << "orvanta-cli: unknown command '" << args.first()
                         << "' (see orvanta-cli --help)\n";
     return CliBadArguments;

@@ -1,25 +1,17 @@
 #include "storedsettings.h"
 
+#include "usersettings.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
 const QString PageKey = QStringLiteral("Page");
 const QString FileNameKey = QStringLiteral("FileName");
-
-std::unique_ptr<QSettings> openSettings() {
-#if defined(Q_OS_WIN)
-    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Orvanta"),
-                                       QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Orvanta"));
-#endif
-}
 } // namespace
 
 StoredSettings::StoredSettings()
-    : m_settings(openSettings()) {}
+    : m_settings(openUserSettings()) {}
 
 StoredSettings::~StoredSettings() = default;
 

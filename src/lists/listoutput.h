@@ -1,0 +1,122 @@
+#pragma once
+
+#include "caselesstext.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QSettings;
+class TCompetitorTable;
+struct TEventSettings;
+
+// The settings of one printed competitor list, and the list they make from the event: its title
+// block, its groups (classes, start minutes or clubs, or the shown list as one group) and the
+// cells of each competitor's line. Painting and the HTML text read the made list only.
+struct ListOutputSettings {
+    enum Type { ByClass = 0, ByStartTime = 1, ByClub = 2, Shown = 3 };
+    static constexpr int TypeCount = 4;
+    enum Separator { NewCell = 0, Space = 1, NewLineInCell = 2 };
+    enum Align { Left = 0, Center = 1, Right = 2 };
+    enum OutputBy { Nobody = 0, Director = 1, Secretary = 2 };
+    // The fonts of the title block and of the list, as QFont::toString texts (empty: the
+    // painter's default for that line).
+    enum Font { TitleFont = 0, EventTitleFont, OrganizersFont, OutputFont, DayFont, ListFont };
+    static constexpr int FontCount = 6;
+
+    // One chosen field and how its value is laid out on the line.
+    struct Field {
+        QString key;
+        int widthMm = 80;
+        Separator separator = NewCell;
+        Align align = Left;
+        bool caps = false;
+        bool operator==(const Field &) const = default;
+    };
+
+    Type type = ByClass;
+    QString title = QStringLiteral("Title");
+    bool eventTitle = true;
+    bool organizers = true;
+    bool dayLine = true;
+    OutputBy outputBy = Nobody;
+    QString listName;
+    QStringList fonts = QStringList(FontCount);
+    QStringList sortKeys;
+    bool ignoreBlank = false;
+    QList<Field> fields;
+
+    // The settings a list type starts with before anything was saved for it.
+    static ListOutputSettings defaults(Type type);
+    // The names of the list types, in Type order, as the list type chooser offers them.
+    static QStringList typeNames();
+
+    QVariantMap toMap() const;
+    // Values missing from `map` keep the type's defaults; out-of-range ones are ignored.
+    static ListOutputSettings fromMap(Type type, const QVariantMap &map);
+
+    // Stored per list type in the user's settings ("ListOutput/<type>").
+    static ListOutputSettings load(QSettings &settings, Type type);
+    void save(QSettings &settings) const;
+
+    bool operator==(const ListOutputSettings &) const = default;
+};
+
+struct ListCell {
+    QString text; // may hold "\n" for a new line in the cell
+    ListOutputSettings::Align align = ListOutputSettings::Left;
+    int widthMm = 80;
+};
+
+struct ListGroup {
+    QString id;      // what the check list ticks: the class, the start minute "HH:MM", the club
+    QString heading; // the line above the group
+    QList<QList<ListCell>> lines;
+};
+
+struct ListTitleLine {
+    QString text;
+    ListOutputSettings::Font font;
+};
+
+struct ListDocument {
+    QList<ListTitleLine> title;
+    QString listName;
+    QList<ListCell> columnHeadings; // the field names, laid out as the lines' cells
+    QList<ListGroup> groups;
+    int lineCount() const;
+};
+
+class ListMaker {
+public:
+    ListMaker(const TCompetitorTable &table, const TEventSettings &event,
+              const QLocale &locale = QLocale());
+
+    // The groups a list type has, in their order, with their headings: what the check list
+    // offers. The shown list is one group.
+    QList<ListGroup> groupsOf(ListOutputSettings::Type type, const QStringList &shownKeys) const;
+
+    // The whole list under `settings` for the ticked groups (by id); `shownKeys` is the
+    // competitors page's list in its order, used by the shown list type.
+    ListDocument make(const ListOutputSettings &settings, const QStringList &tickedIds,
+                      const QStringList &shownKeys) const;
+
+    static QString blankHeading() { return QStringLiteral("(blank)"); }
+
+private:
+    QString groupId(ListOutputSettings::Type type, int row) const;
+    QList<QString> orderedKeys(const ListOutputSettings &settings, const QStringList &keys) const;
+    QList<ListCell> lineOf(const ListOutputSettings &settings, int row) const;
+
+    const TCompetitorTable &m_table;
+    const TEventSettings &m_event;
+    CaselessText m_text;
+};
+
+// The list as one HTML page: the title block, each group under its heading with a table of its
+// lines and the column headings repeated per group.
+QString listToHtml(const ListDocument &document);
+// The list as plain lines, cells separated by tabs (what the benchmark compares with).
+QString listToText(const ListDocument &document);
