@@ -133,16 +133,6 @@ int startGrid(const StartArgs &a) {
     return CliOk;
 }
 
-// A number as the desk writes it into a card: digits, optionally "." and a suffix of digits.
-bool isCardNumber(const QString &text) {
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    const QString number = dot < 0 ? text : text.left(dot);
-    if (!isDigits(number) ||
-        CardText::parseDecimal(number, CardText::MaxCardNumber + 1) > CardText::MaxCardNumber)
-        return false;
-    return dot < 0 || isDigits(text.mid(dot + 1));
-}
-
 int start(const StartArgs &a) {
     if (a.words.size() != 3) {
         printError(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] start DB NUMBER "
@@ -150,9 +140,9 @@ int start(const StartArgs &a) {
         return CliBadArguments;
     }
     const QString number = a.words.at(2);
-    if (!isCardNumber(number)) {
-        printError(QStringLiteral("the number must be 0 to %1, optionally with a suffix after a "
-                                  "dot (57.2), not '%2'")
+    if (!CardText::isStartNumber(number)) {
+        printError(QStringLiteral("the number must be 0 to %1, optionally with a suffix of 0 to "
+                                  "255 after a dot (57.2), not '%2'")
                        .arg(CardText::MaxCardNumber)
                        .arg(number));
         return CliBadArguments;
@@ -204,6 +194,7 @@ int start(const StartArgs &a) {
     // The card changed (a failed write too, as far as it went): keep it in its file.
     QString saveError;
     if (simulated && !a.cardFile.isEmpty() && result != StartDesk::StartResult::Nothing &&
+        result != StartDesk::StartResult::NotACardNumber &&
         !simulated->saveCardFile(a.cardFile, &saveError)) {
         printError(saveError);
         return CliFailed;
@@ -215,6 +206,8 @@ int start(const StartArgs &a) {
     case StartDesk::StartResult::Nothing:
         printError(QStringLiteral("no card on the master station; nothing was logged"));
         return CliFailed;
+    case StartDesk::StartResult::NotACardNumber: // checked with the arguments
+        return CliBadArguments;
     case StartDesk::StartResult::CardFailed:
         printError(QStringLiteral("the card did not read back as written (taken away?); nothing "
                                   "was logged"));

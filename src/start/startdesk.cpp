@@ -150,9 +150,10 @@ QString StartDesk::KeyCaption(int row, int column) {
 }
 
 void StartDesk::setNumberText(const QString &text) {
-    // A TAB or a line end would break the log line.
+    // A TAB or a line end would break the log line; blanks around a number are not part of it.
     QString clean = text;
     clean.remove(QLatin1Char('\t')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    clean = clean.trimmed();
     if (clean == m_number)
         return;
     m_number = clean;
@@ -208,6 +209,11 @@ StartDesk::StartResult StartDesk::startNumber() {
     // must not write the card a second time.
     if (m_starting || m_number.isEmpty() || !cardPresent())
         return StartResult::Nothing;
+    // Written anyway, the card would carry another number than the log and the history.
+    if (!CardText::isStartNumber(m_number)) {
+        Q_EMIT numberRefused(m_number);
+        return StartResult::NotACardNumber;
+    }
     const FlagScope starting(m_starting);
     m_cardTimer.stop();
     const QString number = m_number;

@@ -39,6 +39,7 @@ public:
     enum class StartResult {
         Nothing,          // no number, no card found, or a start already running
         CardFailed,       // the card did not read back as written: nothing changed
+        NotACardNumber,   // a number a card cannot hold as it reads: nothing written
         Started,          // card written, station beeped, start logged
         StartedNotLogged, // card written and beeped; the log line is pending (logError())
     };
@@ -143,6 +144,8 @@ Q_SIGNALS:
     // A start was made: its number and time, and whether its line is in the log.
     void started(const QString &number, const QString &time, bool logged);
     void logErrorChanged(const QString &error);
+    // A start of a number that no card can hold as it reads was refused (StartResult).
+    void numberRefused(const QString &number);
 
 private:
     void refresh(int clock);

@@ -19,6 +19,13 @@
 #include <optional>
 
 namespace {
+// The number box's own sheet (the window's would keep it at the height of any line edit); a
+// number no card can hold turns it red until it is changed.
+QString numberBoxSheet(bool refused) {
+    return QStringLiteral("QLineEdit { min-height: 56px; font-size: 28pt; font-weight: bold; %1}")
+        .arg(refused ? QStringLiteral("background: #FF9090; ") : QString());
+}
+
 QFont sized(QFont font, int points, bool bold) {
     font.setPointSize(qMax(1, points));
     font.setBold(bold);
@@ -67,7 +74,17 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     connect(m_findLate, &QPushButton::clicked, this, &StartPage::FindLateClick);
     connect(m_clockBox, &QCheckBox::clicked, this, &StartPage::StartClockCBClick);
 
+    connect(&m_desk, &StartDesk::numberRefused, this, [this] {
+        m_number->setStyleSheet(numberBoxSheet(true));
+        m_number->setToolTip(
+            QStringLiteral("A card holds 0 to %1, with a suffix of 0 to 255 after a dot (57.2)")
+                .arg(CardText::MaxCardNumber));
+    });
     connect(&m_desk, &StartDesk::numberTextChanged, this, [this](const QString &text) {
+        if (!m_number->toolTip().isEmpty()) {
+            m_number->setStyleSheet(numberBoxSheet(false));
+            m_number->setToolTip(QString());
+        }
         if (m_number->text() != text)
             m_number->setText(text);
         m_grid->setTypedNumber(text);
@@ -224,8 +241,7 @@ void StartPage::buildPanel() {
     m_number->setObjectName(QStringLiteral("NumToWrite"));
     m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Its own sheet: the window's sheet would keep the box at the height of any line edit.
-    m_number->setStyleSheet(
-        QStringLiteral("QLineEdit { min-height: 56px; font-size: 28pt; font-weight: bold; }"));
+    m_number->setStyleSheet(numberBoxSheet(false));
     numberRow->addWidget(m_number, 1);
     m_write = new QPushButton(QStringLiteral("OK"), m_rightColumn);
     m_write->setObjectName(QStringLiteral("WriteNumber"));

@@ -75,6 +75,17 @@ qint64 parseDecimal(const QString &text, qint64 fallback) {
     return value;
 }
 
+bool isStartNumber(const QString &text) {
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const qint64 number = parseDecimal(dot < 0 ? text : text.left(dot), -1);
+    if (number < 0 || number > MaxCardNumber)
+        return false;
+    if (dot < 0)
+        return true;
+    const qint64 suffix = parseDecimal(text.mid(dot + 1), -1);
+    return suffix >= 0 && suffix <= 0xFF;
+}
+
 QString numberBytes(qint64 n) {
     return hex2(n % 200) + hex2((n % 40000) / 200);
 }

@@ -35,6 +35,9 @@ inline QString indexText(int i) {
 }
 // A text of decimal digits only, within int; otherwise `fallback`.
 qint64 parseDecimal(const QString &text, qint64 fallback);
+// A number a start card holds as it reads: 0 to MaxCardNumber in digits, optionally "." and a
+// suffix of 0 to 255 in digits (57, 57.2). Anything else would be written as another number.
+bool isStartNumber(const QString &text);
 // The two number bytes: n mod 200, then (n mod 40000) div 200.
 QString numberBytes(qint64 n);
 // Number stored in the first two bytes of a cell: byte 0 + 200 * byte 1.

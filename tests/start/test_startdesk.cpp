@@ -408,6 +408,47 @@ private Q_SLOTS:
         QCOMPARE(d.desk->bigClockNumbers().size(), 1);
     }
 
+    // A number the card cannot hold as it reads (letters, more than the card tells apart, a
+    // suffix beyond a byte) is not started: the card would carry another number than the log.
+    // Blanks typed around a number are not part of it.
+    void numbersTheCardCannotHold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("logged"); // empty: refused
+        QTest::addColumn<QString>("cell3");
+        QTest::newRow("blanks around")
+            << QStringLiteral(" 57 ") << QStringLiteral("57") << QStringLiteral("39000000");
+        QTest::newRow("largest") << QStringLiteral("39999") << QStringLiteral("39999")
+                                 << QStringLiteral("C7C70000");
+        QTest::newRow("suffix 255")
+            << QStringLiteral("5.255") << QStringLiteral("5.255") << QStringLiteral("050000FF");
+        QTest::newRow("too large") << QStringLiteral("40057") << QString() << QString();
+        QTest::newRow("letters") << QStringLiteral("A12") << QString() << QString();
+        QTest::newRow("suffix too large") << QStringLiteral("5.300") << QString() << QString();
+        QTest::newRow("suffix not digits") << QStringLiteral("5.x") << QString() << QString();
+    }
+    void numbersTheCardCannotHold() {
+        QFETCH(QString, typed);
+        QFETCH(QString, logged);
+        QFETCH(QString, cell3);
+        Desk d;
+        d.enter();
+        d.check(9, 0, 0);
+        d.rig.setCell(3, "11111111");
+        d.desk->setNumberText(typed);
+        const StartDesk::StartResult result = d.desk->startNumber();
+        if (logged.isEmpty()) {
+            QCOMPARE(result, StartDesk::StartResult::NotACardNumber);
+            QCOMPARE(d.rig.cell(3), QStringLiteral("11111111"));
+            QCOMPARE(d.rig.station.beepCount(), 0);
+            QCOMPARE(d.log(), QByteArray());
+            QCOMPARE(d.desk->numberText(), typed); // left for the operator to mend
+        } else {
+            QCOMPARE(result, StartDesk::StartResult::Started);
+            QCOMPARE(d.rig.cell(3), cell3);
+            QCOMPARE(d.log(), (logged + QStringLiteral("\t09:00:00\t1\r\n")).toUtf8());
+        }
+    }
+
     void sameNumberTwice() {
         Desk d;
         d.enter();

@@ -124,6 +124,7 @@ private Q_SLOTS:
     void signalCountsDownToTheNextStartTime();
     void logThatRefusesTheLineShowsAnError();
     void closingAsksForStartsNotLogged();
+    void numberNoCardHoldsTurnsTheBoxRed();
     void latecomerChosenIsStarted();
     void clockBoxSwitchesTheBigClock();
     void layoutFollowsTheWindow_data();
@@ -333,6 +334,27 @@ void TestStartPageInWindow::closingAsksForStartsNotLogged() {
     QVERIFY(s.t->window->close());
     QVERIFY(asked.isEmpty());
     QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n"));
+}
+
+// A number no card can hold is not started: the box keeps it and turns red until it changes.
+void TestStartPageInWindow::numberNoCardHoldsTurnsTheBoxRed() {
+    StartTerminal s;
+    const auto boxColour = [&] {
+        const QImage shot = s.page->numberBox()->grab().toImage();
+        return QColor(shot.pixel(8, shot.height() / 2));
+    };
+    const QColor plain = boxColour();
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("40057"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(s.page->numberBox()->text(), QStringLiteral("40057"));
+    QCOMPARE(s.page->history()->count(), 0);
+    QCOMPARE(s.station().beepCount(), 0);
+    const QColor refused = boxColour();
+    QVERIFY2(refused.red() > 200 && refused.green() < 180, qPrintable(refused.name()));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Backspace);
+    QCOMPARE(boxColour(), plain);
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(historyTexts(s.page), QStringList{QStringLiteral("4005\t09:59:30")});
 }
 
 void TestStartPageInWindow::latecomerChosenIsStarted() {
