@@ -20,7 +20,7 @@ TCSetNumb::TCSetNumb(QWidget *parent)
     setObjectName(QStringLiteral("CSetNumb"));
     setWindowTitle(AskTitle);
     setModal(true);
-    const auto digits = [this](NumberEdit *box, const char *name) {
+    const auto digits = [](NumberEdit *box, const char *name) {
         box->setObjectName(QLatin1String(name));
         box->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));

@@ -192,8 +192,8 @@ void TDrawWnd::buildWindow() {
         edit->setValidator(digitsOnly(edit));
         return edit;
     };
-    const auto labelled = [this](QGroupBox *group, const QList<QPair<QString, QWidget *>> &rows,
-                                 QToolButton *action) {
+    const auto labelled = [](QGroupBox *group, const QList<QPair<QString, QWidget *>> &rows,
+                             QToolButton *action) {
         auto *grid = new QGridLayout(group);
         int r = 0;
         for (const auto &row : rows) {
