@@ -197,6 +197,8 @@ void TImport_box::SGFixedCellClick(int column, int row) {
     QHeaderView *header = m_sg->horizontalHeader();
     const int frame = m_sg->frameWidth();
     m_chooserColumn = column;
+    if (m_model.rowCount() > 0)
+        m_sg->setCurrentIndex(m_model.index(0, column));
     m_header->setCurrentIndex(m_header->findText(grid().headerCell(column), Qt::MatchFixedString));
     m_header->setGeometry(frame + header->sectionViewportPosition(column), frame,
                           header->sectionSize(column) + 2, m_header->sizeHint().height());
