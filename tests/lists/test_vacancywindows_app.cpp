@@ -127,10 +127,16 @@ private Q_SLOTS:
         const ShownList &shown = p.page->shownList();
         QCOMPARE(shown.keys().value(shown.selected()), key(6));
 
-        // Cancel asks for nothing.
-        answerWhenOnTop(p.reserves(),
-                        [&] { QTest::mouseClick(p.reserves()->cancelButton(), Qt::LeftButton); });
-        p.clickVacancy();
+        // F3 on the page opens the window too; Cancel asks for nothing.
+        bool opened = false;
+        answerWhenOnTop(p.reserves(), [&] {
+            opened = true;
+            QTest::mouseClick(p.reserves()->cancelButton(), Qt::LeftButton);
+        });
+        QApplication::setActiveWindow(p.t->window.get());
+        p.page->searchBox()->setFocus();
+        QTest::keyClick(p.page->searchBox(), Qt::Key_F3);
+        QVERIFY(opened);
         QCOMPARE(edits.size(), 1);
     }
 
