@@ -9,13 +9,16 @@
 #include "eventsettings.h"
 #include "fieldlists.h"
 #include "importgrid.h"
+#include "iofxml.h"
 #include "listcopy.h"
 #include "listoptions.h"
 #include "texttable.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 
 #include <optional>
 
@@ -62,18 +65,36 @@ const FieldLists &fieldLists() {
     return fields;
 }
 
+// Writes the whole file or, on failure, leaves what was there; empty on success.
+QString writeWhole(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
 int exportList(const QStringList &args) {
-    const QString usage =
-        QStringLiteral("usage: orvanta-cli export DB [--fields F,F,...] [--csv FILE] [--find TEXT] "
-                       "[--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
-    const CliArgs a =
-        parseCliArgs(args,
-                     ListOptions::ValueOptions +
-                         QStringList{QStringLiteral("--fields"), QStringLiteral("--csv")},
-                     ListOptions::FlagOptions);
+    const QString usage = QStringLiteral(
+        "usage: orvanta-cli export DB [--fields F,F,...] [--csv FILE | --iof-startlist FILE | "
+        "--iof-entrylist FILE] [--find TEXT] [--field FIELD] [--whole-cell] [--sort "
+        "FIELD[,FIELD]] [--locale NAME]");
+    const QString startList = QStringLiteral("--iof-startlist");
+    const QString entryList = QStringLiteral("--iof-entrylist");
+    const CliArgs a = parseCliArgs(
+        args,
+        ListOptions::ValueOptions +
+            QStringList{QStringLiteral("--fields"), QStringLiteral("--csv"), startList, entryList},
+        ListOptions::FlagOptions);
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 2)
         error = usage;
+    const int outputs = int(a.values.contains(QStringLiteral("--csv"))) +
+                        int(a.values.contains(startList)) + int(a.values.contains(entryList));
+    if (error.isEmpty() && outputs > 1)
+        error = QStringLiteral("export writes one of --csv, --iof-startlist, --iof-entrylist");
+    if (error.isEmpty() && outputs == 1 && a.values.contains(QStringLiteral("--fields")) &&
+        !a.values.contains(QStringLiteral("--csv")))
+        error = QStringLiteral("--fields does not apply to IOF XML");
     ExportFieldChoice choice;
     if (error.isEmpty() && a.values.contains(QStringLiteral("--fields"))) {
         const auto chosen = ExportFieldChoice::fromNames(
@@ -90,6 +111,20 @@ int exportList(const QStringList &args) {
     Event event;
     if (const auto code = event.load(a.words[1], false))
         return *code;
+    if (a.values.contains(startList) || a.values.contains(entryList)) {
+        const bool starts = a.values.contains(startList);
+        const QStringList keys = options->shownKeys(event.table);
+        const IofXml::EventInfo info = IofXml::EventInfo::of(event.settings);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray doc = starts ? IofXml::WriteStartList(event.table, keys, info, now)
+                                      : IofXml::WriteEntryList(event.table, keys, info, now);
+        const QString written = writeWhole(a.values.value(starts ? startList : entryList), doc);
+        if (!written.isEmpty()) {
+            printError(written);
+            return CliFailed;
+        }
+        return CliOk;
+    }
     const bool csv = a.values.contains(QStringLiteral("--csv"));
     const QString text =
         ListCopy::Text(event.table, options->shownKeys(event.table), fieldLists(), choice,
@@ -108,12 +143,13 @@ int exportList(const QStringList &args) {
 }
 
 int importRows(const QStringList &args) {
-    const QString usage =
-        QStringLiteral("usage: orvanta-cli import DB FILE [--csv] [--mode add|number|index] "
-                       "[--no-header] [--combined-names]");
-    const CliArgs a = parseCliArgs(args, {QStringLiteral("--mode")},
-                                   {QStringLiteral("--csv"), QStringLiteral("--no-header"),
-                                    QStringLiteral("--combined-names")});
+    const QString usage = QStringLiteral(
+        "usage: orvanta-cli import DB FILE [--csv | --iof] [--mode add|number|index] "
+        "[--no-header] [--combined-names]");
+    const CliArgs a =
+        parseCliArgs(args, {QStringLiteral("--mode")},
+                     {QStringLiteral("--csv"), QStringLiteral("--iof"),
+                      QStringLiteral("--no-header"), QStringLiteral("--combined-names")});
     QString error = a.error;
     if (error.isEmpty() && a.words.size() != 3)
         error = usage;
@@ -124,6 +160,11 @@ int importRows(const QStringList &args) {
     const QString modeName = a.values.value(QStringLiteral("--mode"));
     if (error.isEmpty() && a.values.contains(QStringLiteral("--mode")) && !modes.contains(modeName))
         error = QStringLiteral("--mode takes add, number or index, not '%1'").arg(modeName);
+    const bool iof = a.flags.contains(QStringLiteral("--iof"));
+    if (error.isEmpty() && iof &&
+        (a.flags.contains(QStringLiteral("--csv")) ||
+         a.flags.contains(QStringLiteral("--no-header"))))
+        error = QStringLiteral("--iof reads IOF XML, which takes neither --csv nor --no-header");
     if (!error.isEmpty())
         return badArguments(error);
 
@@ -131,8 +172,22 @@ int importRows(const QStringList &args) {
     const QString path = a.words[2];
     if (!QFileInfo(path).isFile())
         return badArguments(QStringLiteral("no file '%1'").arg(path));
+    TextTable::Rows rows;
     QString text;
-    if (csv) {
+    if (iof) {
+        // The document's starts go to the current day, which the database names; it is read
+        // first without writing, so that a document refused leaves the file as it was.
+        Event current;
+        if (const auto code = current.load(a.words[1], false))
+            return *code;
+        IofXml::ReadResult read =
+            IofXml::ReadFile(path, fieldLists(), current.settings.currentDay());
+        if (!read.ok) {
+            printError(read.error);
+            return CliFailed;
+        }
+        rows = std::move(read.rows);
+    } else if (csv) {
         TextTable::CsvFiles files;
         TextTable::CsvFiles::ReadResult read = files.read(path);
         if (!read.ok) {
@@ -148,9 +203,10 @@ int importRows(const QStringList &args) {
         }
         text = TextTable::Decode(file.readAll()).text;
     }
-    const TextTable::Rows rows =
-        csv ? TextTable::Read(text, TextTable::CsvSeparator, TextTable::Source::File)
-            : TextTable::Read(text, TextTable::ClipboardSeparator, TextTable::Source::Clipboard);
+    if (!iof)
+        rows = csv ? TextTable::Read(text, TextTable::CsvSeparator, TextTable::Source::File)
+                   : TextTable::Read(text, TextTable::ClipboardSeparator,
+                                     TextTable::Source::Clipboard);
 
     ImportGrid grid(fieldLists(), IndexCaption);
     grid.prepare(rows);
@@ -209,15 +265,20 @@ std::optional<int> runExchangeCommand(const QStringList &args) {
 
 QString exchangeCommandsUsage() {
     return QStringLiteral(
-        "  export DB [--fields F,F,...] [--csv FILE] [--find TEXT] [--field FIELD]\n"
+        "  export DB [--fields F,F,...] [--csv FILE | --iof-startlist FILE |\n"
+        "         --iof-entrylist FILE] [--find TEXT] [--field FIELD]\n"
         "         [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]\n"
         "                                  the copy of the list those options show, with the\n"
         "                                  fields Index and field keys (in field-list order;\n"
         "                                  default Index and NUMBER to PHONE), as clipboard\n"
-        "                                  text, or with --csv as the CSV file FILE\n"
-        "  import DB FILE [--csv] [--mode add|number|index] [--no-header] [--combined-names]\n"
-        "                                  apply FILE, clipboard text (TAB) or with --csv a\n"
-        "                                  CSV file, as the import window does with the\n"
+        "                                  text, or with --csv as the CSV file FILE; or those\n"
+        "                                  competitors as an IOF XML 3.0 start list of the\n"
+        "                                  current day or entry list\n"
+        "  import DB FILE [--csv | --iof] [--mode add|number|index] [--no-header]\n"
+        "         [--combined-names]\n"
+        "                                  apply FILE, clipboard text (TAB), with --csv a\n"
+        "                                  CSV file or with --iof an IOF XML 3.0 entry list\n"
+        "                                  or start list, as the import window does with the\n"
         "                                  columns its header names; prints 'added N,\n"
         "                                  updated M, skipped K'\n");
 }

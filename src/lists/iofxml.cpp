@@ -69,7 +69,8 @@ public:
         m_xml.setAutoFormattingIndent(2);
         m_xml.writeStartDocument();
         m_xml.writeDefaultNamespace(Namespace.toString());
-        m_xml.writeNamespace(GroupNamespace.toString(), QStringLiteral("group"));
+        if (qstrcmp(root, "StartList") == 0)
+            m_xml.writeNamespace(GroupNamespace.toString(), QStringLiteral("group"));
         m_xml.writeStartElement(Namespace.toString(), QString::fromLatin1(root));
         m_xml.writeAttribute(QStringLiteral("iofVersion"), QStringLiteral("3.0"));
         m_xml.writeAttribute(QStringLiteral("createTime"), DateTimeText(now));

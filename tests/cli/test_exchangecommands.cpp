@@ -1,4 +1,6 @@
 // orvanta-cli export and import, run as the real program on files in a temporary folder.
+#include "iofschema.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,6 +135,67 @@ private Q_SLOTS:
         QCOMPARE(lines.count("\nc0"), 2);
         QVERIFY(lines.contains("c000000\t101\tМ21\tИванов-Петров\tИван\t"));
         QVERIFY(lines.contains("c000003\t202\tЖ21\tПетрова\t"));
+    }
+
+    // IOF XML of the competitors the list options show: valid, and read back by number onto the
+    // same competitors with their start times.
+    void iofExportValidatesAndImportsBack() {
+        const QString startList = file("start.xml");
+        const QString entryList = file("entries.xml");
+        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--iof-startlist"), startList})
+                     .exitCode,
+                 0);
+        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--iof-entrylist"), entryList,
+                      QStringLiteral("--find"), QStringLiteral("Анна")})
+                     .exitCode,
+                 0);
+        const QByteArray entries = contents(entryList);
+        QVERIFY(entries.contains("<Family>Петрова</Family>"));
+        QVERIFY(!entries.contains("Иванов"));
+        if (IofSchema::missing().isEmpty()) {
+            QCOMPARE(IofSchema::validateFile(startList), QString());
+            QCOMPARE(IofSchema::validateFile(entryList), QString());
+        }
+
+        QByteArray doc = contents(startList);
+        QVERIFY(doc.contains("T10:01:00"));
+        doc.replace("T10:01:00", "T10:11:00");
+        QVERIFY(put(startList, doc));
+        const Run r = cli({QStringLiteral("import"), m_db, startList, QStringLiteral("--iof")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("added 0, updated 2, skipped 0\n"));
+        const QByteArray lines = dump();
+        QCOMPARE(lines.count("\nc0"), 2);
+        QVERIFY(lines.contains("c000003\t102\tЖ21\tПетрова\tАнна\t \t \t1992\t \t \t500\t \t \t "
+                               "\t \t \t \t10:11:00\t2\t"));
+
+        // The entry list holds no numbers: added as new competitors.
+        const Run added = cli({QStringLiteral("import"), m_db, entryList, QStringLiteral("--iof"),
+                               QStringLiteral("--mode"), QStringLiteral("add")});
+        QCOMPARE(added.out, QByteArray("added 1, updated 0, skipped 0\n"));
+    }
+
+    void iofRefusedChangesNothing() {
+        QVERIFY(put(file("other.xml"), QByteArray("<?xml version=\"1.0\"?><ResultList "
+                                                  "xmlns=\"http://www.orienteering.org/"
+                                                  "datastandard/3.0\" iofVersion=\"3.0\"/>")));
+        QVERIFY(put(file("text.xml"), QByteArray("Number\tSurname\r\n1\tWood\r\n")));
+        for (const char *name : {"other.xml", "text.xml"}) {
+            const Run r =
+                cli({QStringLiteral("import"), m_db, file(name), QStringLiteral("--iof")});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains("IOF XML 3.0") || r.err.contains("well-formed"),
+                     r.err.constData());
+        }
+        QCOMPARE(cli({QStringLiteral("import"), m_db, file("text.xml"), QStringLiteral("--iof"),
+                      QStringLiteral("--csv")})
+                     .exitCode,
+                 2);
+        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--csv"), file("a.csv"),
+                      QStringLiteral("--iof-entrylist"), file("a.xml")})
+                     .exitCode,
+                 2);
+        QCOMPARE(contents(m_db), kEvent);
     }
 };
 
