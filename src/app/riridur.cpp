@@ -367,6 +367,7 @@ void TRiridur::installClipboardExchange() {
     m_exchange->setCtrlQuery(
         [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
     m_exchange->setPathDialog([this](const PathRequest &request) { return askPath(request); });
+    m_exchange->setEventSettings(&m_event.settings());
     m_exchange->setMessage([this](const QString &text, bool error) {
         if (error)
             QMessageBox::critical(this, windowTitle(), text);

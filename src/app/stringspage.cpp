@@ -51,6 +51,8 @@ const Message Messages[] = {
     {"UnfinishedLine", "The unfinished last line is kept in the backup only."},
     // After an import by index: rows whose first cell held no competitor key (%1: how many).
     {"ImportSkipped", "Rows not imported because their first cell is not a competitor key: %1."},
+    // A pasted IOF XML file that names no competitor.
+    {"ImportNoPersons", "The file holds no competitors."},
 };
 } // namespace
 

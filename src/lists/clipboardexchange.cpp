@@ -6,13 +6,17 @@
 #include "eventsettingspage.h"
 #include "exportfields.h"
 #include "importbox.h"
+#include "iofxml.h"
 #include "listcopy.h"
 #include "shownlist.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 const QString ClipboardExchange::CsvFilter = QStringLiteral("CSV files (*.csv)");
+const QString ClipboardExchange::IofFilter = QStringLiteral("IOF XML 3.0 (*.xml)");
+const QString ClipboardExchange::FileFilter = CsvFilter + QStringLiteral(";;") + IofFilter;
 
 ClipboardExchange::ClipboardExchange(Parts parts, QObject *parent)
     : QObject(parent)
@@ -26,6 +30,16 @@ QString ClipboardExchange::caption(const char *label, const char *designed) cons
 void ClipboardExchange::tell(const QString &text, bool error) const {
     if (m_message)
         m_message(text, error);
+}
+
+void ClipboardExchange::writeIof(const QString &path) const {
+    const IofXml::EventInfo event =
+        m_settings ? IofXml::EventInfo::of(*m_settings) : IofXml::EventInfo();
+    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
+    const QByteArray doc = IofXml::WriteStartList(m_parts.table, m_parts.shown.keys(), event, now);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit())
+        tell(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), true);
 }
 
 void ClipboardExchange::LBcopyClick() {
@@ -45,11 +59,15 @@ void ClipboardExchange::LBcopyClick() {
     PathRequest request;
     request.mode = PathRequest::Mode::Save;
     request.title = QStringLiteral("Export");
-    request.filter = CsvFilter;
+    request.filter = FileFilter;
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = m_pathDialog(request);
     if (path.isEmpty())
         return;
+    if (IofXml::IsXmlPath(path)) {
+        writeIof(path);
+        return;
+    }
     const QString error = m_csv.write(path, text);
     if (!error.isEmpty())
         tell(error, true);
@@ -64,11 +82,23 @@ void ClipboardExchange::LBpasteClick() {
             return;
         PathRequest request;
         request.title = QStringLiteral("Import CSV");
-        request.filter = CsvFilter;
+        request.filter = FileFilter;
         request.defaultSuffix = QStringLiteral("csv");
         const QString path = m_pathDialog(request);
         if (path.isEmpty())
             return;
+        if (IofXml::IsXmlPath(path)) {
+            // A document refused shows why and leaves the competitors as they are.
+            const IofXml::ReadResult read =
+                IofXml::ReadFile(path, m_parts.captions.fieldLists(), m_parts.table.CurrentDay());
+            if (!read.ok)
+                tell(read.error, true);
+            else if (read.persons == 0)
+                tell(caption("ImportNoPersons", "The file holds no competitors."), false);
+            else
+                apply(read.rows, QStringLiteral("Import IOF XML"));
+            return;
+        }
         TextTable::CsvFiles::ReadResult read = m_csv.read(path);
         if (!read.ok) {
             tell(read.error, true);
@@ -83,9 +113,12 @@ void ClipboardExchange::LBpasteClick() {
         text, csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator, source);
     if (rows.isEmpty())
         return;
+    apply(rows, csv ? QStringLiteral("Import CSV") : QStringLiteral("Import"));
+}
 
+void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title) {
     TImport_box &box = m_parts.importBox;
-    box.prepare(rows, csv ? QStringLiteral("Import CSV") : QStringLiteral("Import"));
+    box.prepare(rows, title);
     if (!box.confirm())
         return;
 

@@ -5,6 +5,7 @@
 #include "pathdialog.h"
 #include "texttable.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <functional>
@@ -17,11 +18,14 @@ class TEventJournal;
 class TExportFields;
 class TImport_box;
 struct CompetitorChanges;
+struct TEventSettings;
 
 // The competitors page's copy and paste buttons: the shown list copied to the clipboard (or,
 // with Ctrl held, to a CSV file) with the fields the export chooser ticks, and clipboard text
 // (or a CSV file) pasted through the import window onto the competitor table, written with one
-// flush.
+// flush. With Ctrl the file may also be IOF XML 3.0 (a path ending in ".xml"): the copy writes
+// the shown competitors as the current day's start list, the paste reads an entry list or start
+// list into the import window's rows.
 class ClipboardExchange : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +42,16 @@ public:
     // written (`error`).
     using Message = std::function<void(const QString &text, bool error)>;
 
-    static const QString CsvFilter; // "CSV files (*.csv)"
+    static const QString CsvFilter;  // "CSV files (*.csv)"
+    static const QString IofFilter;  // "IOF XML 3.0 (*.xml)"
+    static const QString FileFilter; // both, CSV first
 
     ClipboardExchange(Parts parts, QObject *parent = nullptr);
 
     void setPathDialog(PathDialog dialog) { m_pathDialog = std::move(dialog); }
+    // The event an IOF XML start list names (its title and the current day's date).
+    void setEventSettings(const TEventSettings *settings) { m_settings = settings; }
+    void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether Ctrl is held (the product asks the keyboard's state).
     void setCtrlQuery(std::function<bool()> query) { m_ctrlDown = std::move(query); }
     void setMessage(Message message) { m_message = std::move(message); }
@@ -62,9 +71,13 @@ private:
     bool ctrlDown() const { return m_ctrlDown && m_ctrlDown(); }
     QString caption(const char *label, const char *designed) const;
     void tell(const QString &text, bool error) const;
+    void writeIof(const QString &path) const;
+    void apply(const TextTable::Rows &rows, const QString &title);
 
     Parts m_parts;
     PathDialog m_pathDialog;
+    const TEventSettings *m_settings = nullptr;
+    std::function<QDateTime()> m_now;
     std::function<bool()> m_ctrlDown;
     Message m_message;
     std::function<void(const CompetitorChanges &)> m_afterImport;

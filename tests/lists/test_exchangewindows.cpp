@@ -141,7 +141,7 @@ private Q_SLOTS:
         m_messages.clear();
         m_exchange->setCtrlQuery([this] { return m_ctrl; });
         m_exchange->setPathDialog([this](const PathRequest &request) {
-            return request.filter == ClipboardExchange::CsvFilter ? m_path : QString();
+            return request.filter == ClipboardExchange::FileFilter ? m_path : QString();
         });
         m_exchange->setMessage([this](const QString &text, bool) { m_messages.append(text); });
         m_exchange->setAfterImport([this](const CompetitorChanges &changes) {
@@ -286,6 +286,59 @@ private Q_SLOTS:
         m_exchange->LBpasteClick();
         QVERIFY(passed);
         QCOMPARE(m_table.Count(), 3);
+    }
+
+    // With Ctrl and a path ending in ".xml" the copy writes an IOF XML start list; the paste of
+    // one shows its persons in the import window with the columns mapped and "by number" taken,
+    // and OK updates the competitors. A document that is not IOF XML tells why and opens no
+    // window.
+    void ctrlExchangesIofXml() {
+        m_ctrl = true;
+        m_path = m_dir.filePath(QStringLiteral("list.xml"));
+        QVERIFY(copyConfirmed([](TExportFields &) { return true; }));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray doc = file.readAll();
+        file.close();
+        QVERIFY(doc.contains("<StartList"));
+        QVERIFY(doc.contains("<Family>Петрова</Family>"));
+        doc.replace("<Family>Old</Family>", "<Family>New</Family>");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(doc);
+        file.close();
+
+        const QStringList &names = m_captions.fieldLists().FieldNames();
+        bool passed = false;
+        onModal<TImport_box>(
+            [&](TImport_box &box) {
+                if (box.windowTitle() != QLatin1String("Import IOF XML") ||
+                    box.grid().rowCount() != 4 || box.grid().headerCell(0) != names[0] ||
+                    box.grid().headerCell(1) != names[2] || !box.numberButton()->isChecked())
+                    return false;
+                QTest::mouseClick(box.okButton(), Qt::LeftButton);
+                return true;
+            },
+            passed);
+        m_exchange->LBpasteClick();
+        QVERIFY(passed);
+        QCOMPARE(fieldInFile(QStringLiteral("c000001"), QStringLiteral("SURNAME")),
+                 QStringLiteral("New"));
+        QCOMPARE(countInFile(), 3);
+        QVERIFY(m_messages.isEmpty());
+
+        const QByteArray before = EventFile(m_db).table.Fields(0).join(u'|').toUtf8();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<?xml version=\"1.0\"?><ResultList/>");
+        file.close();
+        onModal<TImport_box>([](TImport_box &) { return true; }, passed);
+        m_exchange->LBpasteClick();
+        QCoreApplication::processEvents();
+        QVERIFY(!passed);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.front().contains(QLatin1String("root element")),
+                 qPrintable(m_messages.front()));
+        QCOMPARE(m_table.Count(), 3);
+        QCOMPARE(EventFile(m_db).table.Fields(0).join(u'|').toUtf8(), before);
     }
 };
 
