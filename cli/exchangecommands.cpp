@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -63,14 +62,6 @@ public:
 const FieldLists &fieldLists() {
     static const FieldLists fields;
     return fields;
-}
-
-// Writes the whole file or, on failure, leaves what was there; empty on success.
-QString writeWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    return {};
 }
 
 int exportList(const QStringList &args) {
@@ -118,7 +109,8 @@ int exportList(const QStringList &args) {
         const QDateTime now = QDateTime::currentDateTime();
         const QByteArray doc = starts ? IofXml::WriteStartList(event.table, keys, info, now)
                                       : IofXml::WriteEntryList(event.table, keys, info, now);
-        const QString written = writeWhole(a.values.value(starts ? startList : entryList), doc);
+        const QString written =
+            IofXml::WriteFile(a.values.value(starts ? startList : entryList), doc);
         if (!written.isEmpty()) {
             printError(written);
             return CliFailed;

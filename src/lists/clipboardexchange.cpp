@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 const QString ClipboardExchange::CsvFilter = QStringLiteral("CSV files (*.csv)");
 const QString ClipboardExchange::IofFilter = QStringLiteral("IOF XML 3.0 (*.xml)");
@@ -37,9 +36,9 @@ void ClipboardExchange::writeIof(const QString &path) const {
         m_settings ? IofXml::EventInfo::of(*m_settings) : IofXml::EventInfo();
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
     const QByteArray doc = IofXml::WriteStartList(m_parts.table, m_parts.shown.keys(), event, now);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit())
-        tell(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), true);
+    const QString error = IofXml::WriteFile(path, doc);
+    if (!error.isEmpty())
+        tell(error, true);
 }
 
 void ClipboardExchange::LBcopyClick() {

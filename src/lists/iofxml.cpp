@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -175,6 +176,14 @@ EventInfo EventInfo::of(const TEventSettings &settings) {
         info.date = ParseDate(day.date);
     }
     return info;
+}
+
+QString WriteFile(const QString &path, const QByteArray &document) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() ||
+        !file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    return {};
 }
 
 QDate ParseDate(const QString &text) {

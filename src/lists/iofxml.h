@@ -55,6 +55,10 @@ QByteArray WriteStartList(const TCompetitorTable &table, const QStringList &keys
 QByteArray WriteEntryList(const TCompetitorTable &table, const QStringList &keys,
                           const EventInfo &event, const QDateTime &now);
 
+// Replaces the file at `path` whole with `document`, or leaves it as it was; empty on success,
+// else the error to show.
+QString WriteFile(const QString &path, const QByteArray &document);
+
 // A day's date from the texts people type: ISO, day.month.year, day/month/year.
 QDate ParseDate(const QString &text);
 // "2026-07-30T10:00:00+03:00": the local time with the machine's offset at that moment.
