@@ -273,6 +273,10 @@ public:
     Reader(QByteArrayView bytes, int currentDay)
         : m_xml(bytes.toByteArray())
         , m_day(currentDay) {}
+    // A file is read as the reader goes, never whole.
+    Reader(QIODevice *device, int currentDay)
+        : m_xml(device)
+        , m_day(currentDay) {}
 
     ReadResult run(const FieldLists &fields) {
         ReadResult result;
@@ -514,6 +518,7 @@ ReadResult Read(QByteArrayView bytes, const FieldLists &fields, int currentDay) 
 ReadResult ReadFile(const QString &path, const FieldLists &fields, int currentDay) {
     ReadResult result;
     QFile file(path);
+    // A file that grows while it is read can pass this; the person and depth limits still hold.
     if (QFileInfo(path).size() > MaxBytes) {
         result.error = QStringLiteral("The file is larger than %1 MB.").arg(MaxBytes >> 20);
         return result;
@@ -522,7 +527,7 @@ ReadResult ReadFile(const QString &path, const FieldLists &fields, int currentDa
         result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
-    return Read(file.read(MaxBytes + 1), fields, currentDay);
+    return Reader(&file, currentDay).run(fields);
 }
 
 bool IsXmlPath(const QString &path) {
