@@ -10,6 +10,7 @@
 #include "numberassignment.h"
 #include "numbersinuse.h"
 #include "openevent.h"
+#include "outlistwindow.h"
 #include "setnumberswindow.h"
 #include "stringspage.h"
 #include "vacancies.h"
@@ -37,6 +38,12 @@ void TRiridur::installBulkTools() {
         connect(numbers, &QToolButton::clicked, this, &TRiridur::SetNumbersClick);
     if (QToolButton *draw = m_competitorsPage->bulkButton(QStringLiteral("Draw")))
         connect(draw, &QToolButton::clicked, this, &TRiridur::DrawClick);
+    TOutList::Options listOptions;
+    listOptions.shownKeys = [this] { return m_competitorsPage->shownList().keys(); };
+    m_outList = new TOutList(m_event.table(), m_event.settings(), listOptions, this);
+    addTranslatedWindow(m_outList);
+    if (QToolButton *print = m_competitorsPage->bulkButton(QStringLiteral("PrintList")))
+        connect(print, &QToolButton::clicked, this, &TRiridur::PrintListClick);
     m_reserves = new TReserves(this);
     m_addReserv = new TAddReserv(this);
     m_delReserv = new TDelReserv(this);
@@ -47,6 +54,11 @@ void TRiridur::installBulkTools() {
             [this, vacancy] { return currentPage() == CompetitorsTS && vacancy->isEnabled(); },
             [this] { VacancyClick(); });
     }
+}
+
+void TRiridur::PrintListClick() {
+    if (!m_event.journalWorkRunning())
+        m_outList->PrintListClick();
 }
 
 void TRiridur::VacancyClick() {

@@ -38,6 +38,7 @@ class TLateCompetitors;
 class TSetUnitMonitor;
 class TStartClock;
 class TCSetNumb;
+class TOutList;
 class TDrawWnd;
 class TAddReserv;
 class TDelReserv;
@@ -104,6 +105,7 @@ public:
     // The competitors page's number and draw windows.
     TCSetNumb *setNumbersWindow() const { return m_setNumb; }
     TDrawWnd *drawWindow() const { return m_drawWnd; }
+    TOutList *outListWindow() const { return m_outList; }
     TReserves *reservesWindow() const { return m_reserves; }
     TAddReserv *addReservesWindow() const { return m_addReserv; }
     TDelReserv *deleteReservesWindow() const { return m_delReserv; }
@@ -171,6 +173,7 @@ public Q_SLOTS:
     void SetNumbersClick();
     // The competitors page's draw button: the draw window, then the views follow.
     void DrawClick();
+    void PrintListClick();
     // The competitors page's vacancy button (and F3): the vacancies window, then the vacancy in
     // the editor, or vacancies added or deleted and a compaction.
     void VacancyClick();
@@ -257,6 +260,7 @@ private:
     SummaryPanel *m_summaryPanel = nullptr;
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
+    TOutList *m_outList = nullptr;
     TReserves *m_reserves = nullptr;
     TAddReserv *m_addReserv = nullptr;
     TDelReserv *m_delReserv = nullptr;

@@ -29,3 +29,8 @@ target_link_libraries(orvanta_lists_ui PUBLIC orvanta_data_ui)
 # --- vacancy windows ---
 target_sources(orvanta_lists_ui PRIVATE vacancywindows.h vacancywindows.cpp)
 # --- end vacancy windows ---
+
+# --- list output window ---
+target_sources(orvanta_lists_ui PRIVATE outlistwindow.h outlistwindow.cpp)
+target_link_libraries(orvanta_lists_ui PUBLIC orvanta_lists_print Qt6::PrintSupport)
+# --- end list output window ---

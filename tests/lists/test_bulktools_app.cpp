@@ -7,10 +7,12 @@
 #include "drawlistmodel.h"
 #include "drawwindow.h"
 #include "numberedit.h"
+#include "outlistwindow.h"
 #include "setnumberswindow.h"
 #include "testhome.h"
 #include "topbar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -188,6 +190,29 @@ private Q_SLOTS:
         QCOMPARE(starts, (QStringList{"11:01:00", "11:02:00", "11:03:00"}));
         QCOMPARE(p.numbersInFile(), (QStringList{"10", p.field(2, "NUMBER"), "2", "11",
                                                  p.field(5, "NUMBER"), p.field(6, "NUMBER")}));
+    }
+
+    void listOutputFromTheButton() {
+        Terminal p;
+        QStringList groups;
+        int width = 0;
+        answerModal([&](QWidget *modal) {
+            auto *w = qobject_cast<TOutList *>(modal);
+            QVERIFY(w);
+            width = w->width();
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("CLB"));
+            for (int i = 0; i < list->count(); ++i)
+                groups << list->item(i)->text();
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Cancel")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(p.page->bulkButton(QStringLiteral("PrintList")), Qt::LeftButton);
+        QCOMPARE(width, TOutList::NarrowWidth);
+        QCOMPARE(groups, (QStringList{"M21", "M35", "W21"}));
+        QVERIFY(!p.t->window->outListWindow()->isVisible());
+        // The numbers button beside it does nothing.
+        QTest::mouseClick(p.page->bulkButton(QStringLiteral("PrintNumbers")), Qt::LeftButton);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 };
 

@@ -1,0 +1,222 @@
+// The list output window driven through its controls, with the save dialog, the font dialog
+// and the settings store answered by the test.
+#include "outlistwindow.h"
+#include "pdftext.h"
+#include "printfixture.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using S = ListOutputSettings;
+
+QStringList itemTexts(const QListWidget *list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+} // namespace
+
+class TestOutListWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    TCompetitorTable m_table;
+    TEventSettings m_event;
+    QString m_answer; // what the save dialog answers
+    PathRequest m_asked;
+    int m_store = 0;
+
+    TOutList::Options options() {
+        TOutList::Options o;
+        o.askPath = [this](const PathRequest &r) {
+            m_asked = r;
+            return m_answer;
+        };
+        o.askFont = [](const QFont &f) -> std::optional<QFont> {
+            QFont bigger = f;
+            bigger.setPointSize(f.pointSize() + 5);
+            return bigger;
+        };
+        o.shownKeys = [] { return QStringList{TCompetitorTable::KeyForNumber(1)}; };
+        const QString ini = m_dir.filePath(QStringLiteral("store%1.ini").arg(m_store));
+        o.settings = [ini] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); };
+        o.locale = QLocale(QLocale::English);
+        return o;
+    }
+    template <typename T> static T *child(QWidget &w, const char *name) {
+        T *found = w.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { fillPrintEvent(m_table, m_event); }
+    void init() { ++m_store; }
+
+    void settingsWidensTheWindow() {
+        QWidget main;
+        main.setGeometry(100, 100, 1000, 800);
+        TOutList w(m_table, m_event, options(), &main);
+        w.prepare();
+        w.show();
+        QCOMPARE(w.width(), TOutList::NarrowWidth);
+        QVERIFY(!child<QWidget>(w, "SettingsPanel")->isVisible());
+        QTest::mouseClick(child<QPushButton>(w, "SettingsBtn"), Qt::LeftButton);
+        QCOMPARE(w.width(), TOutList::WideWidth);
+        QVERIFY(child<QWidget>(w, "SettingsPanel")->isVisible());
+        QVERIFY(child<QWidget>(w, "SaveSettings")->isVisible());
+        QVERIFY(qAbs(w.geometry().center().x() - main.geometry().center().x()) <= 1);
+        // The next opening is narrow again.
+        w.hide();
+        w.prepare();
+        QCOMPARE(w.width(), TOutList::NarrowWidth);
+    }
+
+    void listTypeFillsTheCheckList_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("class") << int(S::ByClass) << QStringList{"M21", "W21", "(blank)"};
+        QTest::newRow("start minute")
+            << int(S::ByStartTime) << QStringList{"10:01", "10:02", "(blank)"};
+        QTest::newRow("club") << int(S::ByClub) << QStringList{"Lynx", "Oka", "(blank)"};
+        QTest::newRow("shown") << int(S::Shown) << QStringList{"Shown list"};
+    }
+    void listTypeFillsTheCheckList() {
+        QFETCH(int, type);
+        QFETCH(QStringList, groups);
+        TOutList w(m_table, m_event, options());
+        w.prepare();
+        auto *typeBox = child<QComboBox>(w, "TypeCB");
+        QCOMPARE(typeBox->count(), 4);
+        typeBox->setCurrentIndex(type);
+        auto *list = child<QListWidget>(w, "CLB");
+        QCOMPARE(itemTexts(list), groups);
+        QCOMPARE(w.tickedIds().size(), groups.size());
+        QCOMPARE(child<QLineEdit>(w, "ListNameEdit")->text(), S::defaults(S::Type(type)).listName);
+
+        auto *all = child<QCheckBox>(w, "SelectAll");
+        all->click();
+        QVERIFY(w.tickedIds().isEmpty());
+        list->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(w.tickedIds().size(), 1);
+        all->click();
+        QCOMPARE(w.tickedIds().size(), groups.size());
+    }
+
+    void okWritesTheChosenFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("pdf") << "list.pdf" << true;
+        QTest::newRow("html") << "list.html" << true;
+        QTest::newRow("unknown type") << "list.txt" << false;
+        QTest::newRow("dialog cancelled") << "" << false;
+    }
+    void okWritesTheChosenFile() {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        TOutList w(m_table, m_event, options());
+        w.prepare();
+        child<QComboBox>(w, "TypeCB")->setCurrentIndex(S::ByClass);
+        child<QListWidget>(w, "CLB")->item(1)->setCheckState(Qt::Unchecked); // no W21
+        m_answer = name.isEmpty() ? QString() : m_dir.filePath(name);
+        w.show();
+        QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
+        QCOMPARE(m_asked.mode, PathRequest::Mode::Save);
+        QVERIFY(m_asked.filter.contains(QStringLiteral("*.pdf")));
+        QVERIFY(m_asked.filter.contains(QStringLiteral("*.html")));
+        QCOMPARE(w.result() == QDialog::Accepted, written);
+        QCOMPARE(w.isVisible(), !written);
+        if (name == QLatin1String("list.txt"))
+            QVERIFY(w.lastError().contains(QStringLiteral(".pdf")));
+        if (!written)
+            return;
+        QString text;
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            SKIP_WITHOUT_PDFTOTEXT();
+            text = pdfText(m_answer);
+        } else {
+            QFile f(m_answer);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(f.readAll());
+        }
+        QVERIFY(text.contains(QStringLiteral("Brown Tom")));
+        QVERIFY(text.contains(QStringLiteral("Black Ivo")));
+        QVERIFY(!text.contains(QStringLiteral("Smith")));
+        QVERIFY(text.contains(QStringLiteral("Spring cup")));
+        QFile::remove(m_answer);
+    }
+
+    void savedSettingsComeBack() {
+        S saved;
+        {
+            TOutList w(m_table, m_event, options());
+            w.prepare();
+            child<QComboBox>(w, "TypeCB")->setCurrentIndex(S::ByClub);
+            child<QLineEdit>(w, "TitleEdit")->setText(QStringLiteral("Entries"));
+            child<QCheckBox>(w, "OrganizersCB")->setChecked(false);
+            child<QComboBox>(w, "OutputByCB")->setCurrentIndex(S::Secretary);
+            child<QCheckBox>(w, "IgnoreBlankCB")->setChecked(true);
+            // Sort by club: the first sort field is removed, TEAM added after NAME.
+            auto *sortSel = child<QListWidget>(w, "SelLB");
+            sortSel->setCurrentRow(0);
+            child<QToolButton>(w, "SortRemove")->click();
+            child<QListWidget>(w, "FullLB")->setCurrentRow(4); // TEAM
+            child<QToolButton>(w, "SortAdd")->click();
+            child<QToolButton>(w, "SortAdd")->click(); // once only
+            // The second chosen field moved up, its layout changed through the controls.
+            auto *fieldSel = child<QListWidget>(w, "FieldSelLB");
+            fieldSel->setCurrentRow(1);
+            child<QToolButton>(w, "FieldUp")->click();
+            QCOMPARE(fieldSel->currentRow(), 0);
+            auto *width = child<QLineEdit>(w, "WidthEdit");
+            width->selectAll();
+            QTest::keyClicks(width, QStringLiteral("55"));
+            qobject_cast<QRadioButton *>(
+                child<QWidget>(w, "SeparatorGroup")->findChildren<QRadioButton *>().at(2))
+                ->click();
+            qobject_cast<QRadioButton *>(
+                child<QWidget>(w, "StyleGroup")->findChildren<QRadioButton *>().at(1))
+                ->click();
+            child<QPushButton>(w, "ListFont")->click();
+            saved = w.formSettings();
+            QCOMPARE(saved.sortKeys, (QStringList{"NAME", "TEAM"}));
+            QCOMPARE(saved.fields[0].key, QStringLiteral("NAME"));
+            QCOMPARE(saved.fields[0].widthMm, 55);
+            QCOMPARE(saved.fields[0].separator, S::NewLineInCell);
+            QVERIFY(saved.fields[0].caps);
+            QVERIFY(!saved.fonts[S::ListFont].isEmpty());
+            QCOMPARE(saved.outputBy, S::Secretary);
+            child<QToolButton>(w, "SaveSettings")->click();
+        }
+        TOutList again(m_table, m_event, options());
+        again.prepare();
+        child<QComboBox>(again, "TypeCB")->setCurrentIndex(S::ByClub);
+        QCOMPARE(again.formSettings(), saved);
+        QCOMPARE(child<QLineEdit>(again, "WidthEdit")->text(), QStringLiteral("55"));
+        // Another list type keeps its own settings.
+        child<QComboBox>(again, "TypeCB")->setCurrentIndex(S::ByClass);
+        QCOMPARE(again.formSettings(), S::defaults(S::ByClass));
+        // The window opens on the type it showed last, with that type's saved settings.
+        child<QComboBox>(again, "TypeCB")->setCurrentIndex(S::ByClub);
+        again.prepare();
+        QCOMPARE(again.formSettings(), saved);
+    }
+};
+
+QTEST_MAIN(TestOutListWindow)
+#include "test_outlistwindow.moc"
