@@ -14,6 +14,8 @@ public:
     const QStringList &countries() const override { return m_countries; }
 
     void set(const QString &labelName, const QString &text) { m_texts.insert(labelName, text); }
+    void setRegions(const QStringList &regions) { m_regions = regions; }
+    void setCountries(const QStringList &countries) { m_countries = countries; }
     void translate(const QString &labelName, const QString &text) {
         set(labelName, text);
         Q_EMIT captionsChanged();

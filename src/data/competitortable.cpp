@@ -27,7 +27,9 @@ QString qualificationOrder(const QString &text) {
     return order.value(text, text);
 }
 
-QString stripControlAndSpace(const QString &value) {
+} // namespace
+
+QString TCompetitorTable::StripBlanks(const QString &value) {
     qsizetype begin = 0;
     qsizetype end = value.size();
     while (begin < end && value.at(begin).unicode() <= 0x20)
@@ -36,8 +38,6 @@ QString stripControlAndSpace(const QString &value) {
         --end;
     return value.mid(begin, end - begin);
 }
-
-} // namespace
 
 std::vector<TCompetitorTable::Entry>::const_iterator
 TCompetitorTable::lowerBound(const QString &key) const {
@@ -105,7 +105,7 @@ void TCompetitorTable::SetFieldAt(int row, int column, const QString &value) {
     if (!validRow(row) || column < 0 || column >= m_entries[size_t(row)].fields.size())
         throw CompetitorIndexError("column " + std::to_string(column) + " of row " +
                                    std::to_string(row) + " does not exist");
-    QString stored = stripControlAndSpace(value);
+    QString stored = StripBlanks(value);
     if (stored.isEmpty())
         stored = Blank;
     m_entries[size_t(row)].fields[column] = stored;

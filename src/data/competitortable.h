@@ -26,6 +26,9 @@ public:
 class TCompetitorTable {
 public:
     static const QString Blank; // " "
+    // The text without leading and trailing blanks and control characters (as a field stores
+    // it).
+    static QString StripBlanks(const QString &value);
 
     int Count() const { return int(m_entries.size()); }
     QString KeyAt(int row) const;

@@ -1,0 +1,394 @@
+#include "competitorcommands.h"
+#include "competitortable.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
+#include "shownlist.h"
+#include "testcaptions.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+namespace {
+using B = CompetitorEditor::Box;
+using Step = std::function<void(CompetitorEditor &)>;
+
+// The user at the editor's window: each showing runs the next step of the script; a showing
+// without one is the window's close box (nothing pressed).
+class ScriptedDialog final : public EditorDialog {
+public:
+    void showModal(CompetitorEditor &editor) override {
+        ++shown;
+        // What the user sees at each opening.
+        seenNumbers.append(editor.text(B::Number));
+        seenCaptions.append(editor.caption());
+        if (script.empty())
+            return;
+        const Step step = script.front();
+        script.pop_front();
+        step(editor);
+    }
+    void showError(const QString &title, const QString &text) override {
+        errors.append(title + u'|' + text);
+    }
+    std::deque<Step> script;
+    int shown = 0;
+    QStringList seenNumbers, seenCaptions, errors;
+};
+
+Step type(int box, const QString &text) {
+    return [=](CompetitorEditor &e) { e.setText(box, text); };
+}
+Step press(CompetitorEditor::Button button) {
+    return [=](CompetitorEditor &e) { e.SaveBtnClick(button); };
+}
+Step steps(std::initializer_list<Step> list) {
+    const std::vector<Step> all(list);
+    return [all](CompetitorEditor &e) {
+        for (const Step &s : all)
+            s(e);
+    };
+}
+
+// Five competitors of an event of one day: NUMBER, CLASS, SURNAME, NAME, TEAM, MONEY.
+const QList<QStringList> Event = {{"15", "M21", "Ivanov", "Ivan", "Lynx", "500"},
+                                  {"16", "M21", "Petrov", "Petr", "Oka", "700"},
+                                  {"17", "M21", "Sidorov", "Sid", "Tver", "600"},
+                                  {"18", "W21", "Smith", "Jane", "Lynx", "400"},
+                                  {"", "", "Nobody", "", "", ""}};
+
+struct Rig {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("event.riridur"));
+    SleepingPump pump;
+    TCompetitorTable table;
+    TEventSettings settings;
+    TEventJournal journal{table, settings, pump};
+    TestCaptions captions;
+    ShownList shown{table, captions.fieldLists().FieldKeys(), QLocale(QLocale::English)};
+    CompetitorEditor editor{table, captions, {}, QLocale(QLocale::English)};
+    ScriptedDialog dialog;
+    CompetitorCommands commands{table, journal, shown, editor, dialog, captions};
+    int summaryRebuilds = 0, searchFocused = 0;
+
+    Rig() {
+        const QStringList keys = {"NUMBER", "CLASS", "SURNAME", "NAME", "TEAM", "MONEY"};
+        for (const QStringList &fields : Event) {
+            const int row = table.AddBlankRecord(table.NewCompetitorKey());
+            for (int f = 0; f < fields.size(); ++f)
+                table.SetFieldValue(row, keys[f], fields[f]);
+        }
+        QVERIFY(journal.OptimizationClick([this] { return path; }).ok);
+        shown.rebuild();
+        CompetitorCommands::Hooks hooks;
+        hooks.rebuildSummary = [this] { ++summaryRebuilds; };
+        hooks.focusSearch = [this] { ++searchFocused; };
+        commands.setHooks(hooks);
+    }
+    void select(const QString &number) {
+        for (int i = 0; i < shown.count(); ++i)
+            if (field(shown.keys().at(i), "NUMBER") == number)
+                shown.setSelected(i);
+    }
+    QString field(const QString &key, const char *field) const {
+        return table.FieldValue(table.IndexOfKey(key), QString::fromLatin1(field));
+    }
+    QString fieldOf(const QString &number, const char *name) const {
+        for (int row = 0; row < table.Count(); ++row)
+            if (table.FieldValue(row, QStringLiteral("NUMBER")) == number)
+                return table.FieldValue(row, QString::fromLatin1(name));
+        return QStringLiteral("<missing>");
+    }
+    // The competitors of the file as a fresh terminal loads them, by key.
+    QHash<QString, QStringList> reloaded() const {
+        SleepingPump p;
+        TCompetitorTable t;
+        TEventSettings s;
+        TEventJournal j(t, s, p);
+        j.SetDatabasePath(path);
+        if (!j.LoadAllWithoutWriting().ok)
+            return {};
+        QHash<QString, QStringList> byKey;
+        for (int row = 0; row < t.Count(); ++row)
+            byKey.insert(t.KeyAt(row), t.Fields(row));
+        return byKey;
+    }
+    QHash<QString, QStringList> inMemory() const {
+        QHash<QString, QStringList> byKey;
+        for (int row = 0; row < table.Count(); ++row)
+            byKey.insert(table.KeyAt(row), table.Fields(row));
+        return byKey;
+    }
+};
+} // namespace
+
+class TestCompetitorCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Keeping one's own number is accepted; another's is refused with the message and the
+    // window opens again with the typed texts; blank numbers are never compared.
+    void numberInUse_data() {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("edit, own number") << false << "15" << 0;
+        QTest::newRow("edit, another's") << false << "16" << 1;
+        QTest::newRow("edit, blank") << false << "" << 0;
+        QTest::newRow("edit, free") << false << "99" << 0;
+        QTest::newRow("add, taken") << true << "15" << 1;
+        QTest::newRow("add, blank") << true << "" << 0;
+        QTest::newRow("add, free") << true << "99" << 0;
+    }
+    void numberInUse() {
+        QFETCH(bool, add);
+        QFETCH(QString, typed);
+        QFETCH(int, refusals);
+        Rig rig;
+        rig.select(QStringLiteral("15"));
+        rig.editor.setTicked(B::Number, true);
+        rig.dialog.script.push_back(
+            steps({type(B::Number, typed), type(B::Surname, QStringLiteral("Kuznetsov")),
+                   press(CompetitorEditor::Button::Save)}));
+        // After a refusal the user takes a free number.
+        rig.dialog.script.push_back(
+            steps({type(B::Number, QStringLiteral("42")), press(CompetitorEditor::Button::Save)}));
+        const int before = rig.table.Count();
+        if (add)
+            rig.commands.AddCompetitorClick();
+        else
+            rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.dialog.shown, 1 + refusals);
+        QCOMPARE(rig.dialog.errors.size(), refusals);
+        if (refusals) {
+            QCOMPARE(rig.dialog.errors.first(), "Impossible operation|Number " + typed + " in use");
+            // The second showing had the typed texts.
+            QCOMPARE(rig.dialog.seenNumbers.at(1), typed);
+        }
+        const QString number = refusals ? QStringLiteral("42") : typed.isEmpty() ? " " : typed;
+        QCOMPARE(rig.table.Count(), before + (add ? 1 : 0));
+        const QString key =
+            add ? rig.shown.keys().last() : rig.shown.keys().at(rig.shown.selected());
+        QCOMPARE(rig.field(key, "NUMBER"), number);
+        QCOMPARE(rig.field(key, "SURNAME"), QStringLiteral("Kuznetsov"));
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+        QCOMPARE(rig.summaryRebuilds, 1);
+        QCOMPARE(rig.searchFocused, 1);
+    }
+
+    void messageFromCaptions() {
+        Rig rig;
+        rig.captions.set(QStringLiteral("ImpossibleOperation"), QStringLiteral("Нельзя"));
+        rig.captions.set(QStringLiteral("InUse"), QStringLiteral("занят"));
+        QCOMPARE(rig.commands.numberInUseTitle(), QStringLiteral("Нельзя"));
+        QCOMPARE(rig.commands.numberInUseText(QStringLiteral("15")),
+                 QStringLiteral("Number 15 занят"));
+    }
+
+    // Closing the window with its own close box is cancel, also after an earlier "OK" and in
+    // the window that reopened for a number in use.
+    void closeBoxCancels() {
+        Rig rig;
+        rig.select(QStringLiteral("15"));
+        rig.editor.setTicked(B::Number, true);
+        rig.dialog.script.push_back(press(CompetitorEditor::Button::Save));
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.editor.result(), CompetitorEditor::Ok);
+        const auto before = rig.inMemory();
+
+        rig.dialog.script.push_back(type(B::Surname, QStringLiteral("Changed"))); // close box
+        rig.commands.CompetListDblClick(false);
+        rig.dialog.script.push_back(
+            steps({type(B::Number, QStringLiteral("16")), press(CompetitorEditor::Button::Save)}));
+        rig.dialog.script.push_back(type(B::Surname, QStringLiteral("Changed"))); // close box
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.dialog.errors.size(), 1);
+        rig.commands.AddCompetitorClick(); // closed at once
+        QCOMPARE(rig.inMemory(), before);
+        QCOMPARE(rig.journal.PendingChanges(), QStringList());
+        QCOMPARE(rig.summaryRebuilds, 1);
+    }
+
+    // Three of one class with different clubs: class shows, club and the rest differ; saving
+    // writes the typed boxes into all three and leaves each club as it was.
+    void multiLine() {
+        Rig rig;
+        rig.shown.setSearchField(QStringLiteral("CLASS"));
+        rig.shown.setWholeCell(true);
+        rig.shown.setSearchText(QStringLiteral("M21"));
+        QCOMPARE(rig.shown.count(), 3);
+        rig.editor.setTicked(B::Number, true);
+        rig.editor.setNotStartedTicked(false);
+        rig.dialog.script.push_back([](CompetitorEditor &e) {
+            QCOMPARE(e.caption(), CompetitorEditor::MultiLineCaption);
+            QCOMPARE(e.text(B::Class), QStringLiteral("M21"));
+            QCOMPARE(e.text(B::Team), CompetitorEditor::Differs);
+            QCOMPARE(e.text(B::Number), CompetitorEditor::Differs);
+            QVERIFY(e.numberRed());
+            QCOMPARE(e.text(B::Money), CompetitorEditor::Differs);
+            QCOMPARE(e.text(B::Region), QString()); // all blank
+            QCOMPARE(e.text(B::Start), QString());
+            QVERIFY(!e.ticked(B::Number));
+            QVERIFY(!e.tickEnabled(B::Number));
+            QVERIFY(!e.moveToVacantEnabled());
+            QVERIFY(!e.deleteEnabled());
+            QVERIFY(!e.notStartedEnabled());
+            e.setText(B::Region, QStringLiteral("North"));
+            e.setText(B::Zabeg, QStringLiteral("2"));
+            e.setNotStartedTicked(true);
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.commands.CompetListDblClick(true);
+        QCOMPARE(rig.dialog.shown, 1);
+        const QStringList teams = {"Lynx", "Oka", "Tver"};
+        const QStringList fees = {"500", "700", "600"};
+        for (int i = 0; i < 3; ++i) {
+            const QString number = QString::number(15 + i);
+            QCOMPARE(rig.fieldOf(number, "TEAM"), teams[i]);
+            QCOMPARE(rig.fieldOf(number, "MONEY"), fees[i]);
+            QCOMPARE(rig.fieldOf(number, "REGION"), QStringLiteral("North"));
+            QCOMPARE(rig.fieldOf(number, "ZABEG"), QStringLiteral("2"));
+            QCOMPARE(rig.fieldOf(number, "CLASS"), QStringLiteral("M21"));
+            // The not-started box was disabled: the mark stays as it was.
+            QCOMPARE(rig.fieldOf(number, "ISSTART"), QStringLiteral(" "));
+        }
+        QCOMPARE(rig.fieldOf(QStringLiteral("18"), "REGION"), QStringLiteral(" "));
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // The count button with one competitor shown edits it as one, numbers checked.
+    void multiLineOfOne() {
+        Rig rig;
+        rig.shown.setSearchText(QStringLiteral("Smith"));
+        QCOMPARE(rig.shown.count(), 1);
+        rig.editor.setTicked(B::Number, true);
+        rig.dialog.script.push_back(
+            steps({type(B::Number, QStringLiteral("15")), press(CompetitorEditor::Button::Save)}));
+        rig.commands.CompetListDblClick(true);
+        QCOMPARE(rig.dialog.seenCaptions.first(), CompetitorEditor::MultiLineCaption);
+        QCOMPARE(rig.dialog.errors.size(), 1);
+        QCOMPARE(rig.fieldOf(QStringLiteral("18"), "SURNAME"), QStringLiteral("Smith"));
+    }
+
+    void moveToVacant() {
+        Rig rig;
+        rig.select(QStringLiteral("16"));
+        rig.dialog.script.push_back(
+            [](CompetitorEditor &e) { QVERIFY(e.functionKey(Qt::Key_F8)); });
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.fieldOf(QStringLiteral("16"), "SURNAME"), QStringLiteral(" "));
+        QCOMPARE(rig.fieldOf(QStringLiteral("16"), "TEAM"), QStringLiteral(" "));
+        QCOMPARE(rig.fieldOf(QStringLiteral("16"), "CLASS"), QStringLiteral("M21"));
+        QCOMPARE(rig.fieldOf(QStringLiteral("16"), "MONEY"), QStringLiteral("700"));
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // Only a competitor without a class can be deleted: F8 then deletes, and the file is
+    // compacted without it.
+    void deleteCompetitor() {
+        Rig rig;
+        const int nobody = rig.shown.keys().indexOf(rig.table.KeyAt(4));
+        rig.shown.setSelected(nobody);
+        const QString key = rig.table.KeyAt(4);
+        rig.dialog.script.push_back([](CompetitorEditor &e) {
+            QVERIFY(e.deleteEnabled());
+            QVERIFY(!e.moveToVacantEnabled());
+            QVERIFY(e.functionKey(Qt::Key_F8));
+        });
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.table.Count(), 4);
+        QVERIFY(rig.table.IndexOfKey(key) < 0);
+        QVERIFY(!rig.shown.keys().contains(key));
+        const auto file = rig.reloaded();
+        QCOMPARE(file.size(), 4);
+        QCOMPARE(file, rig.inMemory());
+    }
+
+    // Adding with an empty number box gives a blank number and the next key; the new
+    // competitor is selected at the end of the list; results other than "OK" add nothing.
+    void add_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("save") << int(CompetitorEditor::Button::Save) << true;
+        QTest::newRow("cancel") << int(CompetitorEditor::Button::Exit) << false;
+        QTest::newRow("delete") << int(CompetitorEditor::Button::Delete) << false;
+        QTest::newRow("vacant") << int(CompetitorEditor::Button::MoveToVacant) << false;
+    }
+    void add() {
+        QFETCH(int, button);
+        QFETCH(bool, adds);
+        Rig rig;
+        const QString next = rig.table.NewCompetitorKey();
+        rig.editor.setNotStartedTicked(true);
+        rig.dialog.script.push_back([button](CompetitorEditor &e) {
+            for (int b = 0; b < B::BoxCount; ++b)
+                QCOMPARE(e.text(b), QString());
+            QVERIFY(!e.notStartedTicked());
+            e.setText(B::Class, QStringLiteral("w21"));
+            e.leaveBox(B::Class);
+            e.setText(B::Surname, QStringLiteral("Новикова"));
+            e.setText(B::BornYear, QStringLiteral("07"));
+            e.setNotStartedTicked(true);
+            e.SaveBtnClick(CompetitorEditor::Button(button));
+        });
+        rig.commands.AddCompetitorClick();
+        QCOMPARE(rig.table.Count(), adds ? 6 : 5);
+        QCOMPARE(rig.table.IndexOfKey(next) >= 0, adds);
+        if (!adds)
+            return;
+        QCOMPARE(rig.field(next, "NUMBER"), QStringLiteral(" "));
+        QCOMPARE(rig.field(next, "CLASS"), QStringLiteral("W21"));
+        QCOMPARE(rig.field(next, "BORNYEAR"), QStringLiteral("2007"));
+        QCOMPARE(rig.field(next, "ISSTART"), QStringLiteral("Not started"));
+        QCOMPARE(rig.shown.keys().last(), next);
+        QCOMPARE(rig.shown.selected(), rig.shown.count() - 1);
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // Editing writes only the edited competitor; the list redraws it.
+    void editOne() {
+        Rig rig;
+        rig.select(QStringLiteral("17"));
+        const QString key = rig.shown.keys().at(rig.shown.selected());
+        rig.editor.setTicked(B::Start, true);
+        rig.dialog.script.push_back([](CompetitorEditor &e) {
+            QCOMPARE(e.caption(), CompetitorEditor::EditorCaption);
+            QCOMPARE(e.text(B::Surname), QStringLiteral("Sidorov"));
+            QVERIFY(e.moveToVacantEnabled());
+            e.setText(B::Start, QStringLiteral("10:30:00"));
+            e.setText(B::Team, QStringLiteral("oka"));
+            e.leaveBox(B::Team);
+            e.setNotStartedTicked(true);
+            e.enterPressed(B::Zabeg);
+        });
+        QSignalSpy edited(&rig.shown, &ShownList::rowsEdited);
+        const auto before = rig.inMemory();
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.field(key, "START"), QStringLiteral("10:30:00"));
+        QCOMPARE(rig.field(key, "TEAM"), QStringLiteral("Oka"));
+        QCOMPARE(rig.field(key, "ISSTART"), QStringLiteral("Not started"));
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(edited.first().first().toStringList(), QStringList{key});
+        auto after = rig.inMemory();
+        after.remove(key);
+        auto others = before;
+        others.remove(key);
+        QCOMPARE(after, others);
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    void nothingSelected() {
+        Rig rig;
+        rig.shown.setSearchText(QStringLiteral("no such competitor"));
+        QCOMPARE(rig.shown.count(), 0);
+        rig.commands.CompetListDblClick(false);
+        rig.commands.CompetListDblClick(true);
+        QCOMPARE(rig.dialog.shown, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompetitorCommands)
+#include "test_competitorcommands.moc"
