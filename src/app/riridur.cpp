@@ -1,11 +1,14 @@
 #include "riridur.h"
 
 #include "clipboardexchange.h"
+#include "competitorcommands.h"
+#include "competitoreditor.h"
 #include "competitorspage.h"
 #include "competlist.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "editcmp.h"
 #include "exportfields.h"
 #include "hardwarepage.h"
 #include "icons.h"
@@ -332,6 +335,7 @@ void TRiridur::installCompetitorsPage() {
         Qt::Key_F2,
         [this, page] { return currentPage() == CompetitorsTS && page->addButton()->isEnabled(); },
         [page] { page->requestAdd(); });
+    installCompetitorEditor(page);
     // The keyboard's button while the search box has the focus; leaving it closes the keyboard.
     connect(page, &CompetitorsPage::searchFocusChanged, this, [this](bool inSearchBox) {
         m_keyboardButton->setVisible(inSearchBox);
@@ -339,6 +343,41 @@ void TRiridur::installCompetitorsPage() {
             m_keyboard->hide();
             FormResize();
         }
+    });
+}
+
+void TRiridur::installCompetitorEditor(CompetitorsPage *page) {
+    m_editCmp = new TEditCmp(*m_captions, this);
+    auto *keyboard = new TouchKeyb;
+    keyboard->setObjectName(QStringLiteral("EditorKeyboard"));
+    keyboard->setFixedHeight(TouchKeyb::PanelHeight);
+    m_editCmp->setKeyboard(keyboard);
+    m_competitorEditorBoxes = std::make_unique<CompetitorEditor>(
+        m_event.table(), *m_captions,
+        [this](const QString &fileName) { return m_options.local.readLines(fileName); });
+    m_competitorCommands =
+        std::make_unique<CompetitorCommands>(m_event.table(), m_event.journal(), page->shownList(),
+                                             *m_competitorEditorBoxes, *m_editCmp, *m_captions);
+    CompetitorCommands::Hooks hooks;
+    hooks.runJournal = [this](const std::function<JournalResult()> &command) {
+        return runJournal(command);
+    };
+    hooks.rebuildSummary = [this] {
+        if (m_summaryPanel)
+            m_summaryPanel->InRowsCBChange();
+    };
+    hooks.focusSearch = [this, page] {
+        if (currentPage() == CompetitorsTS)
+            page->searchBox()->setFocus();
+    };
+    m_competitorCommands->setHooks(std::move(hooks));
+    connect(page, &CompetitorsPage::editRequested, this, [this](bool allShown) {
+        if (!m_event.journalWorkRunning())
+            m_competitorCommands->CompetListDblClick(allShown);
+    });
+    connect(page, &CompetitorsPage::addRequested, this, [this] {
+        if (!m_event.journalWorkRunning())
+            m_competitorCommands->AddCompetitorClick();
     });
 }
 

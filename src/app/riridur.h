@@ -12,10 +12,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ClipboardExchange;
 class ClockPanel;
+class CompetitorCommands;
+class CompetitorEditor;
 class CompetitorsPage;
+class TEditCmp;
 class SummaryPanel;
 class CoursesPage;
 class EventSettingsPage;
@@ -102,6 +106,10 @@ public:
     CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
     // The summary table of the competitors page; its InRowsCBChange() rebuilds it.
     SummaryPanel *summaryPanel() const { return m_summaryPanel; }
+    // The competitor editor's window (made once, with its own on-screen keyboard) and the
+    // commands that open it on the competitors page's list (the vacancies open it there too).
+    TEditCmp *competitorEditor() const { return m_editCmp; }
+    CompetitorCommands *competitorCommands() const { return m_competitorCommands.get(); }
     // The competitors page's number and draw windows.
     TCSetNumb *setNumbersWindow() const { return m_setNumb; }
     TDrawWnd *drawWindow() const { return m_drawWnd; }
@@ -203,6 +211,7 @@ private:
     void installStartPage();
     void installCompetitorsPage();
     void installBulkTools();
+    void installCompetitorEditor(CompetitorsPage *page);
     void installCoursesPage();
     void installClipboardExchange();
     void buildPages();
@@ -258,6 +267,9 @@ private:
     StartPage *m_startPage = nullptr;
     CompetitorsPage *m_competitorsPage = nullptr;
     SummaryPanel *m_summaryPanel = nullptr;
+    TEditCmp *m_editCmp = nullptr;
+    std::unique_ptr<CompetitorEditor> m_competitorEditorBoxes;
+    std::unique_ptr<CompetitorCommands> m_competitorCommands;
     TCSetNumb *m_setNumb = nullptr;
     TDrawWnd *m_drawWnd = nullptr;
     TOutList *m_outList = nullptr;

@@ -18,6 +18,11 @@ public:
     // The caption of the message label `labelName` as it stands (translated or as designed);
     // empty for a name the Strings page does not hold.
     virtual QString caption(const QString &labelName) const = 0;
+    // The caption, or `design` where the label answers empty.
+    QString captionOr(const QString &labelName, const QString &design) const {
+        const QString text = caption(labelName);
+        return text.isEmpty() ? design : text;
+    }
     // A caption that lists choices, split at ";" only (blanks belong to the choices).
     QStringList captionList(const QString &labelName) const {
         return caption(labelName).split(u';');

@@ -75,8 +75,7 @@ bool CompetitorEditor::markShown(int box) const {
 }
 
 QString CompetitorEditor::notStartedCaption() const {
-    const QString caption = m_captions.caption(QStringLiteral("NotStarted"));
-    return caption.isEmpty() ? NotStartedDesign : caption;
+    return m_captions.captionOr(QStringLiteral("NotStarted"), NotStartedDesign);
 }
 
 // ---- before and after the window ----

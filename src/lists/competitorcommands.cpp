@@ -2,6 +2,7 @@
 
 #include "captions.h"
 #include "competitortable.h"
+#include "numbersinuse.h"
 #include "shownlist.h"
 
 namespace {
@@ -31,20 +32,6 @@ CompetitorCommands::CompetitorCommands(TCompetitorTable &table, TEventJournal &j
     , m_dialog(dialog)
     , m_captions(captions) {}
 
-QString CompetitorCommands::captionOr(const char *label, const char *design) const {
-    const QString caption = m_captions.caption(QString::fromLatin1(label));
-    return caption.isEmpty() ? QString::fromLatin1(design) : caption;
-}
-
-QString CompetitorCommands::numberInUseTitle() const {
-    return captionOr("ImpossibleOperation", "Impossible operation");
-}
-
-QString CompetitorCommands::numberInUseText(const QString &number) const {
-    const QStringList &names = m_captions.fieldLists().FieldNames();
-    return names.value(0) + u' ' + number + u' ' + captionOr("InUse", "in use");
-}
-
 bool CompetitorCommands::numberTaken(const QString &number, const QStringList &own) const {
     const int column = m_table.ColumnOf(NumberKey);
     for (int row = 0; row < m_table.Count(); ++row)
@@ -62,7 +49,8 @@ QString CompetitorCommands::showUntilNumberFree(const QStringList &own, const QS
         if (number == TCompetitorTable::Blank || number == CompetitorEditor::Differs ||
             !numberTaken(number, own))
             return result;
-        m_dialog.showError(numberInUseTitle(), numberInUseText(number));
+        m_dialog.showError(ImpossibleOperationTitle(m_captions),
+                           NumberInUseText(m_captions, number));
     }
 }
 

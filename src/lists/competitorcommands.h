@@ -39,10 +39,6 @@ public:
     // Adds a competitor from the editor's boxes when the window closes with "OK".
     void AddCompetitorClick();
 
-    // "Number 15 in use", from the first field name and the caption of InUse.
-    QString numberInUseText(const QString &number) const;
-    QString numberInUseTitle() const;
-
 private:
     // Shows the editor until its result needs no number check or the number is free. `own`:
     // the competitors whose own number does not count; `check`: the results checked.
@@ -53,7 +49,6 @@ private:
     void store(int row, bool withNotStarted, bool keepDiffering);
     JournalResult runJournal(const std::function<JournalResult()> &command);
     void finishEdit();
-    QString captionOr(const char *label, const char *design) const;
 
     TCompetitorTable &m_table;
     TEventJournal &m_journal;

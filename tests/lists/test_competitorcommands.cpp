@@ -179,15 +179,6 @@ private Q_SLOTS:
         QCOMPARE(rig.searchFocused, 1);
     }
 
-    void messageFromCaptions() {
-        Rig rig;
-        rig.captions.set(QStringLiteral("ImpossibleOperation"), QStringLiteral("Нельзя"));
-        rig.captions.set(QStringLiteral("InUse"), QStringLiteral("занят"));
-        QCOMPARE(rig.commands.numberInUseTitle(), QStringLiteral("Нельзя"));
-        QCOMPARE(rig.commands.numberInUseText(QStringLiteral("15")),
-                 QStringLiteral("Number 15 занят"));
-    }
-
     // Closing the window with its own close box is cancel, also after an earlier "OK" and in
     // the window that reopened for a number in use.
     void closeBoxCancels() {

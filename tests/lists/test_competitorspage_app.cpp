@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using Page = TRiridur::Page;
@@ -286,6 +287,14 @@ void TestCompetitorsPageInWindow::badgeColours() {
 
 void TestCompetitorsPageInWindow::enterDoubleClickAndBadgeAskForTheEditor() {
     PageTerminal p;
+    // Each request opens the competitor editor: it is closed at once (which cancels it), the
+    // requests being what this test counts.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(0);
     QSignalSpy edits(p.page, &CompetitorsPage::editRequested);
     QSignalSpy adds(p.page, &CompetitorsPage::addRequested);
     QTest::keyClick(p.page->searchBox(), Qt::Key_Return);

@@ -1,0 +1,488 @@
+#include "editcmp.h"
+
+#include "captions.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using B = CompetitorEditor::Box;
+constexpr int RowsPerColumn = 7;
+
+bool hasChoices(int box) {
+    return box == B::Class || box == B::Name || box == B::Team || box == B::Region ||
+           box == B::Country;
+}
+} // namespace
+
+// ---- EditorLineEdit ----
+
+EditorLineEdit::EditorLineEdit(QWidget *parent)
+    : QLineEdit(parent) {}
+
+void EditorLineEdit::showEdit(const BoxEdit &edit) {
+    setText(edit.text);
+    // The caret ends at `caret` with the selection running on after it.
+    setCursorPosition(edit.caret + edit.selectionLength);
+    if (edit.selectionLength > 0)
+        cursorBackward(true, edit.selectionLength);
+}
+
+void EditorLineEdit::keyPressEvent(QKeyEvent *event) {
+    if (m_digitsOnly && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+        !event->text().at(0).isDigit()) {
+        event->accept();
+        return;
+    }
+    const QString before = text();
+    QLineEdit::keyPressEvent(event);
+    if (keyTaken)
+        keyTaken(before);
+}
+
+void EditorLineEdit::keyReleaseEvent(QKeyEvent *event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (keyReleased && !event->isAutoRepeat())
+        keyReleased(event->key());
+}
+
+void EditorLineEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    if (!m_selectAllOnFocus)
+        return;
+    // A click places the caret after the focus came: select once it has.
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    else
+        selectAll();
+}
+
+// ---- TEditCmp ----
+
+TEditCmp::TEditCmp(const Captions &captions, QWidget *parent)
+    : QDialog(parent)
+    , m_captions(captions) {
+    setObjectName(QStringLiteral("TEditCmp"));
+    setWindowTitle(CompetitorEditor::EditorCaption);
+    setModal(true);
+    build();
+    fillCaptions();
+    connect(&m_captions, &Captions::captionsChanged, this, &TEditCmp::fillCaptions);
+    connect(qApp, &QApplication::focusChanged, this, &TEditCmp::focusChanged);
+}
+
+TEditCmp::~TEditCmp() {
+    // The children go after this destructor: their focus changes must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void TEditCmp::build() {
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 36px; }"
+                                 "QPushButton { min-height: 44px; padding: 0 16px; }"
+                                 "QCheckBox::indicator { width: 24px; height: 24px; }"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    layout->addLayout(top, 1);
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    top->addLayout(fields, 1);
+
+    for (int b = 0; b < B::BoxCount; ++b) {
+        const QString key = CompetitorEditor::keyOf(b);
+        auto *check = new QCheckBox(key, this);
+        check->setObjectName(key + QStringLiteral("CB"));
+        m_checks[size_t(b)] = check;
+        EditorLineEdit *edit = new EditorLineEdit;
+        QWidget *widget = edit;
+        if (hasChoices(b)) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            combo->setLineEdit(edit);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setMaxVisibleItems(12);
+            if (QCompleter *completer = combo->completer()) {
+                completer->setCaseSensitivity(Qt::CaseInsensitive);
+                completer->setCompletionMode(QCompleter::InlineCompletion);
+            }
+            m_combos[size_t(b)] = combo;
+            widget = combo;
+            connect(combo, &QComboBox::textActivated, this, [this, b](const QString &text) {
+                if (!m_showing && m_editor)
+                    m_editor->setText(b, text);
+            });
+        } else {
+            edit->setParent(this);
+            edit->setSelectAllOnFocus(true);
+        }
+        edit->setDigitsOnly(b == B::Start);
+        widget->setObjectName(key);
+        m_widgets[size_t(b)] = widget;
+        m_edits[size_t(b)] = edit;
+
+        connect(check, &QCheckBox::toggled, this, [this, b](bool on) {
+            if (!m_showing && m_editor)
+                m_editor->setTicked(b, on);
+        });
+        connect(edit, &QLineEdit::textChanged, this, [this, b](const QString &text) {
+            if (!m_showing && m_editor)
+                m_editor->setText(b, text);
+        });
+        edit->keyTaken = [this, b, edit](const QString &before) {
+            if (!m_editor || edit->text() == before)
+                return;
+            if (const auto change = m_editor->typed(b, edit->text(), edit->caret()))
+                edit->showEdit(*change);
+        };
+        edit->keyReleased = [this, b, edit](int key) {
+            if (!m_editor || b != B::Start)
+                return;
+            if (const auto change =
+                    m_editor->keyReleased(b, edit->text(), key == Qt::Key_Backspace))
+                edit->showEdit(*change);
+        };
+
+        const int row = b % RowsPerColumn;
+        const int column = (b / RowsPerColumn) * 3;
+        fields->addWidget(check, row, column);
+        fields->addWidget(widget, row, column + 1);
+    }
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(4, 1);
+
+    auto addMark = [&](int b, const char *name) {
+        auto *mark = new QLabel(QStringLiteral("!"), this);
+        mark->setObjectName(QString::fromLatin1(name));
+        mark->setToolTip(QStringLiteral("Not in the list of those in use"));
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setFixedWidth(28);
+        mark->setStyleSheet(QStringLiteral(
+            "color: white; background: #D00000; border-radius: 14px; font-weight: bold;"));
+        mark->setFixedHeight(28);
+        mark->hide();
+        fields->addWidget(mark, b % RowsPerColumn, (b / RowsPerColumn) * 3 + 2);
+        return mark;
+    };
+    m_classMark = addMark(B::Class, "ClassMark");
+    m_teamMark = addMark(B::Team, "TeamMark");
+    m_regionMark = addMark(B::Region, "RegionMark");
+    fields->setColumnMinimumWidth(2, 28);
+
+    m_nextNum = new QPushButton(QStringLiteral("Next free"), this);
+    m_nextNum->setObjectName(QStringLiteral("NextNumBtn"));
+    m_nextNum->setToolTip(QStringLiteral("The next free number (F2)"));
+    // Beside the number box: the box and the button share its cell.
+    fields->removeWidget(m_widgets[B::Number]);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_widgets[B::Number], 1);
+    numberRow->addWidget(m_nextNum);
+    fields->addLayout(numberRow, 0, 1);
+
+    auto *side = new QVBoxLayout;
+    top->addLayout(side);
+    m_dns = new QCheckBox(QStringLiteral("Not started"), this);
+    m_dns->setObjectName(QStringLiteral("DNSCB"));
+    side->addWidget(m_dns);
+    auto addButton = [&](const char *name, const QString &text, const QString &tip) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        side->addWidget(b);
+        return b;
+    };
+    m_save = addButton("SaveBtn", QStringLiteral("Save"), QStringLiteral("Save (Enter)"));
+    m_save->setStyleSheet(
+        QStringLiteral("QPushButton { background: #2E7D32; color: white; font-weight: bold; }"
+                       "QPushButton:pressed { background: #1B5E20; }"));
+    m_exit = addButton("ExitBtn", QStringLiteral("Cancel"), QStringLiteral("Cancel (Esc)"));
+    m_vacant = addButton("MoveToVacantBtn", QStringLiteral("Make vacant"),
+                         QStringLiteral("Make the place vacant (F8)"));
+    m_delete = addButton("DeleteComp", QStringLiteral("Delete"),
+                         QStringLiteral("Delete the competitor, only without a class (F8)"));
+    m_nextNum->setAutoDefault(false);
+
+    m_options = new QGroupBox(QStringLiteral("Save options"), this);
+    m_options->setObjectName(QStringLiteral("SaveOptions"));
+    auto *options = new QVBoxLayout(m_options);
+    m_printNumber = new QCheckBox(QStringLiteral("Print number"), m_options);
+    m_printNumber->setObjectName(QStringLiteral("PrintNumber"));
+    options->addWidget(m_printNumber);
+    m_split = new QToolButton(m_options);
+    m_split->setObjectName(QStringLiteral("SplitBtn"));
+    m_split->setText(QStringLiteral("Split"));
+    m_split->setEnabled(false);
+    options->addWidget(m_split);
+    side->addWidget(m_options);
+    side->addStretch(1);
+    m_exitStatus = new QLabel(CompetitorEditor::Cancel, this);
+    m_exitStatus->setObjectName(QStringLiteral("ExitStatus"));
+    m_exitStatus->hide();
+    side->addWidget(m_exitStatus);
+
+    m_keyboardArea = new QVBoxLayout;
+    m_keyboardArea->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_keyboardArea);
+
+    connect(m_nextNum, &QPushButton::clicked, this, &TEditCmp::NextNumBtnClick);
+    connect(m_save, &QPushButton::clicked, this, &TEditCmp::SaveBtnClick);
+    connect(m_exit, &QPushButton::clicked, this, &TEditCmp::ExitBtnClick);
+    connect(m_vacant, &QPushButton::clicked, this, &TEditCmp::MoveToVacantBtnClick);
+    connect(m_delete, &QPushButton::clicked, this, &TEditCmp::DeleteCompClick);
+    connect(m_dns, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing && m_editor)
+            m_editor->setNotStartedTicked(on);
+    });
+
+    // Enter, Esc, F2 and F8 reach the window before the control that has the focus.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void TEditCmp::fillCaptions() {
+    const FieldLists &fields = m_captions.fieldLists();
+    for (int b = 0; b < B::BoxCount; ++b) {
+        const QString key = CompetitorEditor::keyOf(b);
+        if (fields.FieldKeys().contains(key))
+            m_checks[size_t(b)]->setText(fields.nameOf(key));
+    }
+    m_dns->setText(
+        m_captions.captionOr(QStringLiteral("NotStarted"), QStringLiteral("Not started")));
+    m_options->setTitle(
+        m_captions.captionOr(QStringLiteral("SaveOptions"), QStringLiteral("Save options")));
+    m_printNumber->setText(
+        m_captions.captionOr(QStringLiteral("PrintNumber"), QStringLiteral("Print number")));
+}
+
+QLabel *TEditCmp::mark(int box) const {
+    switch (box) {
+    case B::Class:
+        return m_classMark;
+    case B::Team:
+        return m_teamMark;
+    case B::Region:
+        return m_regionMark;
+    default:
+        return nullptr;
+    }
+}
+
+QPushButton *TEditCmp::button(CompetitorEditor::Button button) const {
+    switch (button) {
+    case CompetitorEditor::Button::Save:
+        return m_save;
+    case CompetitorEditor::Button::Exit:
+        return m_exit;
+    case CompetitorEditor::Button::MoveToVacant:
+        return m_vacant;
+    case CompetitorEditor::Button::Delete:
+        return m_delete;
+    }
+    return nullptr;
+}
+
+void TEditCmp::setKeyboard(QWidget *keyboard) {
+    if (m_keyboard == keyboard)
+        return;
+    delete m_keyboard;
+    m_keyboard = keyboard;
+    if (!keyboard)
+        return;
+    keyboard->setParent(this);
+    m_keyboardArea->addWidget(keyboard);
+    keyboard->show();
+}
+
+void TEditCmp::showModal(CompetitorEditor &editor) {
+    m_editor = &editor;
+    const auto changed =
+        connect(&editor, &CompetitorEditor::boxesChanged, this, &TEditCmp::showState);
+    const auto focus =
+        connect(&editor, &CompetitorEditor::focusRequested, this, &TEditCmp::focusBox);
+    const auto finished = connect(&editor, &CompetitorEditor::finished, this,
+                                  [this](const QString &) { done(QDialog::Accepted); });
+    showState();
+    if (QWidget *parent = parentWidget()) {
+        // Over the main window, as wide as it allows.
+        const QRect area = parent->window()->geometry();
+        resize(qMin(area.width(), qMax(sizeHint().width(), area.width() * 9 / 10)),
+               qMin(area.height(), sizeHint().height()));
+        move(area.center() - rect().center());
+    }
+    focusBox(editor.focusBox());
+    // The control that had the focus before gets it back afterwards (the list, the search box).
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    exec();
+    if (before && before->isVisible()) {
+        // The hidden window must not stay the active one (a window manager may be slow to
+        // say so, or not say it at all).
+        if (!QApplication::activeWindow() || QApplication::activeWindow() == this)
+            QApplication::setActiveWindow(before->window());
+        before->setFocus(Qt::OtherFocusReason);
+    }
+    disconnect(changed);
+    disconnect(focus);
+    disconnect(finished);
+    m_editor = nullptr;
+}
+
+void TEditCmp::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_editor)
+        focusBox(m_editor->focusBox());
+}
+
+void TEditCmp::showError(const QString &title, const QString &text) {
+    QMessageBox::critical(this, title, text);
+}
+
+void TEditCmp::showChoices(int box) {
+    QComboBox *combo = m_combos[size_t(box)];
+    const QStringList choices = m_editor->choices(box);
+    if (!combo || choices == m_shownChoices[size_t(box)])
+        return;
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(choices);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+    m_shownChoices[size_t(box)] = choices;
+}
+
+void TEditCmp::showState() {
+    if (!m_editor)
+        return;
+    const CompetitorEditor &e = *m_editor;
+    m_showing = true;
+    for (int b = 0; b < B::BoxCount; ++b) {
+        m_checks[size_t(b)]->setChecked(e.ticked(b));
+        m_checks[size_t(b)]->setEnabled(e.tickEnabled(b));
+        m_widgets[size_t(b)]->setEnabled(e.boxEnabled(b));
+        showChoices(b);
+        const QString text = e.text(b);
+        if (QComboBox *combo = m_combos[size_t(b)]) {
+            if (combo->currentText() != text) {
+                const int index = combo->findText(text, Qt::MatchExactly);
+                combo->setCurrentIndex(index);
+                if (index < 0)
+                    combo->setEditText(text);
+            }
+        } else if (m_edits[size_t(b)]->text() != text) {
+            m_edits[size_t(b)]->setText(text);
+        }
+    }
+    m_edits[B::Number]->setStyleSheet(e.numberRed() ? QStringLiteral("color: #FF0000;")
+                                                    : QString());
+    m_classMark->setVisible(e.markShown(B::Class));
+    m_teamMark->setVisible(e.markShown(B::Team));
+    m_regionMark->setVisible(e.markShown(B::Region));
+    m_nextNum->setEnabled(e.nextNumberEnabled());
+    m_vacant->setEnabled(e.moveToVacantEnabled());
+    m_delete->setEnabled(e.deleteEnabled());
+    m_dns->setChecked(e.notStartedTicked());
+    m_dns->setEnabled(e.notStartedEnabled());
+    m_exitStatus->setText(e.result());
+    setWindowTitle(e.caption());
+    m_showing = false;
+}
+
+void TEditCmp::focusBox(int box) {
+    if (box >= 0 && box < B::BoxCount)
+        m_widgets[size_t(box)]->setFocus(Qt::TabFocusReason);
+}
+
+int TEditCmp::boxOfWidget(QObject *widget) const {
+    for (int b = 0; b < B::BoxCount; ++b)
+        if (widget == m_widgets[size_t(b)] || widget == m_edits[size_t(b)] ||
+            widget == m_checks[size_t(b)])
+            return b;
+    return -1;
+}
+
+void TEditCmp::focusChanged(QWidget *old, QWidget *now) {
+    Q_UNUSED(now)
+    if (!m_editor || !old || old->window() != this)
+        return;
+    const int b = boxOfWidget(old);
+    if (b >= 0 && old != m_checks[size_t(b)])
+        m_editor->leaveBox(b);
+}
+
+bool TEditCmp::handleKey(QWidget *focus, int key) {
+    if (!m_editor)
+        return false;
+    switch (key) {
+    case Qt::Key_Escape:
+        m_editor->escapePressed();
+        return true;
+    case Qt::Key_F2:
+    case Qt::Key_F8:
+        m_editor->functionKey(key);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (auto *button = qobject_cast<QAbstractButton *>(focus);
+            button && boxOfWidget(focus) < 0) {
+            button->click();
+            return true;
+        }
+        const int b = boxOfWidget(focus);
+        if (b < 0)
+            return false;
+        // A combo box's popup takes its own Enter.
+        if (QComboBox *combo = m_combos[size_t(b)]; combo && combo->view()->isVisible())
+            return false;
+        // The box is left before the next one gets the focus: its rules apply first.
+        m_editor->leaveBox(b);
+        m_editor->enterPressed(b);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TEditCmp::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        watched == QApplication::focusWidget()) {
+        if (handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)->key()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEditCmp::NextNumBtnClick() {
+    if (m_editor)
+        m_editor->NextNumBtnClick();
+}
+
+void TEditCmp::SaveBtnClick() {
+    if (m_editor)
+        m_editor->SaveBtnClick(CompetitorEditor::Button::Save);
+}
+
+void TEditCmp::ExitBtnClick() {
+    if (m_editor)
+        m_editor->SaveBtnClick(CompetitorEditor::Button::Exit);
+}
+
+void TEditCmp::MoveToVacantBtnClick() {
+    if (m_editor)
+        m_editor->SaveBtnClick(CompetitorEditor::Button::MoveToVacant);
+}
+
+void TEditCmp::DeleteCompClick() {
+    if (m_editor)
+        m_editor->SaveBtnClick(CompetitorEditor::Button::Delete);
+}

@@ -1,0 +1,205 @@
+#include "competitoreditor.h"
+#include "competitortable.h"
+#include "editcmp.h"
+#include "testcaptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+using B = CompetitorEditor::Box;
+
+// The window over an editor of a small event; `user` runs while the window is shown and
+// must close it (or leave it to the test's close).
+struct Rig {
+    TCompetitorTable table;
+    TestCaptions captions;
+    CompetitorEditor editor{
+        table, captions,
+        [](const QString &name) -> std::optional<QStringList> {
+            if (name == QStringLiteral("M_names.txt"))
+                return QStringList{QStringLiteral("Ivan"), QStringLiteral("Igor")};
+            return std::nullopt;
+        },
+        QLocale(QLocale::English)};
+    TEditCmp window{captions};
+
+    Rig() {
+        const QList<QStringList> rows = {{"15", "M21", "Ivanov", "Ivan", "Lynx", "500"},
+                                         {"16", "W21", "Smith", "Jane", "Oka", "700"}};
+        const QStringList keys = {"NUMBER", "CLASS", "SURNAME", "NAME", "TEAM", "MONEY"};
+        for (const QStringList &fields : rows) {
+            const int row = table.AddBlankRecord(table.NewCompetitorKey());
+            for (int f = 0; f < fields.size(); ++f)
+                table.SetFieldValue(row, keys[f], fields[f]);
+        }
+        editor.buildLists();
+    }
+    // Opens the window as the commands do; `user` acts in it from the event loop.
+    QString run(std::function<void()> user) {
+        QMetaObject::invokeMethod(
+            &window,
+            [this, user] {
+                QVERIFY(window.isVisible());
+                QVERIFY(QTest::qWaitForWindowActive(&window));
+                user();
+                // Whatever the user left open is closed by the window's close box.
+                if (window.isVisible())
+                    window.close();
+            },
+            Qt::QueuedConnection);
+        return editor.run(window);
+    }
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    void type(const QString &text) { QTest::keyClicks(focus(), text); }
+    void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+};
+} // namespace
+
+class TestEditCmp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+
+    void designNames() {
+        Rig rig;
+        for (int b = 0; b < B::BoxCount; ++b) {
+            const QString key = CompetitorEditor::keyOf(b);
+            QVERIFY(rig.window.findChild<QCheckBox *>(key + QStringLiteral("CB")));
+            QCOMPARE(rig.window.findChild<QWidget *>(key), rig.window.boxWidget(b));
+            // Check boxes show the field names.
+            QCOMPARE(rig.window.checkBox(b)->text(), rig.captions.fieldLists().nameOf(key));
+        }
+        for (const char *name :
+             {"DNSCB", "NextNumBtn", "SaveBtn", "ExitBtn", "MoveToVacantBtn", "DeleteComp",
+              "ExitStatus", "SaveOptions", "PrintNumber", "ClassMark", "TeamMark", "RegionMark"})
+            QVERIFY2(rig.window.findChild<QWidget *>(QString::fromLatin1(name)), name);
+        QVERIFY(!rig.window.findChild<QToolButton *>(QStringLiteral("SplitBtn"))->isEnabled());
+        QVERIFY(rig.window.exitStatus()->isHidden());
+        // Captions follow translation.
+        rig.captions.translate(QStringLiteral("NotStarted"), QStringLiteral("Не стартовал"));
+        QCOMPARE(rig.window.notStartedBox()->text(), QStringLiteral("Не стартовал"));
+    }
+
+    // Real keys: colons in the start box, first letters, the class as in use, the walk of
+    // Enter through the enabled boxes and the save when it comes round.
+    void typingAndEnter() {
+        Rig rig;
+        for (int b = 0; b < B::BoxCount; ++b)
+            rig.editor.setTicked(b, b == B::Class || b == B::Surname || b == B::Name ||
+                                        b == B::Team || b == B::BornYear || b == B::Start);
+        rig.editor.clearBoxes();
+        QString nameShown, classShown;
+        bool markAfterClass = true;
+        const QString result = rig.run([&] {
+            QCOMPARE(rig.focus(), rig.window.boxWidget(B::Class));
+            rig.type(QStringLiteral("m21"));
+            rig.key(Qt::Key_Return);
+            classShown = rig.window.comboBox(B::Class)->currentText();
+            markAfterClass = rig.window.mark(B::Class)->isVisible();
+            QCOMPARE(rig.focus(), rig.window.boxWidget(B::Surname));
+            rig.type(QStringLiteral("petrov"));
+            rig.key(Qt::Key_Return);
+            // The class's first-name list completes; the first letter is upper-cased.
+            QCOMPARE(rig.window.comboBox(B::Name)->count(), 2);
+            rig.type(QStringLiteral("ig"));
+            nameShown = rig.window.comboBox(B::Name)->currentText();
+            rig.key(Qt::Key_Return);
+            rig.type(QStringLiteral("lynx2"));
+            rig.key(Qt::Key_Return);
+            QVERIFY(rig.window.mark(B::Team)->isVisible());
+            rig.type(QStringLiteral("85"));
+            rig.key(Qt::Key_Return);
+            QCOMPARE(rig.window.lineEdit(B::BornYear)->text(), QStringLiteral("1985"));
+            rig.type(QStringLiteral("1030"));
+            rig.key(Qt::Key_Backspace);
+            rig.type(QStringLiteral("4x5"));
+            QCOMPARE(rig.window.lineEdit(B::Start)->text(), QStringLiteral("10:34:5"));
+            rig.type(QStringLiteral("9"));
+            rig.key(Qt::Key_Return); // the last enabled box: saves
+        });
+        QCOMPARE(result, CompetitorEditor::Ok);
+        QVERIFY(!rig.window.isVisible());
+        QCOMPARE(classShown, QStringLiteral("M21"));
+        QVERIFY(!markAfterClass);
+        QCOMPARE(nameShown, QStringLiteral("Igor"));
+        QCOMPARE(rig.editor.text(B::Surname), QStringLiteral("Petrov"));
+        QCOMPARE(rig.editor.text(B::Name), QStringLiteral("Igor"));
+        QCOMPARE(rig.editor.text(B::Team), QStringLiteral("Lynx2"));
+        QCOMPARE(rig.editor.text(B::BornYear), QStringLiteral("1985"));
+        QCOMPARE(rig.editor.text(B::Start), QStringLiteral("10:34:59"));
+        QCOMPARE(rig.editor.text(B::Comment), QStringLiteral(" "));
+        QCOMPARE(rig.window.exitStatus()->text(), CompetitorEditor::Ok);
+    }
+
+    // Check boxes enable their boxes and keep their state from one use to the next; the
+    // buttons follow the class; F8 makes the place vacant.
+    void checkBoxesAndButtons() {
+        Rig rig;
+        rig.editor.fillFrom(0);
+        const QString first = rig.run([&] {
+            QVERIFY(!rig.window.boxWidget(B::Phone)->isEnabled());
+            QTest::mouseClick(rig.window.checkBox(B::Phone), Qt::LeftButton, {},
+                              QPoint(8, rig.window.checkBox(B::Phone)->height() / 2));
+            QVERIFY(rig.window.boxWidget(B::Phone)->isEnabled());
+            QVERIFY(rig.window.button(CompetitorEditor::Button::MoveToVacant)->isEnabled());
+            QVERIFY(!rig.window.button(CompetitorEditor::Button::Delete)->isEnabled());
+            QVERIFY(!rig.window.nextNumberButton()->isEnabled());
+            QTest::mouseClick(rig.window.button(CompetitorEditor::Button::Exit), Qt::LeftButton);
+        });
+        QCOMPARE(first, CompetitorEditor::Cancel);
+        QVERIFY(rig.editor.ticked(B::Phone));
+        rig.editor.fillFrom(0);
+        const QString second = rig.run([&] {
+            QVERIFY(rig.window.checkBox(B::Phone)->isChecked());
+            QVERIFY(rig.window.boxWidget(B::Phone)->isEnabled());
+            rig.key(Qt::Key_F8);
+        });
+        QCOMPARE(second, CompetitorEditor::MoveToVacant);
+        QCOMPARE(rig.editor.text(B::Surname), QStringLiteral(" "));
+        QCOMPARE(rig.editor.text(B::Money), QStringLiteral("500"));
+    }
+
+    // The number box: the next-number button and F2 while it is empty, red for "<>".
+    void numberBox() {
+        Rig rig;
+        rig.editor.setTicked(B::Number, true);
+        rig.editor.clearBoxes();
+        rig.run([&] {
+            QCOMPARE(rig.focus(), rig.window.boxWidget(B::Number));
+            QVERIFY(rig.window.nextNumberButton()->isEnabled());
+            rig.key(Qt::Key_F2);
+            QCOMPARE(rig.window.lineEdit(B::Number)->text(), QStringLiteral("17"));
+            QVERIFY(!rig.window.nextNumberButton()->isEnabled());
+            rig.window.lineEdit(B::Number)->selectAll();
+            rig.type(QStringLiteral("<>"));
+            QVERIFY(rig.window.lineEdit(B::Number)->styleSheet().contains(u"FF0000"));
+            rig.key(Qt::Key_Escape);
+        });
+        QCOMPARE(rig.editor.result(), CompetitorEditor::Cancel);
+    }
+
+    // The window's own close box is cancel: a result left from the last use is not taken.
+    void closeBoxAfterSave() {
+        Rig rig;
+        rig.editor.fillFrom(0);
+        QCOMPARE(rig.run([&] { rig.key(Qt::Key_F8); }), CompetitorEditor::MoveToVacant);
+        rig.editor.fillFrom(1);
+        QCOMPARE(rig.run([&] {
+            rig.type(QStringLiteral("x"));
+            QCOMPARE(rig.window.exitStatus()->text(), CompetitorEditor::Cancel);
+        }),
+                 CompetitorEditor::Cancel);
+        QCOMPARE(rig.window.exitStatus()->text(), CompetitorEditor::Cancel);
+    }
+};
+
+QTEST_MAIN(TestEditCmp)
+#include "test_editcmp.moc"
