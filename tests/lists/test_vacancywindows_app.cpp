@@ -3,17 +3,20 @@
 // vacancy asked for in the editor.
 #include "app/terminalfixture.h"
 #include "competitorspage.h"
+#include "editcmp.h"
 #include "numberedit.h"
 #include "testhome.h"
 #include "topbar.h"
 #include "vacancywindows.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using Page = TRiridur::Page;
@@ -104,6 +107,16 @@ private Q_SLOTS:
     void vacancyOpenedInTheEditor() {
         Terminal p;
         QSignalSpy edits(p.page, &CompetitorsPage::editRequested);
+        // The request opens the competitor editor on the vacancy: closed at once (cancel).
+        QStringList editorClasses;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *editor = qobject_cast<TEditCmp *>(QApplication::activeModalWidget())) {
+                editorClasses.append(editor->comboBox(CompetitorEditor::Class)->currentText());
+                editor->close();
+            }
+        });
+        closer.start(0);
         QStringList classes, lines;
         bool okBefore = true, okInLines = false;
         answerWhenOnTop(p.reserves(), [&] {
@@ -124,6 +137,7 @@ private Q_SLOTS:
         QVERIFY(!okBefore);
         QVERIFY(okInLines);
         QCOMPARE(edits.size(), 1);
+        QCOMPARE(editorClasses, QStringList{QStringLiteral("W21")});
         const ShownList &shown = p.page->shownList();
         QCOMPARE(shown.keys().value(shown.selected()), key(6));
 
