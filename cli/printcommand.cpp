@@ -14,7 +14,7 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: orvanta-cli print DB --list class|time|club|shown --out FILE.pdf|FILE.html "
+    "usage: orvanta-cli print DB --list class|time|club|shown --out FILE.pdf|FILE.html|FILE.xml "
     "[--find TEXT] [--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
 
 std::optional<ListOutputSettings::Type> typeOf(const QString &name) {
@@ -46,7 +46,9 @@ int print(const QStringList &args) {
     if (error.isEmpty()) {
         format = formatForPath(out);
         if (!format || !listFormats().at(qsizetype(*format)).serves(*type))
-            error = QStringLiteral("--out: '%1' does not end in .pdf or .html").arg(out);
+            error = QStringLiteral("--out: '%1' does not end in .pdf or .html%2")
+                        .arg(out, *type == ListOutputSettings::Shown ? QString()
+                                                                     : QStringLiteral(" or .xml"));
     }
     std::optional<ListOptions> options;
     if (error.isEmpty())
@@ -96,5 +98,6 @@ QString printCommandsUsage() {
         "                                  list by club or the shown list (chosen by the list\n"
         "                                  options), every group, with the list output\n"
         "                                  window's saved settings for that list type; the\n"
-        "                                  file's extension chooses PDF or HTML\n");
+        "                                  file's extension chooses PDF or HTML, or IOF XML\n"
+        "                                  3.0 (.xml) for all but the shown list\n");
 }

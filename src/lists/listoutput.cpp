@@ -379,8 +379,10 @@ ListDocument ListMaker::make(const ListOutputSettings &settings, const QStringLi
         if (settings.type != S::Shown && !tickedIds.contains(g.id))
             continue;
         const QString id = settings.type == S::Shown ? QString() : m_text.upper(g.id);
-        for (const QString &key : orderedKeys(settings, members[id]))
+        for (const QString &key : orderedKeys(settings, members[id])) {
             g.lines.append(lineOf(settings, m_table.IndexOfKey(key)));
+            g.keys.append(key);
+        }
         doc.groups.append(g);
     }
     return doc;

@@ -74,6 +74,7 @@ struct ListGroup {
     QString id;      // what the check list ticks: the class, the start minute "HH:MM", the club
     QString heading; // the line above the group
     QList<QList<ListCell>> lines;
+    QStringList keys; // the competitors of the lines, in their order
 };
 
 struct ListTitleLine {

@@ -1,5 +1,6 @@
 #include "listwriter.h"
 
+#include "iofxml.h"
 #include "listpainter.h"
 
 #include <QFileInfo>
@@ -13,6 +14,12 @@ const QList<ListFormatInfo> &listFormats() {
     static const QList<ListFormatInfo> formats = {
         {ListFormat::Pdf, QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"), {}},
         {ListFormat::Html, QStringLiteral("HTML files (*.html *.htm)"), QStringLiteral("html"), {}},
+        // The start lists as an IOF XML start list, the entry list by club as an entry list.
+        {ListFormat::IofXml,
+         QStringLiteral("IOF XML 3.0 (*.xml)"),
+         QStringLiteral("xml"),
+         {ListOutputSettings::ByClass, ListOutputSettings::ByStartTime,
+          ListOutputSettings::ByClub}},
     };
     return formats;
 }
@@ -37,6 +44,21 @@ QString listFormatFilter(ListOutputSettings::Type type) {
 
 namespace {
 
+// The competitors of the ticked groups, in the list's order.
+bool writeIof(const QString &path, const ListDocument &document, const ListOutputRequest &request,
+              QString &error) {
+    QStringList keys;
+    for (const ListGroup &group : document.groups)
+        keys += group.keys;
+    const IofXml::EventInfo event = IofXml::EventInfo::of(request.event);
+    const QByteArray xml =
+        request.settings.type == ListOutputSettings::ByClub
+            ? IofXml::WriteEntryList(request.table, keys, event, request.printedAt)
+            : IofXml::WriteStartList(request.table, keys, event, request.printedAt);
+    error = IofXml::WriteFile(path, xml);
+    return error.isEmpty();
+}
+
 bool writeHtml(const QString &path, const ListDocument &document, QString &error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(listToHtml(document).toUtf8()) < 0 ||
@@ -58,6 +80,8 @@ bool writeList(ListFormat format, const QString &path, const ListOutputRequest &
             .writePdf(path, document, request.printedAt, error);
     case ListFormat::Html:
         return writeHtml(path, document, error);
+    case ListFormat::IofXml:
+        return writeIof(path, document, request, error);
     }
     error = QStringLiteral("unknown list format");
     return false;

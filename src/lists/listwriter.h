@@ -29,7 +29,7 @@ struct ListOutputRequest {
 
 // The file types a list is saved as. A new type is one more entry of ListFormat, one more row
 // of listFormats() and one more case of writeList.
-enum class ListFormat { Pdf, Html };
+enum class ListFormat { Pdf, Html, IofXml };
 
 struct ListFormatInfo {
     ListFormat format;

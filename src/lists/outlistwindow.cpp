@@ -528,8 +528,11 @@ bool TOutList::output(const ListOutputRequest &request) {
         if (path.isEmpty())
             return false;
         const std::optional<ListFormat> format = formatForPath(path);
-        if (!format)
-            error = QStringLiteral("Choose a file name ending in .pdf or .html");
+        if (!format || !listFormats().at(qsizetype(*format)).serves(request.settings.type))
+            error = QStringLiteral("Choose a file name ending in %1")
+                        .arg(request.settings.type == ListOutputSettings::Shown
+                                 ? QStringLiteral(".pdf or .html")
+                                 : QStringLiteral(".pdf, .html or .xml"));
         else
             writeList(*format, path, request, error);
     }

@@ -1,5 +1,6 @@
 // The list output window driven through its controls, with the save dialog, the font dialog
 // and the settings store answered by the test.
+#include "iofschema.h"
 #include "outlistwindow.h"
 #include "pdftext.h"
 #include "printfixture.h"
@@ -159,6 +160,53 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("Smith")));
         QVERIFY(text.contains(QStringLiteral("Spring cup")));
         QFile::remove(m_answer);
+    }
+
+    // The two start lists and the entry list also go out as IOF XML 3.0, with the competitors
+    // of the ticked groups; the shown list does not.
+    void okWritesIofXml_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("root");
+        QTest::newRow("by class") << int(S::ByClass) << QByteArray("<StartList");
+        QTest::newRow("by start time") << int(S::ByStartTime) << QByteArray("<StartList");
+        QTest::newRow("by club") << int(S::ByClub) << QByteArray("<EntryList");
+        QTest::newRow("shown") << int(S::Shown) << QByteArray();
+    }
+    void okWritesIofXml() {
+        QFETCH(int, type);
+        QFETCH(QByteArray, root);
+        TOutList w(m_table, m_event, options());
+        w.prepare();
+        child<QComboBox>(w, "TypeCB")->setCurrentIndex(type);
+        QListWidget *groups = child<QListWidget>(w, "CLB");
+        for (int i = 0; i < groups->count(); ++i)
+            groups->item(i)->setCheckState(i == 0 ? Qt::Unchecked : Qt::Checked);
+        m_answer = m_dir.filePath(QStringLiteral("list.xml"));
+        QFile::remove(m_answer);
+        w.show();
+        QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
+        QCOMPARE(m_asked.filter.contains(QStringLiteral("IOF XML 3.0 (*.xml)")), !root.isEmpty());
+        QCOMPARE(QFile::exists(m_answer), !root.isEmpty());
+        if (root.isEmpty()) {
+            QVERIFY(w.lastError().contains(QStringLiteral(".html")));
+            return;
+        }
+        QFile f(m_answer);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray doc = f.readAll();
+        QVERIFY(doc.contains(root));
+        // One person element per competitor of the ticked groups.
+        int ticked = 0;
+        for (const ListGroup &g :
+             ListMaker(m_table, m_event).groupsOf(S::Type(type), QStringList()).mid(1))
+            ticked += int(ListMaker(m_table, m_event)
+                              .make(S::defaults(S::Type(type)), {g.id}, QStringList())
+                              .groups.value(0)
+                              .keys.size());
+        QVERIFY(ticked > 0);
+        QCOMPARE(int(doc.count("<Family>")), ticked);
+        if (IofSchema::missing().isEmpty())
+            QCOMPARE(IofSchema::validateFile(m_answer), QString());
     }
 
     void savedSettingsComeBack() {
