@@ -105,8 +105,8 @@ int exportList(const QStringList &args) {
     if (a.values.contains(startList) || a.values.contains(entryList)) {
         const bool starts = a.values.contains(startList);
         const QStringList keys = options->shownKeys(event.table);
-        const IofXml::EventInfo info = IofXml::EventInfo::of(event.settings);
         const QDateTime now = QDateTime::currentDateTime();
+        const IofXml::EventInfo info = IofXml::EventInfo::of(event.settings, now.date());
         const QByteArray doc = starts ? IofXml::WriteStartList(event.table, keys, info, now)
                                       : IofXml::WriteEntryList(event.table, keys, info, now);
         const QString written =

@@ -32,9 +32,9 @@ void ClipboardExchange::tell(const QString &text, bool error) const {
 }
 
 void ClipboardExchange::writeIof(const QString &path) const {
-    const IofXml::EventInfo event =
-        m_settings ? IofXml::EventInfo::of(*m_settings) : IofXml::EventInfo();
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
+    const IofXml::EventInfo event =
+        m_settings ? IofXml::EventInfo::of(*m_settings, now.date()) : IofXml::EventInfo();
     const QByteArray doc = IofXml::WriteStartList(m_parts.table, m_parts.shown.keys(), event, now);
     const QString error = IofXml::WriteFile(path, doc);
     if (!error.isEmpty())

@@ -159,7 +159,7 @@ QList<int> rowsOf(const TCompetitorTable &table, const QStringList &keys) {
 
 } // namespace
 
-EventInfo EventInfo::of(const TEventSettings &settings) {
+EventInfo EventInfo::of(const TEventSettings &settings, const QDate &today) {
     EventInfo info;
     info.day = settings.currentDay();
     QStringList title;
@@ -173,7 +173,7 @@ EventInfo EventInfo::of(const TEventSettings &settings) {
         const TScheduleRow &day = settings.schedule[index];
         if (info.name.isEmpty())
             info.name = day.title.trimmed();
-        info.date = ParseDate(day.date);
+        info.date = ParseDate(day.date, today.year());
     }
     return info;
 }
@@ -186,8 +186,13 @@ QString WriteFile(const QString &path, const QByteArray &document) {
     return {};
 }
 
-QDate ParseDate(const QString &text) {
+QDate ParseDate(const QString &text, int year) {
     const QString t = text.trimmed();
+    for (const char *format : {"d.M", "d/M"}) {
+        const QDate date = QDate::fromString(t, QString::fromLatin1(format));
+        if (date.isValid())
+            return QDate(year, date.month(), date.day());
+    }
     for (const char *format : {"yyyy-MM-dd", "d.M.yyyy", "d/M/yyyy", "d.M.yy", "d/M/yy"}) {
         QDate date = QDate::fromString(t, QString::fromLatin1(format));
         if (date.isValid()) {

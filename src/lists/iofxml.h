@@ -45,7 +45,8 @@ struct EventInfo {
     QString name;
     QDate date;
     int day = 1;
-    static EventInfo of(const TEventSettings &settings);
+    // `today` gives the year of a date typed without one.
+    static EventInfo of(const TEventSettings &settings, const QDate &today);
 };
 
 // `now` is the creation time (and stands in for the event date in start times when the date is
@@ -59,8 +60,9 @@ QByteArray WriteEntryList(const TCompetitorTable &table, const QStringList &keys
 // else the error to show.
 QString WriteFile(const QString &path, const QByteArray &document);
 
-// A day's date from the texts people type: ISO, day.month.year, day/month/year.
-QDate ParseDate(const QString &text);
+// A day's date from the texts people type: ISO, day.month.year, day/month/year, or day.month
+// and day/month in `year`.
+QDate ParseDate(const QString &text, int year);
 // "2026-07-30T10:00:00+03:00": the local time with the machine's offset at that moment.
 QString DateTimeText(const QDateTime &local);
 

@@ -50,7 +50,7 @@ bool writeIof(const QString &path, const ListDocument &document, const ListOutpu
     QStringList keys;
     for (const ListGroup &group : document.groups)
         keys += group.keys;
-    const IofXml::EventInfo event = IofXml::EventInfo::of(request.event);
+    const IofXml::EventInfo event = IofXml::EventInfo::of(request.event, request.printedAt.date());
     const QByteArray xml =
         request.settings.type == ListOutputSettings::ByClub
             ? IofXml::WriteEntryList(request.table, keys, event, request.printedAt)

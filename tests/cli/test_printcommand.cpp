@@ -88,6 +88,8 @@ private Q_SLOTS:
             << QStringList{m_db, "--list", "shown", "--out", html, "--sort", "NOPE"} << 2 << "NOPE";
         QTest::newRow("missing database")
             << QStringList{out("none.riridur"), "--list", "class", "--out", html} << 2 << "";
+        QTest::newRow("shown list as IOF XML")
+            << QStringList{m_db, "--list", "shown", "--out", out("x.xml")} << 2 << "--out:";
         QTest::newRow("unwritable output")
             << QStringList{m_db, "--list", "class", "--out", out("no/dir/x.html")} << 1
             << "cannot write";
@@ -130,6 +132,21 @@ private Q_SLOTS:
         }
         if (options.contains(QStringLiteral("shown")))
             QVERIFY(!html.contains(QStringLiteral("Ezhov")));
+    }
+
+    // A start list saved as .xml is an IOF XML start list of every group, in the list's order.
+    void iofXmlStartList() {
+        const QString path = out("list.xml");
+        const Run r = cli(QStringList{m_db, "--out", path, "--list", "class"});
+        QCOMPARE(r.exitCode, 0);
+        const QString xml = read(path);
+        QVERIFY(xml.contains(QStringLiteral("<StartList")));
+        qsizetype at = 0;
+        for (const char *text :
+             {"<Name>M21</Name>", "Yashin", "Ezhov", "<Name>W21</Name>", "Yolkina"}) {
+            at = xml.indexOf(QString::fromUtf8(text), at);
+            QVERIFY2(at >= 0, text);
+        }
     }
 
     void pdfWithSavedSettings() {

@@ -50,7 +50,7 @@ IofXml::EventInfo eventOf(const QString &date = QStringLiteral("30.07.2026")) {
     TEventSettings settings;
     settings.eventTitle = {"Summer Cup", "Day races"};
     settings.schedule[0].date = date;
-    return IofXml::EventInfo::of(settings);
+    return IofXml::EventInfo::of(settings, Now.date());
 }
 
 // Applies read rows to `table` in the mode the import window starts with.
@@ -179,13 +179,16 @@ private Q_SLOTS:
         QTest::newRow("dots") << " 30.07.2026 " << QDate(2026, 7, 30);
         QTest::newRow("short dots") << "3.7.26" << QDate(2026, 7, 3);
         QTest::newRow("slashes") << "30/7/2026" << QDate(2026, 7, 30);
+        QTest::newRow("no year: this year's") << "2.5" << QDate(2026, 5, 2);
+        QTest::newRow("no year, slash") << "02/05" << QDate(2026, 5, 2);
+        QTest::newRow("no such day") << "31.02" << QDate();
         QTest::newRow("words") << "next Sunday" << QDate();
         QTest::newRow("empty") << "" << QDate();
     }
     void parseDate() {
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        QCOMPARE(IofXml::ParseDate(text), date);
+        QCOMPARE(IofXml::ParseDate(text, 2026), date);
     }
 
     // Export then import into an empty event gives the same competitors: every field a start
