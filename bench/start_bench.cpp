@@ -198,7 +198,9 @@ QByteArray report(std::initializer_list<quint8> command) {
 }
 
 // The reports of that start as a plain loop: cells 1 to 5 written and read back, seven probe
-// reads, cells 6 to 20 cleared and read back, then the beep on a link opened anew.
+// reads, cells 6 to 20 cleared and read back, then the beep on a link opened anew. Every command
+// is preceded by a read that takes what is already waiting (time-out 0), as the link does before
+// each command so that a reply which came too late is not taken for the next one's.
 void BM_StartRawExchanges(benchmark::State &state) {
     QList<QByteArray> reports;
     for (int i = 1; i <= 5; ++i) {
@@ -214,12 +216,15 @@ void BM_StartRawExchanges(benchmark::State &state) {
     const QByteArray beep = report({StationFrame::BeepCommand, StationFrame::BeepArgument});
     SimulatedStation station;
     QByteArray buffer(StationFrame::ReportSize, '\0');
+    QByteArray waiting(StationFrame::ReportSize, '\0');
     Clock_::duration total{};
     for (auto _ : state) {
         setPunches(station);
         const auto begin = Clock_::now();
         station.open();
         for (const QByteArray &r : reports) {
+            while (station.read(waiting, 0) > 0) {
+            }
             station.write(r);
             benchmark::DoNotOptimize(station.read(buffer, 50));
         }
@@ -233,6 +238,7 @@ void BM_StartRawExchanges(benchmark::State &state) {
     }
     g_raw = perIteration(total, state);
     state.counters["exchanges"] = double(reports.size() + 1);
+    state.counters["drain reads"] = double(reports.size());
 }
 
 } // namespace
