@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int CellValueLength = 8;
+constexpr int CellBytes = CellValueLength / 2;
 
 QString padIndex(const QString &indexText) {
     QString index = indexText;
@@ -205,46 +206,59 @@ bool CardOperations::ReadPunches(int lastCell, QList<Punch> &punches) {
 
 QString CardOperations::ReadCell(const QString &indexText, CellForm form) {
     const QString index = padIndex(indexText);
-    m_boxes.cellToRead = index;
-    ++m_reads;
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
-    const quint8 command[] = {StationFrame::ReadCellCommand, indexByte(index)};
+    const QString value = readCell(index, indexByte(index));
+    if (form == CellForm::StandAlone)
+        m_link.CloseStation();
+    return value;
+}
+
+QString CardOperations::readCell(const QString &index, quint8 cell) {
+    m_boxes.cellToRead = index;
+    ++m_reads;
+    const quint8 command[] = {StationFrame::ReadCellCommand, cell};
     const int n = m_link.exchange(command, 2, StationFrame::ReadCellTimeoutMs);
-    CardText::parseCellReply(m_link.reply(), n, command[1], m_boxes.valueRead);
+    CardText::parseCellReply(m_link.reply(), n, cell, m_boxes.valueRead);
     const QString value = m_boxes.valueRead;
     if (!value.isEmpty())
         m_pump.processEvents();
-    if (form == CellForm::StandAlone)
-        m_link.CloseStation();
     return value;
 }
 
 QString CardOperations::WriteCell(const QString &indexText, const QString &valueText,
                                   CellForm form) {
     const QString index = padIndex(indexText);
-    QString value = valueText;
-    while (value.size() < CellValueLength)
-        value.append(QLatin1Char('0'));
-    m_boxes.cellToWrite = index;
-    m_boxes.valueToWrite = value;
     if (form == CellForm::StandAlone)
         m_link.OpenStation();
-    const quint8 command[] = {
-        StationFrame::WriteCellCommand,     indexByte(index),
-        quint8(CardText::byteAt(value, 0)), quint8(CardText::byteAt(value, 1)),
-        quint8(CardText::byteAt(value, 2)), quint8(CardText::byteAt(value, 3))};
-    m_link.exchange(command, 6, StationFrame::WriteCellTimeoutMs);
-    m_pump.processEvents();
+    const QString value = writeCell(index, indexByte(index), valueText);
     if (form == CellForm::StandAlone)
         m_link.CloseStation();
     return value;
 }
 
+QString CardOperations::writeCell(const QString &index, quint8 cell, const QString &valueText) {
+    QString value = valueText;
+    while (value.size() < CellValueLength)
+        value.append(QLatin1Char('0'));
+    m_boxes.cellToWrite = index;
+    m_boxes.valueToWrite = value;
+    quint8 command[2 + CellBytes] = {StationFrame::WriteCellCommand, cell};
+    // The first eight characters are the four bytes; anything after them is not sent.
+    const QChar *text = value.constData();
+    for (int k = 0; k < CellBytes; ++k)
+        command[2 + k] = quint8(16 * CardText::hexDigitValue(text[2 * k]) +
+                                CardText::hexDigitValue(text[2 * k + 1]));
+    m_link.exchange(command, int(sizeof command), StationFrame::WriteCellTimeoutMs);
+    m_pump.processEvents();
+    return value;
+}
+
 bool CardOperations::writeVerified(int cell, const QString &valueText) {
     const QString index = CardText::indexText(cell);
-    const QString written = WriteCell(index, valueText, CellForm::Held);
-    return ReadCell(index, CellForm::Held) == written;
+    const quint8 byte = cell >= 0 && cell <= 0xFF ? quint8(cell) : indexByte(index);
+    const QString written = writeCell(index, byte, valueText);
+    return readCell(index, byte) == written;
 }
 
 bool CardOperations::WriteServiceCard(const QString &valueText) {

@@ -168,6 +168,9 @@ public:
 
 private:
     bool clearPunchCells();
+    // One read or write on the link as it stands, with the index text and its byte.
+    QString readCell(const QString &index, quint8 cell);
+    QString writeCell(const QString &index, quint8 cell, const QString &valueText);
 
     TStationLink &m_link;
     const Clock &m_clock;

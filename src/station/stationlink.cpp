@@ -26,6 +26,30 @@ const QByteArray &readCellReport(quint8 cell) {
     return reports[cell];
 }
 
+// The reports that write zeros into a cell: clearing punches and formatting a card write
+// nothing else into most cells.
+const QByteArray &clearCellReport(quint8 cell) {
+    static const std::array<QByteArray, 256> reports = [] {
+        std::array<QByteArray, 256> all;
+        for (int i = 0; i < 256; ++i) {
+            const quint8 command[] = {StationFrame::WriteCellCommand, quint8(i), 0, 0, 0, 0};
+            StationFrame::fillCommandReport(all[size_t(i)], command, 6);
+        }
+        return all;
+    }();
+    return reports[cell];
+}
+
+// The shared report of a command when there is one, otherwise null.
+const QByteArray *sharedReport(const quint8 *command, int count) {
+    if (count == 2 && command[0] == StationFrame::ReadCellCommand)
+        return &readCellReport(command[1]);
+    if (count == 6 && command[0] == StationFrame::WriteCellCommand && command[2] == 0 &&
+        command[3] == 0 && command[4] == 0 && command[5] == 0)
+        return &clearCellReport(command[1]);
+    return nullptr;
+}
+
 const QByteArray &beepReport() {
     static const QByteArray report =
         StationFrame::outputReport(StationFrame::serialise(BeepCommand, int(sizeof BeepCommand)));
@@ -73,11 +97,11 @@ int TStationLink::exchange(const quint8 *command, int count, int timeoutMs) {
     }
 
     dropStaleReports();
-    const QByteArray *report = &m_report;
-    if (count == 2 && command[0] == StationFrame::ReadCellCommand)
-        report = &readCellReport(command[1]);
-    else
+    const QByteArray *report = sharedReport(command, count);
+    if (!report) {
         StationFrame::fillCommandReport(m_report, command, count);
+        report = &m_report;
+    }
     qCDebug(lcStation) << "write" << StationFrame::dump(*report);
     // A failed write is not fatal here: the read that follows finds no reply.
     if (m_transport.write(*report) < 0)

@@ -119,6 +119,11 @@ void TestStationLink::everyCommandGoesOutAsItsReport_data() {
     QTest::newRow("read with a byte more") << QByteArray::fromHex("010400");
     QTest::newRow("write cell 04") << QByteArray::fromHex("020405000000");
     QTest::newRow("write cell 7E 80") << QByteArray::fromHex("027E80000000");
+    QTest::newRow("write zeros to cell 7F") << QByteArray::fromHex("027F00000000");
+    QTest::newRow("write zeros to cell FF") << QByteArray::fromHex("02FF00000000");
+    QTest::newRow("write zeros, last byte 01") << QByteArray::fromHex("027F00000001");
+    QTest::newRow("write zeros, a byte short") << QByteArray::fromHex("027F000000");
+    QTest::newRow("write zeros, a byte more") << QByteArray::fromHex("027F0000000000");
 }
 
 void TestStationLink::everyCommandGoesOutAsItsReport() {
