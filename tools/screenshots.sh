@@ -6,7 +6,8 @@
 # hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768
 # and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware,
 # competitors and settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
-# course editor and its start in the control point editor, the latecomers dialog over the start
+# course editor and its start in the control point editor, the competitor editor over the
+# competitors page on its first competitor (at each of the four sizes), the latecomers dialog over the start
 # page, and the big start clock on a 1920x1080 and a 1080x1920 second screen (a start time
 # whose numbers it lists and the fullest one) and the three vacancy windows, then exits. Then
 # the same again into DIR/event800 on an event of realistic size (800 competitors, 20 classes,

@@ -1,9 +1,11 @@
 #include "screenshots.h"
 
 #include "caselesstext.h"
+#include "competitorcommands.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "editcmp.h"
 #include "icons.h"
 #include "latecompetitors.h"
 #include "openevent.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -39,6 +42,33 @@ namespace {
 bool shoot(QWidget &w, const QString &path) {
     QCoreApplication::processEvents();
     return w.grab().save(path, "PNG");
+}
+
+// The competitor editor over the competitors page, opened on the selected competitor as Enter
+// opens it, then closed with its close box (nothing changes).
+bool shootEditor(TRiridur &window, const QString &path) {
+    TEditCmp *editor = window.competitorEditor();
+    CompetitorCommands *commands = window.competitorCommands();
+    if (!editor || !commands)
+        return true;
+    window.showPage(TRiridur::CompetitorsTS);
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        editor,
+        [&] {
+            QCoreApplication::processEvents();
+            QPixmap shot = window.grab();
+            QPainter painter(&shot);
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+            painter.drawPixmap(editor->geometry().topLeft() - window.geometry().topLeft(),
+                               editor->grab());
+            painter.end();
+            ok = shot.save(path, "PNG");
+            editor->close();
+        },
+        Qt::QueuedConnection);
+    commands->CompetListDblClick(false);
+    return ok;
 }
 
 // The start time of the desk's groups with the most numbers among those with `least` to `most`
@@ -202,6 +232,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
             }
             course->hide();
         }
+        ok = shootEditor(window, out.filePath(QLatin1String(layout.name) +
+                                              QStringLiteral("-competitor-editor.png"))) &&
+             ok;
         if (monitor) {
             monitor->showSetUp(QStringLiteral("Control 239"), QStringLiteral("23:59:59"),
                                window.size());

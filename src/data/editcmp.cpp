@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -93,9 +94,11 @@ void TEditCmp::build() {
                                  "QPushButton { min-height: 44px; padding: 0 16px; }"
                                  "QCheckBox::indicator { width: 24px; height: 24px; }"));
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
+    auto *top = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_top = top;
     layout->addLayout(top, 1);
     auto *fields = new QGridLayout;
+    m_fields = fields;
     fields->setHorizontalSpacing(8);
     top->addLayout(fields, 1);
 
@@ -152,16 +155,10 @@ void TEditCmp::build() {
                     m_editor->keyReleased(b, edit->text(), key == Qt::Key_Backspace))
                 edit->showEdit(*change);
         };
-
-        const int row = b % RowsPerColumn;
-        const int column = (b / RowsPerColumn) * 3;
-        fields->addWidget(check, row, column);
-        fields->addWidget(widget, row, column + 1);
     }
     fields->setColumnStretch(1, 1);
-    fields->setColumnStretch(4, 1);
 
-    auto addMark = [&](int b, const char *name) {
+    auto addMark = [&](const char *name) {
         auto *mark = new QLabel(QStringLiteral("!"), this);
         mark->setObjectName(QString::fromLatin1(name));
         mark->setToolTip(QStringLiteral("Not in the list of those in use"));
@@ -171,35 +168,30 @@ void TEditCmp::build() {
             "color: white; background: #D00000; border-radius: 14px; font-weight: bold;"));
         mark->setFixedHeight(28);
         mark->hide();
-        fields->addWidget(mark, b % RowsPerColumn, (b / RowsPerColumn) * 3 + 2);
         return mark;
     };
-    m_classMark = addMark(B::Class, "ClassMark");
-    m_teamMark = addMark(B::Team, "TeamMark");
-    m_regionMark = addMark(B::Region, "RegionMark");
+    m_classMark = addMark("ClassMark");
+    m_teamMark = addMark("TeamMark");
+    m_regionMark = addMark("RegionMark");
     fields->setColumnMinimumWidth(2, 28);
 
     m_nextNum = new QPushButton(QStringLiteral("Next free"), this);
     m_nextNum->setObjectName(QStringLiteral("NextNumBtn"));
     m_nextNum->setToolTip(QStringLiteral("The next free number (F2)"));
     // Beside the number box: the box and the button share its cell.
-    fields->removeWidget(m_widgets[B::Number]);
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_widgets[B::Number], 1);
-    numberRow->addWidget(m_nextNum);
-    fields->addLayout(numberRow, 0, 1);
+    m_numberRow = new QHBoxLayout;
+    m_numberRow->addWidget(m_widgets[B::Number], 1);
+    m_numberRow->addWidget(m_nextNum);
 
-    auto *side = new QVBoxLayout;
-    top->addLayout(side);
+    m_side = new QGridLayout;
+    top->addLayout(m_side);
     m_dns = new QCheckBox(QStringLiteral("Not started"), this);
     m_dns->setObjectName(QStringLiteral("DNSCB"));
-    side->addWidget(m_dns);
     auto addButton = [&](const char *name, const QString &text, const QString &tip) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         b->setAutoDefault(false);
-        side->addWidget(b);
         return b;
     };
     m_save = addButton("SaveBtn", QStringLiteral("Save"), QStringLiteral("Save (Enter)"));
@@ -224,12 +216,10 @@ void TEditCmp::build() {
     m_split->setText(QStringLiteral("Split"));
     m_split->setEnabled(false);
     options->addWidget(m_split);
-    side->addWidget(m_options);
-    side->addStretch(1);
     m_exitStatus = new QLabel(CompetitorEditor::Cancel, this);
     m_exitStatus->setObjectName(QStringLiteral("ExitStatus"));
     m_exitStatus->hide();
-    side->addWidget(m_exitStatus);
+    layout->addWidget(m_exitStatus);
 
     m_keyboardArea = new QVBoxLayout;
     m_keyboardArea->setContentsMargins(0, 0, 0, 0);
@@ -245,9 +235,48 @@ void TEditCmp::build() {
             m_editor->setNotStartedTicked(on);
     });
 
+    arrange(false);
+
     // Enter, Esc, F2 and F8 reach the window before the control that has the focus.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+}
+
+void TEditCmp::arrange(bool oneColumn) {
+    if (m_arranged && m_oneColumn == oneColumn)
+        return;
+    for (int b = 0; b < B::BoxCount; ++b) {
+        m_fields->removeWidget(m_checks[size_t(b)]);
+        if (b == B::Number)
+            m_fields->removeItem(m_numberRow);
+        else
+            m_fields->removeWidget(m_widgets[size_t(b)]);
+        if (QLabel *m = mark(b))
+            m_fields->removeWidget(m);
+    }
+    const int rows = oneColumn ? int(B::BoxCount) : RowsPerColumn;
+    m_fields->setColumnStretch(4, oneColumn ? 0 : 1);
+    for (int b = 0; b < B::BoxCount; ++b) {
+        const int row = b % rows;
+        const int column = (b / rows) * 3;
+        m_fields->addWidget(m_checks[size_t(b)], row, column);
+        if (b == B::Number)
+            m_fields->addLayout(m_numberRow, row, column + 1);
+        else
+            m_fields->addWidget(m_widgets[size_t(b)], row, column + 1);
+        if (QLabel *m = mark(b))
+            m_fields->addWidget(m, row, column + 2);
+    }
+    // Tall windows: the fields in one column, the buttons in a row below them.
+    m_top->setDirection(oneColumn ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QWidget *const side[] = {m_dns, m_save, m_exit, m_vacant, m_delete, m_options};
+    for (QWidget *w : side)
+        m_side->removeWidget(w);
+    for (int i = 0; i < int(std::size(side)); ++i)
+        m_side->addWidget(side[i], oneColumn ? i / 3 : i, oneColumn ? i % 3 : 0);
+    m_side->setRowStretch(int(std::size(side)), oneColumn ? 0 : 1);
+    m_oneColumn = oneColumn;
+    m_arranged = true;
 }
 
 void TEditCmp::fillCaptions() {
@@ -314,6 +343,11 @@ void TEditCmp::showModal(CompetitorEditor &editor) {
                                   [this](const QString &) { done(QDialog::Accepted); });
     showState();
     if (QWidget *parent = parentWidget()) {
+        const QWidget *main = parent->window();
+        arrange(main->height() > main->width());
+        layout()->invalidate();
+        layout()->activate();
+        setMinimumSize(layout()->totalMinimumSize());
         // Over the main window, as wide as it allows.
         const QRect area = parent->window()->geometry();
         resize(qMin(area.width(), qMax(sizeHint().width(), area.width() * 9 / 10)),

@@ -10,9 +10,12 @@
 #include <functional>
 
 class Captions;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -92,6 +95,8 @@ protected:
 
 private:
     void build();
+    // The fields in two columns beside the buttons, or in one above them.
+    void arrange(bool oneColumn);
     void fillCaptions();
     // The editor's state into the controls.
     void showState();
@@ -124,5 +129,11 @@ private:
     QToolButton *m_split = nullptr;
     QLabel *m_exitStatus = nullptr;
     QVBoxLayout *m_keyboardArea = nullptr;
+    QBoxLayout *m_top = nullptr;
+    QGridLayout *m_side = nullptr;
+    QGridLayout *m_fields = nullptr;
+    QHBoxLayout *m_numberRow = nullptr;
+    bool m_arranged = false;
+    bool m_oneColumn = false;
     QWidget *m_keyboard = nullptr;
 };
