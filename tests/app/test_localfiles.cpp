@@ -373,6 +373,21 @@ void TestLocalFiles::leastWindowCutsNoCaption() {
     QCoreApplication::processEvents();
     QCOMPARE(t.window->size(), least);
     QStringList cut;
+    // Every visible control of a translated class that `window` owns, named with `where`.
+    const auto check = [&cut](QWidget *window, const QString &where) {
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (control->window() != window || !isTranslatedClass(control) ||
+                !control->isVisibleTo(window))
+                continue;
+            const QString problem = cutCaption(control, window);
+            if (!problem.isEmpty())
+                cut.append(QStringLiteral("  %1 (%2): %3")
+                               .arg(control->objectName().isEmpty()
+                                        ? QString::fromLatin1(control->metaObject()->className())
+                                        : control->objectName(),
+                                    where, problem));
+        }
+    };
     for (int page = 0; page < TRiridur::PageCount; ++page) {
         // The Strings page lists the message texts as data, in a column that scrolls sideways
         // for the field lists (which have no spaces to break at).
@@ -380,17 +395,7 @@ void TestLocalFiles::leastWindowCutsNoCaption() {
             continue;
         t.window->showPage(page);
         QCoreApplication::processEvents();
-        for (QWidget *w : t.window->findChildren<QWidget *>()) {
-            if (!isTranslatedClass(w) || !w->isVisibleTo(t.window.get()))
-                continue;
-            const QString problem = cutCaption(w, t.window.get());
-            if (!problem.isEmpty())
-                cut.append(QStringLiteral("  %1 (%2): %3")
-                               .arg(w->objectName().isEmpty()
-                                        ? QString::fromLatin1(w->metaObject()->className())
-                                        : w->objectName(),
-                                    t.window->page(page)->objectName(), problem));
-        }
+        check(t.window.get(), t.window->page(page)->objectName());
     }
     // The other translated windows (number assignment, draw, course editors) at their least
     // size.
@@ -400,17 +405,7 @@ void TestLocalFiles::leastWindowCutsNoCaption() {
         w->show();
         w->resize(w->minimumSize().isEmpty() ? w->minimumSizeHint() : w->minimumSize());
         QCoreApplication::processEvents();
-        for (QWidget *control : w->findChildren<QWidget *>()) {
-            if (control->window() != w || !isTranslatedClass(control) || !control->isVisibleTo(w))
-                continue;
-            const QString problem = cutCaption(control, w);
-            if (!problem.isEmpty())
-                cut.append(QStringLiteral("  %1 (%2): %3")
-                               .arg(control->objectName().isEmpty()
-                                        ? QString::fromLatin1(control->metaObject()->className())
-                                        : control->objectName(),
-                                    w->objectName(), problem));
-        }
+        check(w, w->objectName());
         w->hide();
     }
     cut.removeDuplicates();
