@@ -12,31 +12,29 @@ constexpr int MaxStaleReports = 64;
 
 const quint8 BeepCommand[] = {StationFrame::BeepCommand, StationFrame::BeepArgument};
 
+using CellReports = std::array<QByteArray, 256>;
+
+// One command on each of the 256 cells: its code, the cell, then `zeros` bytes 00.
+CellReports cellReports(quint8 code, int zeros) {
+    CellReports all;
+    for (int i = 0; i < 256; ++i) {
+        quint8 command[6] = {code, quint8(i)};
+        StationFrame::fillCommandReport(all[size_t(i)], command, 2 + zeros);
+    }
+    return all;
+}
+
 // The reports of the 256 cell reads, the commonest command, made once and shared with a
 // transport that keeps what it sends.
 const QByteArray &readCellReport(quint8 cell) {
-    static const std::array<QByteArray, 256> reports = [] {
-        std::array<QByteArray, 256> all;
-        for (int i = 0; i < 256; ++i) {
-            const quint8 command[] = {StationFrame::ReadCellCommand, quint8(i)};
-            StationFrame::fillCommandReport(all[size_t(i)], command, 2);
-        }
-        return all;
-    }();
+    static const CellReports reports = cellReports(StationFrame::ReadCellCommand, 0);
     return reports[cell];
 }
 
 // The reports that write zeros into a cell: clearing punches and formatting a card write
 // nothing else into most cells.
 const QByteArray &clearCellReport(quint8 cell) {
-    static const std::array<QByteArray, 256> reports = [] {
-        std::array<QByteArray, 256> all;
-        for (int i = 0; i < 256; ++i) {
-            const quint8 command[] = {StationFrame::WriteCellCommand, quint8(i), 0, 0, 0, 0};
-            StationFrame::fillCommandReport(all[size_t(i)], command, 6);
-        }
-        return all;
-    }();
+    static const CellReports reports = cellReports(StationFrame::WriteCellCommand, 4);
     return reports[cell];
 }
 
