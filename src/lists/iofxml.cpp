@@ -51,10 +51,14 @@ int birthYear(const QString &text, const QDate &today) {
     return year >= 1900 && year <= today.year() ? year : 0;
 }
 
+bool isTimeOfDay(const QString &text) {
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    return time.match(text).hasMatch();
+}
+
 // The start as a moment, when the field holds a time of day.
 std::optional<QDateTime> startMoment(const QString &start, const QDate &date) {
-    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    if (!time.match(start).hasMatch())
+    if (!isTimeOfDay(start))
         return std::nullopt;
     const int msecs = TextToTime(start);
     const QDateTime midnight(date, QTime(0, 0));
@@ -129,8 +133,15 @@ public:
         const QString number = value(table, row, Number);
         if (!number.isEmpty())
             text("BibNumber", number);
-        if (const auto moment = startMoment(value(table, row, Start), date))
-            text("StartTime", DateTimeText(*moment));
+        const QString startText = value(table, row, Start);
+        auto known = m_startTexts.constFind(startText);
+        if (known == m_startTexts.cend()) {
+            // Many share a start time; each is converted once.
+            const auto moment = startMoment(startText, date);
+            known = m_startTexts.insert(startText, moment ? DateTimeText(*moment) : QString());
+        }
+        if (!known->isEmpty())
+            text("StartTime", *known);
         const QString group = value(table, row, Group);
         if (!group.isEmpty()) {
             start("Extensions");
@@ -144,6 +155,7 @@ private:
     QByteArray m_bytes;
     QXmlStreamWriter m_xml;
     QDateTime m_now;
+    QHash<QString, QString> m_startTexts; // start field -> date-time text ("" for none)
 };
 
 QList<int> rowsOf(const TCompetitorTable &table, const QStringList &keys) {
@@ -230,16 +242,18 @@ QByteArray WriteStartList(const TCompetitorTable &table, const QStringList &keys
     }
     Writer w("StartList", event, now);
     for (const QString &name : classes) {
-        QList<int> &rows = members[name];
-        const auto startKey = [&](int row) {
-            const auto moment = startMoment(value(table, row, Start), date);
-            return moment ? moment->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-        };
+        // Each start read once: the time of day orders the day's starts.
+        QList<std::pair<qint64, int>> rows;
+        for (const int row : members[name]) {
+            const QString start = value(table, row, Start);
+            rows.append(
+                {isTimeOfDay(start) ? TextToTime(start) : std::numeric_limits<qint64>::max(), row});
+        }
         std::stable_sort(rows.begin(), rows.end(),
-                         [&](int a, int b) { return startKey(a) < startKey(b); });
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
         w.start("ClassStart");
         w.named("Class", name);
-        for (const int row : rows) {
+        for (const auto &[start, row] : rows) {
             w.start("PersonStart");
             w.person(table, row);
             w.startOf(table, row, date);
@@ -450,7 +464,7 @@ private:
             if (name == QLatin1String("BibNumber"))
                 m_person.fields[Number] = leafText();
             else if (name == QLatin1String("StartTime"))
-                m_person.fields[Start] = startText(leafText());
+                m_person.fields[Start] = localStart(leafText());
             return;
         }
         if (m_startDepth > 0 && m_path.size() == m_startDepth + 2 &&
@@ -486,6 +500,14 @@ private:
         m_person.fields[*leaf] = text;
     }
 
+    // Many share a start time; each text is converted once.
+    QString localStart(const QString &text) {
+        auto known = m_starts.constFind(text);
+        if (known == m_starts.cend())
+            known = m_starts.insert(text, startText(text));
+        return *known;
+    }
+
     // A start date-time as the time of day on this machine's clock.
     static QString startText(const QString &text) {
         QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -507,6 +529,7 @@ private:
     int m_startDepth = -1;
     Person m_person;
     std::vector<Person> m_persons;
+    QHash<QString, QString> m_starts;
 };
 
 } // namespace
