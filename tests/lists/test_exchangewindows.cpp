@@ -116,6 +116,25 @@ class TestExchangeWindows : public QObject {
         return passed;
     }
 
+    // The paste button, its import window confirmed with OK once it has `title` and `check`
+    // held.
+    bool pasteConfirmed(const QString &title,
+                        const std::function<bool(TImport_box &)> &check = {}) {
+        bool passed = false;
+        onModal<TImport_box>(
+            [&](TImport_box &box) {
+                if (box.windowTitle() != title || (check && !check(box)))
+                    return false;
+                QTest::mouseClick(box.okButton(), Qt::LeftButton);
+                return true;
+            },
+            passed);
+        m_exchange->LBpasteClick();
+        // Without a window the answer still runs here, while `passed` lives.
+        QCoreApplication::processEvents();
+        return passed;
+    }
+
 private Q_SLOTS:
     void init() {
         m_db = m_dir.filePath(QStringLiteral("event.riridur"));
@@ -255,16 +274,7 @@ private Q_SLOTS:
         in.write("Index;Surname\r\nc000001;\xD1\xEC\xE8\xF2\r\n12;X\r\n"); // Windows-1251
         in.close();
         m_path = in.fileName();
-        onModal<TImport_box>(
-            [](TImport_box &box) {
-                if (box.windowTitle() != QLatin1String("Import CSV"))
-                    return false;
-                QTest::mouseClick(box.okButton(), Qt::LeftButton);
-                return true;
-            },
-            passed);
-        m_exchange->LBpasteClick();
-        QVERIFY(passed);
+        QVERIFY(pasteConfirmed(QStringLiteral("Import CSV")));
         QCOMPARE(fieldInFile(QStringLiteral("c000001"), QStringLiteral("SURNAME")),
                  QStringLiteral("Смит"));
         QCOMPARE(countInFile(), 3);
@@ -308,19 +318,10 @@ private Q_SLOTS:
         file.close();
 
         const QStringList &names = m_captions.fieldLists().FieldNames();
-        bool passed = false;
-        onModal<TImport_box>(
-            [&](TImport_box &box) {
-                if (box.windowTitle() != QLatin1String("Import IOF XML") ||
-                    box.grid().rowCount() != 4 || box.grid().headerCell(0) != names[0] ||
-                    box.grid().headerCell(1) != names[2] || !box.numberButton()->isChecked())
-                    return false;
-                QTest::mouseClick(box.okButton(), Qt::LeftButton);
-                return true;
-            },
-            passed);
-        m_exchange->LBpasteClick();
-        QVERIFY(passed);
+        QVERIFY(pasteConfirmed(QStringLiteral("Import IOF XML"), [&](TImport_box &box) {
+            return box.grid().rowCount() == 4 && box.grid().headerCell(0) == names[0] &&
+                   box.grid().headerCell(1) == names[2] && box.numberButton()->isChecked();
+        }));
         QCOMPARE(fieldInFile(QStringLiteral("c000001"), QStringLiteral("SURNAME")),
                  QStringLiteral("New"));
         QCOMPARE(countInFile(), 3);
@@ -330,6 +331,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("<?xml version=\"1.0\"?><ResultList/>");
         file.close();
+        bool passed = false;
         onModal<TImport_box>([](TImport_box &) { return true; }, passed);
         m_exchange->LBpasteClick();
         QCoreApplication::processEvents();
