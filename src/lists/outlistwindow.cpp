@@ -60,10 +60,21 @@ QStringList keysOf(const QListWidget *list) {
     return keys;
 }
 
-QListWidget *fieldList(QWidget *parent, const char *name) {
+S::Field keyField(const QString &key) {
+    S::Field f;
+    f.key = key;
+    return f;
+}
+
+// A list of fields; `allFields`: every field of the field list, in its order.
+QListWidget *fieldList(QWidget *parent, const char *name, bool allFields = false) {
     auto *list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setMinimumSize(60, 80);
+    const FieldLists lists;
+    if (allFields)
+        for (const QString &key : lists.FieldKeys())
+            list->addItem(fieldItem(keyField(key)));
     return list;
 }
 
@@ -96,9 +107,7 @@ QWidget *chooser(QWidget *parent, QListWidget *full, QListWidget *sel, const QSt
         const QListWidgetItem *item = full->currentItem();
         if (!item || keysOf(sel).contains(item->data(KeyRole).toString()))
             return;
-        S::Field f;
-        f.key = item->data(KeyRole).toString();
-        sel->addItem(fieldItem(f));
+        sel->addItem(fieldItem(keyField(item->data(KeyRole).toString())));
         sel->setCurrentRow(sel->count() - 1);
         changed();
     });
@@ -314,14 +323,8 @@ QWidget *TOutList::buildSortGroup() {
     auto *box = new QGroupBox(QStringLiteral("Sort by"), this);
     box->setObjectName(QStringLiteral("SortGroup"));
     auto *column = new QVBoxLayout(box);
-    m_sortFull = fieldList(box, "FullLB");
+    m_sortFull = fieldList(box, "FullLB", true);
     m_sortSel = fieldList(box, "SelLB");
-    const FieldLists lists;
-    for (const QString &key : lists.FieldKeys()) {
-        S::Field f;
-        f.key = key;
-        m_sortFull->addItem(fieldItem(f));
-    }
     column->addWidget(chooser(box, m_sortFull, m_sortSel, QStringLiteral("Sort"), [] {}), 1);
     m_ignoreBlank = new QCheckBox(QStringLiteral("Ignore blank values"), box);
     m_ignoreBlank->setObjectName(QStringLiteral("IgnoreBlankCB"));
@@ -333,14 +336,8 @@ QWidget *TOutList::buildFieldsGroup() {
     auto *box = new QGroupBox(QStringLiteral("Fields"), this);
     box->setObjectName(QStringLiteral("FieldsGroup"));
     auto *column = new QVBoxLayout(box);
-    m_fieldFull = fieldList(box, "FieldFullLB");
+    m_fieldFull = fieldList(box, "FieldFullLB", true);
     m_fieldSel = fieldList(box, "FieldSelLB");
-    const FieldLists lists;
-    for (const QString &key : lists.FieldKeys()) {
-        S::Field f;
-        f.key = key;
-        m_fieldFull->addItem(fieldItem(f));
-    }
     column->addWidget(
         chooser(box, m_fieldFull, m_fieldSel, QStringLiteral("Field"), [this] { fieldSelected(); }),
         1);
@@ -412,11 +409,8 @@ void TOutList::showSettings(const ListOutputSettings &s) {
     m_listName->setText(s.listName);
     m_fonts = s.fonts;
     m_sortSel->clear();
-    for (const QString &key : s.sortKeys) {
-        S::Field f;
-        f.key = key;
-        m_sortSel->addItem(fieldItem(f));
-    }
+    for (const QString &key : s.sortKeys)
+        m_sortSel->addItem(fieldItem(keyField(key)));
     m_ignoreBlank->setChecked(s.ignoreBlank);
     m_fieldSel->clear();
     for (const S::Field &f : s.fields)

@@ -2,6 +2,7 @@
 
 // orvanta-cli run as the real program: its exit code and what it printed.
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 
@@ -21,4 +22,14 @@ inline CliRun runCli(const QStringList &args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// A competitor line of a one-day database: the fields as given, blanks up to the record's 20
+// columns, the last one empty.
+inline QByteArray cliRecord(const char *key, const QList<QByteArray> &fields) {
+    QList<QByteArray> f = fields;
+    while (f.size() < 20)
+        f.append(" ");
+    f.last() = "";
+    return QByteArray(key) + '\t' + f.join('\t') + "\r\n";
 }

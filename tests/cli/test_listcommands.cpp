@@ -10,15 +10,6 @@ namespace {
 
 using Run = CliRun;
 
-// A competitor of a one-day event: the fourteen list fields as given, blanks elsewhere.
-QByteArray record(const char *key, const QList<QByteArray> &fields) {
-    QList<QByteArray> f = fields;
-    while (f.size() < 20)
-        f.append(" ");
-    f.last() = "";
-    return QByteArray(key) + '\t' + f.join('\t') + "\r\n";
-}
-
 // The list line of a record: its key and the fourteen fields.
 QByteArray line(const char *key, const QList<QByteArray> &fields) {
     QList<QByteArray> f = fields;
@@ -33,9 +24,9 @@ const QList<QByteArray> kYashin = {"2", "М21", "Яшин", "Пётр", "Лид�
 // Her class differs from Ёлкина's in case only; she has no club.
 const QList<QByteArray> kIvanova = {"11", "ж21", "Иванова", "Мария"};
 
-const QByteArray kEvent = "h000000\tv5.01\t1\t1\t0\tD\tS\r\n" + record("c000000", kEzhov) +
-                          record("c000001", kYolkina) + record("c000002", kYashin) +
-                          record("c000003", kIvanova);
+const QByteArray kEvent = "h000000\tv5.01\t1\t1\t0\tD\tS\r\n" + cliRecord("c000000", kEzhov) +
+                          cliRecord("c000001", kYolkina) + cliRecord("c000002", kYashin) +
+                          cliRecord("c000003", kIvanova);
 
 const QByteArray ezhov = line("c000000", kEzhov), yolkina = line("c000001", kYolkina),
                  yashin = line("c000002", kYashin), ivanova = line("c000003", kIvanova);

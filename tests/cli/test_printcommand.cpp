@@ -1,4 +1,5 @@
 // orvanta-cli print, run as the real program with its own settings folder.
+#include "cli/clirun.h"
 #include "lists/pdftext.h"
 
 #include <QFile>
@@ -8,14 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray record(const char *key, const QList<QByteArray> &fields) {
-    QList<QByteArray> f = fields;
-    while (f.size() < 20)
-        f.append(" ");
-    f.last() = "";
-    return QByteArray(key) + '\t' + f.join('\t') + "\r\n";
-}
 
 // NUMBER CLASS SURNAME NAME TEAM, then START in the first day's start column.
 QList<QByteArray> competitor(const QList<QByteArray> &fields, const QByteArray &start) {
@@ -28,9 +21,9 @@ QList<QByteArray> competitor(const QList<QByteArray> &fields, const QByteArray &
 
 const QByteArray kEvent =
     "h000000\tv5.01\t1\t1\t0\tD\tS\r\nt000000\tSpring cup\r\nu000001\tSprint\t01.05\tPark\t\r\n" +
-    record("c000000", competitor({"10", "M21", "Ezhov", "Ivan", "Azimut"}, "10:02:00")) +
-    record("c000001", competitor({"9", "W21", "Yolkina", "Anna", "Azimut"}, "10:01:00")) +
-    record("c000002", competitor({"2", "M21", "Yashin", "Petr", "Lider"}, "10:01:00"));
+    cliRecord("c000000", competitor({"10", "M21", "Ezhov", "Ivan", "Azimut"}, "10:02:00")) +
+    cliRecord("c000001", competitor({"9", "W21", "Yolkina", "Anna", "Azimut"}, "10:01:00")) +
+    cliRecord("c000002", competitor({"2", "M21", "Yashin", "Petr", "Lider"}, "10:01:00"));
 
 struct Run {
     int exitCode = -1;

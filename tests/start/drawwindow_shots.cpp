@@ -6,6 +6,7 @@
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
+#include "samplepeople.h"
 #include "setnumberswindow.h"
 #include "testcaptions.h"
 
@@ -22,14 +23,7 @@
 
 namespace {
 
-const char *const Surnames[] = {"Иванов",  "Смирнова", "Кузнецов", "Попова",
-                                "Morozov", "Volkova",  "Лебедев",  "Новикова",
-                                "Fedorov", "Egorova",  "Соколов",  "Константинопольская"};
-const char *const Names[] = {"Пётр", "Анна",  "Илья",    "Мария", "Sergei", "Olga",
-                             "Иван", "Ольга", "Nikolai", "Daria", "Глеб",   "Василиса"};
-const char *const Classes[] = {"М21", "Ж21", "M35", "W35", "М18", "Ж18", "M55"};
-const char *const Clubs[] = {"Азимут", "North Trail", "Ока", "СК «Лесная тропа» Нижний Новгород",
-                             "Lynx"};
+using namespace SamplePeople;
 
 void fill(TCompetitorTable &table, int count) {
     for (int i = 0; i < count; ++i) {
