@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -207,6 +208,38 @@ private Q_SLOTS:
         QCOMPARE(int(doc.count("<Family>")), ticked);
         if (IofSchema::missing().isEmpty())
             QCOMPARE(IofSchema::validateFile(m_answer), QString());
+    }
+
+    void okPrintsThroughThePrintDialog_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("printed") << true;
+        QTest::newRow("print dialog cancelled") << false;
+    }
+    void okPrintsThroughThePrintDialog() {
+        QFETCH(bool, confirmed);
+        const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
+        QFile::remove(path);
+        TOutList::Options o = options();
+        o.askPrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return confirmed;
+        };
+        TOutList w(m_table, m_event, o);
+        w.prepare();
+        child<QComboBox>(w, "TypeCB")->setCurrentIndex(S::ByStartTime);
+        child<QComboBox>(w, "OutputCB")->setCurrentIndex(TOutList::ToPrinter);
+        w.show();
+        QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
+        QCOMPARE(w.result() == QDialog::Accepted, confirmed);
+        QCOMPARE(QFile::exists(path), confirmed);
+        if (!confirmed)
+            return;
+        SKIP_WITHOUT_PDFTOTEXT();
+        const QString text = pdfText(path);
+        QVERIFY(text.contains(QStringLiteral("10:01")));
+        QVERIFY(text.contains(QStringLiteral("Green Eva")));
+        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
     }
 
     void savedSettingsComeBack() {
