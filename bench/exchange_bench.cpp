@@ -104,6 +104,8 @@ void BM_ImportCsvAdd(benchmark::State &state) {
         ImportGrid grid(fields(), QStringLiteral("Index"));
         grid.prepare(TextTable::Read(read.text, TextTable::CsvSeparator, TextTable::Source::File));
         grid.show();
+        // The number column makes "by number" the proposal; the import measured adds.
+        grid.setMode(ImportGrid::Mode::Add);
         const ImportGrid::Result result =
             grid.apply(table, [&](int row) { journal.QueueChange(row); });
         const bool ok = journal.SaveChangesClick().ok;

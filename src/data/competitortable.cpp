@@ -195,7 +195,9 @@ QString TCompetitorTable::NewCompetitorKey() const {
 }
 
 int TCompetitorTable::AddBlankRecord(const QString &key) {
-    const auto it = lowerBound(key);
+    // New keys mostly come after every other one: no search then.
+    const auto it =
+        m_entries.empty() || m_entries.back().key < key ? m_entries.end() : lowerBound(key);
     if (it != m_entries.end() && it->key == key)
         throw DuplicateKeyError("competitor key " + key.toStdString() + " exists");
     QStringList fields(ColumnCount(m_dayCount), Blank);

@@ -265,7 +265,7 @@ void TEventJournal::setPath(const QString &path) {
     m_synced.clear();
     forgetLoadedLines();
     // Lines queued for another file must not reach this one.
-    m_pending.clear();
+    clearPending();
     m_readBuffer.clear();
     if (notify.databasePathChanged)
         notify.databasePathChanged(m_path);
@@ -285,6 +285,7 @@ bool TEventJournal::returnToPrevious() {
     m_generation = std::move(p.generation);
     m_synced = std::move(p.synced);
     m_pending = std::move(p.pending);
+    m_queued.clear();
     m_readBuffer = std::move(p.readBuffer);
     forgetLoadedLines();
     if (notify.databasePathChanged)
@@ -296,7 +297,7 @@ void TEventJournal::FileNew() {
     m_table.Clear();
     setPath(QString());
     m_previous.reset();
-    m_pending.clear();
+    clearPending();
     m_settings.ResetForNewDatabase();
     m_syncedSettings = m_settings;
     m_table.SetDayCount(1);
@@ -362,10 +363,19 @@ bool TEventJournal::sameLoadedRecord(const LoadedLine &line, const QString &key,
 
 // ---- lines ----
 
-QString TEventJournal::competitorLine(int row) const {
-    QString line = m_table.KeyAt(row);
+QString TEventJournal::competitorLine(int row, bool *readsBack) const {
+    const QString &key = m_table.KeyAt(row);
+    const QStringList &fields = m_table.Fields(row);
+    QString line;
+    qsizetype length = key.size() + fields.size();
+    for (const QString &field : fields)
+        length += field.size();
+    line.reserve(length);
+    line += key;
     line += QLatin1Char('\t');
-    AppendFields(line, m_table.Fields(row));
+    const bool plain = AppendFields(line, fields);
+    if (readsBack)
+        *readsBack = plain;
     return line;
 }
 
@@ -400,7 +410,9 @@ QStringList TEventJournal::CompactedLines() const {
 void TEventJournal::QueueChange(int row) {
     if (!IsOpen() || row < 0 || row >= m_table.Count())
         return;
-    m_pending << competitorLine(row);
+    bool readsBack = false;
+    m_pending << competitorLine(row, &readsBack);
+    m_queued.push_back({m_pending.back(), readsBack ? m_table.Fields(row) : QStringList(), row});
 }
 
 // ---- applying lines ----
@@ -832,16 +844,28 @@ void TEventJournal::rememberTableAsWritten() {
 }
 
 void TEventJournal::rememberWritten(const QStringList &lines) {
-    for (const QString &line : lines) {
+    // Room for a big batch of new keys at once; a full table keeps its buckets.
+    if (m_synced.capacity() < m_synced.size() + lines.size())
+        m_synced.reserve(m_synced.size() + lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         QStringView key;
         QStringView payload;
         if (!SplitLine(line, key, payload) || KindOfKey(key) != LineKind::Competitor)
             continue;
         const QString k = key.toString();
-        const QStringList written = ReadFields(payload);
+        // The texts the line was made from, when it is still the very line QueueChange made
+        // and reads back as them; else the line is read as the file now holds it.
+        const Queued *const queued =
+            size_t(i) < m_queued.size() && m_queued[size_t(i)].line.constData() == line.constData()
+                ? &m_queued[size_t(i)]
+                : nullptr;
+        const QStringList written =
+            queued && !queued->fields.isEmpty() ? queued->fields : ReadFields(payload);
         // Keep the table's own list when it is the same, so that later checks compare one
         // pointer instead of every text.
-        const int row = m_table.IndexOfKey(k);
+        const int row =
+            queued && m_table.KeyAt(queued->row) == k ? queued->row : m_table.IndexOfKey(k);
         m_synced.insert(k,
                         row >= 0 && m_table.Fields(row) == written ? m_table.Fields(row) : written);
     }
@@ -1042,6 +1066,11 @@ bool TEventJournal::flushPass(JournalResult &result) {
     }
     QByteArray out;
     QStringEncoder encoder(QStringEncoder::Utf8);
+    // Room for the worst case up front: a big batch then grows no buffer.
+    qsizetype room = 0;
+    for (const QString &line : std::as_const(m_pending))
+        room += encoder.requiredSpace(line.size()) + 2;
+    out.reserve(room);
     for (const QString &line : std::as_const(m_pending))
         appendUtf8Line(out, encoder, line);
     QString why;
@@ -1057,7 +1086,7 @@ bool TEventJournal::flushPass(JournalResult &result) {
     rememberWritten(m_pending);
     m_readPosition += out.size();
     m_offsetAfter = m_readPosition;
-    m_pending.clear();
+    clearPending();
     return true;
 }
 
@@ -1343,7 +1372,7 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     m_syncedSettings = m_settings;
     // Every competitor's current texts are in the file now; queued lines appended later would
     // put older texts after them or bring back competitors deleted here.
-    m_pending.clear();
+    clearPending();
     competitorsReset();
     return true;
 }

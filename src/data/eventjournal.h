@@ -147,7 +147,10 @@ public:
     };
     Unwritten UnwrittenChanges() const;
     // The user lets the queued lines go (a load of the same file would otherwise keep them).
-    void DiscardPendingChanges() { m_pending.clear(); }
+    void DiscardPendingChanges() {
+        m_pending.clear();
+        m_queued.clear();
+    }
 
     const QStringList &PendingChanges() const { return m_pending; }
     const QStringList &ReadBuffer() const { return m_readBuffer; }
@@ -216,7 +219,11 @@ private:
     void rememberWritten(const QStringList &lines);
     void rememberTableAsWritten();
     void rememberIdentity(QByteArrayView identity);
-    QString competitorLine(int row) const;
+    QString competitorLine(int row, bool *readsBack = nullptr) const;
+    void clearPending() {
+        m_pending.clear();
+        m_queued.clear();
+    }
     QStringList settingsLines() const;
     void setPath(const QString &path);
     void emitChanges();
@@ -228,6 +235,16 @@ private:
     QByteArray m_legacyCodePage = QByteArrayLiteral("windows-1251");
 
     QStringList m_pending;
+    // What QueueChange formatted, beside m_pending: the line itself (sharing its text), the
+    // record's texts when the line reads back as exactly those (else empty) and the row it
+    // was at. The flush takes the texts from here instead of reading its own lines again; a
+    // line changed or replaced since (its text no longer the same string) is read as written.
+    struct Queued {
+        QString line;
+        QStringList fields;
+        int row = -1;
+    };
+    std::vector<Queued> m_queued;
     QStringList m_readBuffer;
     qint64 m_readPosition = 0;
     qint64 m_offsetBefore = 0;

@@ -37,20 +37,21 @@ QString breaksToSpaces(QStringView text) {
     return out;
 }
 
-void appendQuoted(QString &out, QStringView text) {
+// False when line breaks had to become spaces: the text then reads back otherwise.
+bool appendQuoted(QString &out, QStringView text) {
     // One scan decides: most texts need neither quotes nor mending.
     bool quote = false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '\r' || u == '\n') {
             appendQuoted(out, breaksToSpaces(text));
-            return;
+            return false;
         }
         quote = quote || u == '\t' || u == '"';
     }
     if (!quote) {
         out += text;
-        return;
+        return true;
     }
     out += Quote;
     for (const QChar c : text) {
@@ -59,6 +60,7 @@ void appendQuoted(QString &out, QStringView text) {
         out += c;
     }
     out += Quote;
+    return true;
 }
 
 // A plain loop: fields are short, and QStringView::indexOf goes through a general search.
@@ -110,16 +112,18 @@ QString QuoteField(const QString &text) {
     return out;
 }
 
-void AppendFields(QString &out, const QStringList &texts) {
+bool AppendFields(QString &out, const QStringList &texts) {
     if (texts.size() == 1 && texts[0].isEmpty()) {
         out += QLatin1String("\"\"");
-        return;
+        return true; // reads back as one empty text
     }
+    bool readsBack = true;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i > 0)
             out += Tab;
-        appendQuoted(out, texts[i]);
+        readsBack = appendQuoted(out, texts[i]) && readsBack;
     }
+    return readsBack;
 }
 
 namespace {

@@ -29,8 +29,9 @@ QString NumberedKey(QChar letter, qint64 number);
 QString QuoteField(const QString &text);
 // The record's texts joined by the writing rule; one empty text is written as "".
 QString JoinFields(const QStringList &texts);
-// The same, appended to `out` (for building many lines without a new string each).
-void AppendFields(QString &out, const QStringList &texts);
+// The same, appended to `out` (for building many lines without a new string each). True when
+// ReadFields of the payload gives the very texts back, false when line breaks were mended.
+bool AppendFields(QString &out, const QStringList &texts);
 // Equal short texts shared between the records of one load: classes, clubs, regions and years
 // repeat across thousands of competitors, and one string each saves much of a table's memory.
 class TextPool {

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace TextTable {
 
 namespace {
@@ -19,7 +21,12 @@ public:
     Reader(QStringView text, QChar separator, Source source)
         : m_text(text)
         , m_separator(separator)
-        , m_file(source == Source::File) {}
+        , m_file(source == Source::File) {
+        // Classes, clubs and regions repeat down a long list: one string each instead of a copy
+        // per row. A short text is not worth the pool's table.
+        if (text.size() >= PoolFrom)
+            m_pool.emplace();
+    }
 
     Rows rows() {
         Rows rows;
@@ -136,14 +143,19 @@ private:
         }
         const qsizetype from = m_at;
         m_at = i;
+        if (m_pool && i > from)
+            return m_pool->get(m_text.sliced(from, i - from));
         return QString(data + from, i - from);
     }
+
+    static constexpr qsizetype PoolFrom = 1 << 16;
 
     QStringView m_text;
     QChar m_separator;
     bool m_file;
     qsizetype m_at = 0;
     qsizetype m_noCloseFrom = std::numeric_limits<qsizetype>::max();
+    std::optional<JournalFormat::TextPool> m_pool;
 };
 
 bool needsQuotes(QStringView field, QChar separator) {

@@ -3,6 +3,7 @@
 #include "eventpump.h"
 #include "eventsettings.h"
 #include "filelock.h"
+#include "journalformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -518,6 +519,31 @@ private Q_SLOTS:
         QCOMPARE(b.table.FieldValue(0, QStringLiteral("COMMENT")), QStringLiteral("a\tb"));
         QCOMPARE(b.table.FieldValue(0, QStringLiteral("NAME")), QStringLiteral("pasted cell"));
         QCOMPARE(b.table.Fields(0).size(), 20);
+    }
+
+    // A flush of many rows writes each as the line formatting gives it and then counts as
+    // written what the file holds: a text whose line breaks became spaces is still unwritten.
+    void flushRemembersWhatTheFileHolds() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        const QStringList surnames = {QStringLiteral("Ivanov"), QStringLiteral("O\"Brien"),
+                                      QStringLiteral("a\tb"), QStringLiteral("pasted\r\ncell")};
+        QStringList expected;
+        for (int i = 0; i < 400; ++i) {
+            const int row = a.add(surnames[i % surnames.size()]);
+            a.journal.QueueChange(row);
+            expected << a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        }
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QCOMPARE(competitorLines(m_path), expected);
+        const TEventJournal::Unwritten u = a.journal.UnwrittenChanges();
+        QCOMPARE(u.pendingLines, 0);
+        QCOMPARE(u.competitors, 100); // the rows with the line break
+
+        Terminal b(m_path);
+        QCOMPARE(b.table.Count(), 400);
+        QCOMPARE(b.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(b.table.FieldValue(3, Surname), QStringLiteral("pasted cell"));
     }
 
     void compactionReplacesNeverTruncates() {

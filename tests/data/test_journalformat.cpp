@@ -25,6 +25,9 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         QCOMPARE(JoinFields(texts), payload);
         QCOMPARE(ReadFields(payload), texts);
+        QString appended = QStringLiteral("key\t");
+        QVERIFY(AppendFields(appended, texts)); // says the texts read back as they were
+        QCOMPARE(appended, QStringLiteral("key\t") + payload);
     }
 
     // The direct UTF-8 writer of compactions must give the bytes of the text writer.
@@ -80,6 +83,9 @@ private Q_SLOTS:
     void lineBreaksBecomeSpaces() {
         QCOMPARE(JoinFields({"a\r\nb", "c\nd\re"}), QStringLiteral("a b\tc d e"));
         QCOMPARE(JoinFields({"x\"\r\ny"}), QStringLiteral("\"x\"\" y\""));
+        QString out;
+        QVERIFY(!AppendFields(out, {"plain", "x\"\r\ny"}));
+        QVERIFY(!AppendFields(out, {"\n"}));
         QCOMPARE(OneLine("t1\r\nt2"), QStringLiteral("t1 t2"));
     }
 
