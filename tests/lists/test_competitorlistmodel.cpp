@@ -33,7 +33,7 @@ private Q_SLOTS:
         QSignalSpy repainted(&model, &QAbstractItemModel::dataChanged);
         const auto report = [&](QStringList CompetitorChanges::*list, const QString &key) {
             CompetitorChanges changes;
-            (changes.*list).append(key);
+            changes.*list = QStringList{key};
             shown.noteChanges(changes);
         };
         const auto set = [&](int number, const QString &field, const QString &value) {
