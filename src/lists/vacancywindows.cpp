@@ -138,8 +138,8 @@ public:
     }
 };
 
-// The delete window's lines: the tick box, NUMBER right-aligned ending 15 pixels left of a
-// quarter of the row, CLASS from the quarter, START from two thirds.
+// The delete window's lines: the tick box; NUMBER flush right, 15 px short of the row's first
+// quarter; CLASS from that quarter on; START from two thirds of the width.
 class DeletionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
