@@ -41,6 +41,17 @@ void ClipboardExchange::writeIof(const QString &path) const {
         tell(error, true);
 }
 
+QString ClipboardExchange::askFilePath(PathRequest::Mode mode, const QString &title) const {
+    if (!m_pathDialog)
+        return {};
+    PathRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.filter = FileFilter;
+    request.defaultSuffix = QStringLiteral("csv");
+    return m_pathDialog(request);
+}
+
 void ClipboardExchange::LBcopyClick() {
     if (!m_parts.exportFields.choose(QStringLiteral("Export")))
         return;
@@ -53,14 +64,7 @@ void ClipboardExchange::LBcopyClick() {
         QGuiApplication::clipboard()->setText(text);
         return;
     }
-    if (!m_pathDialog)
-        return;
-    PathRequest request;
-    request.mode = PathRequest::Mode::Save;
-    request.title = QStringLiteral("Export");
-    request.filter = FileFilter;
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString path = m_pathDialog(request);
+    const QString path = askFilePath(PathRequest::Mode::Save, QStringLiteral("Export"));
     if (path.isEmpty())
         return;
     if (IofXml::IsXmlPath(path)) {
@@ -77,13 +81,8 @@ void ClipboardExchange::LBpasteClick() {
     QString text;
     TextTable::Source source = TextTable::Source::File;
     if (csv) {
-        if (!m_pathDialog)
-            return;
-        PathRequest request;
-        request.title = QStringLiteral("Import CSV");
-        request.filter = FileFilter;
-        request.defaultSuffix = QStringLiteral("csv");
-        const QString path = m_pathDialog(request);
+        const QString path =
+            askFilePath(PathRequest::Mode::OpenExisting, QStringLiteral("Import CSV"));
         if (path.isEmpty())
             return;
         if (IofXml::IsXmlPath(path)) {

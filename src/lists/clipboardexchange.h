@@ -75,6 +75,9 @@ private:
     void apply(const TextTable::Rows &rows, const QString &title);
 
     Parts m_parts;
+    // The path the file dialog gives for a CSV or IOF XML file; empty when cancelled.
+    QString askFilePath(PathRequest::Mode mode, const QString &title) const;
+
     PathDialog m_pathDialog;
     const TEventSettings *m_settings = nullptr;
     std::function<QDateTime()> m_now;

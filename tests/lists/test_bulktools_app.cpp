@@ -1,8 +1,8 @@
 // The competitors page's number and draw buttons in the main window, with real clicks in their
 // windows: what the list then shows and what the database file holds.
-#include "app/terminalfixture.h"
 #include "competitorlistmodel.h"
 #include "competitorspage.h"
+#include "competitorsterminal.h"
 #include "competlist.h"
 #include "drawlistmodel.h"
 #include "drawwindow.h"
@@ -42,19 +42,9 @@ QByteArray database() {
     return db;
 }
 
-struct Terminal {
-    QTemporaryDir dir;
-    QString db = dir.filePath(QStringLiteral("event.riridur"));
-    std::unique_ptr<TerminalFixture> t;
-    CompetitorsPage *page = nullptr;
-
-    Terminal() {
-        writeFile(db, database());
-        t = std::make_unique<TerminalFixture>(QStringList(), QSize(1366, 768), db);
-        t->start();
-        QApplication::setActiveWindow(t->window.get());
-        QTest::mouseClick(t->window->pageButton(Page::CompetitorsTS), Qt::LeftButton);
-        page = t->window->competitorsPage();
+struct Terminal : CompetitorsTerminal {
+    Terminal()
+        : CompetitorsTerminal(database()) {
         QCoreApplication::processEvents();
     }
     QString field(int key, const char *name) const {

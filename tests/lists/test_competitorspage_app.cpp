@@ -1,9 +1,9 @@
 // The competitors page inside the main window, driven by clicks and keys: the search box and
 // the list, the selection keys, the reset button, the count badge, the requests for the
 // editor, and the controls following settings changed from code.
-#include "app/terminalfixture.h"
 #include "competitorlistmodel.h"
 #include "competitorspage.h"
+#include "competitorsterminal.h"
 #include "competlist.h"
 #include "summarypanel.h"
 #include "testhome.h"
@@ -81,19 +81,9 @@ QByteArray pageDatabase() {
 }
 
 // The terminal on the database, on the competitors page.
-struct PageTerminal {
-    QTemporaryDir dir;
-    QString db = dir.filePath(QStringLiteral("event.riridur"));
-    std::unique_ptr<TerminalFixture> t;
-    CompetitorsPage *page = nullptr;
-
-    explicit PageTerminal(QSize screen = QSize(1366, 768)) {
-        writeFile(db, pageDatabase());
-        t = std::make_unique<TerminalFixture>(QStringList(), screen, db);
-        t->start();
-        QApplication::setActiveWindow(t->window.get());
-        QTest::mouseClick(t->window->pageButton(Page::CompetitorsTS), Qt::LeftButton);
-        page = t->window->competitorsPage();
+struct PageTerminal : CompetitorsTerminal {
+    explicit PageTerminal(QSize screen = QSize(1366, 768))
+        : CompetitorsTerminal(pageDatabase(), screen) {
         // The requests alone: the editor that answers them is tested with the editor.
         QObject::disconnect(page, &CompetitorsPage::editRequested, nullptr, nullptr);
         QObject::disconnect(page, &CompetitorsPage::addRequested, nullptr, nullptr);

@@ -1,8 +1,8 @@
 // The competitors page's vacancy button in the main window, with real clicks and keys in the
 // three vacancy windows: what the windows list, what the database file then holds, and the
 // vacancy asked for in the editor.
-#include "app/terminalfixture.h"
 #include "competitorspage.h"
+#include "competitorsterminal.h"
 #include "editcmp.h"
 #include "numberedit.h"
 #include "testhome.h"
@@ -56,19 +56,9 @@ void clickItem(QListWidget *list, int row) {
                       list->visualItemRect(list->item(row)).center());
 }
 
-struct Terminal {
-    QTemporaryDir dir;
-    QString db = dir.filePath(QStringLiteral("event.riridur"));
-    std::unique_ptr<TerminalFixture> t;
-    CompetitorsPage *page = nullptr;
-
-    Terminal() {
-        writeFile(db, database());
-        t = std::make_unique<TerminalFixture>(QStringList(), QSize(1366, 768), db);
-        t->start();
-        QApplication::setActiveWindow(t->window.get());
-        QTest::mouseClick(t->window->pageButton(Page::CompetitorsTS), Qt::LeftButton);
-        page = t->window->competitorsPage();
+struct Terminal : CompetitorsTerminal {
+    Terminal()
+        : CompetitorsTerminal(database()) {
         QCoreApplication::processEvents();
     }
     TReserves *reserves() const { return t->window->reservesWindow(); }
