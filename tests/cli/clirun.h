@@ -12,8 +12,10 @@ struct CliRun {
     QByteArray err;
 };
 
-inline CliRun runCli(const QStringList &args) {
+inline CliRun runCli(const QStringList &args,
+                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ORVANTA_CLI), args);
     CliRun r;
     if (!p.waitForFinished(60000))

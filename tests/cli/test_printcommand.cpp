@@ -25,11 +25,6 @@ const QByteArray kEvent =
     cliRecord("c000001", competitor({"9", "W21", "Yolkina", "Anna", "Azimut"}, "10:01:00")) +
     cliRecord("c000002", competitor({"2", "M21", "Yashin", "Petr", "Lider"}, "10:01:00"));
 
-struct Run {
-    int exitCode = -1;
-    QByteArray err;
-};
-
 } // namespace
 
 class TestPrintCommand : public QObject {
@@ -38,18 +33,11 @@ class TestPrintCommand : public QObject {
     QTemporaryDir m_dir;
     QString m_db;
 
-    Run cli(const QStringList &args) {
-        QProcess p;
+    // With a settings folder of its own, so saved list settings stay inside the test.
+    CliRun cli(const QStringList &args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORVANTA_CLI), QStringList{QStringLiteral("print")} + args);
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.err = p.readAllStandardError();
-        return r;
+        return runCli(QStringList{QStringLiteral("print")} + args, env);
     }
     QString out(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     static QString read(const QString &path) {
@@ -91,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const Run r = cli(args);
+        const CliRun r = cli(args);
         QCOMPARE(r.exitCode, code);
         QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
         QVERIFY(!QFile::exists(out("bad.html")));
@@ -114,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(QStringList, inOrder);
         const QString path = out("list.html");
-        const Run r = cli(QStringList{m_db, "--out", path} + options);
+        const CliRun r = cli(QStringList{m_db, "--out", path} + options);
         QCOMPARE(r.exitCode, 0);
         const QString html = read(path);
         QVERIFY(html.contains(QStringLiteral("Spring cup")));
@@ -130,7 +118,7 @@ private Q_SLOTS:
     // A start list saved as .xml is an IOF XML start list of every group, in the list's order.
     void iofXmlStartList() {
         const QString path = out("list.xml");
-        const Run r = cli(QStringList{m_db, "--out", path, "--list", "class"});
+        const CliRun r = cli(QStringList{m_db, "--out", path, "--list", "class"});
         QCOMPARE(r.exitCode, 0);
         const QString xml = read(path);
         QVERIFY(xml.contains(QStringLiteral("<StartList")));

@@ -11,6 +11,19 @@
 
 #include <memory>
 
+// A one-day database whose competitors have these first fields (number, class, surname, name,
+// club, ...) and blanks in the rest of their 25 columns; keys c000001, c000002, ... in order.
+inline QByteArray oneDayDatabase(const QList<QList<QByteArray>> &competitors) {
+    QByteArray db = QByteArray("\xEF\xBB\xBF") + "h000000\tv5.01\t1\t1\t0\tD\tS\r\n";
+    for (int i = 0; i < int(competitors.size()); ++i) {
+        QList<QByteArray> f = competitors[i];
+        while (f.size() < 25)
+            f.append(" ");
+        db += "c" + QByteArray::number(i + 1).rightJustified(6, '0') + '\t' + f.join('\t') + "\r\n";
+    }
+    return db;
+}
+
 struct CompetitorsTerminal {
     QTemporaryDir dir;
     QString db = dir.filePath(QStringLiteral("event.riridur"));

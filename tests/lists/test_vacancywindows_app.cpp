@@ -30,14 +30,10 @@ const char *const kEntries[][3] = {
 };
 
 QByteArray database() {
-    QByteArray db = QByteArray("\xEF\xBB\xBF") + "h000000\tv5.01\t1\t1\t0\tD\tS\r\n";
-    for (int i = 0; i < int(std::size(kEntries)); ++i) {
-        QList<QByteArray> f = {kEntries[i][0], kEntries[i][1], kEntries[i][2], "Name", "Club"};
-        while (f.size() < 25)
-            f.append(" ");
-        db += "c" + QByteArray::number(i + 1).rightJustified(6, '0') + '\t' + f.join('\t') + "\r\n";
-    }
-    return db;
+    QList<QList<QByteArray>> competitors;
+    for (const auto &entry : kEntries)
+        competitors.append({entry[0], entry[1], entry[2], "Name", "Club"});
+    return oneDayDatabase(competitors);
 }
 
 QString key(int n) {
