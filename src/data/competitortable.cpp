@@ -30,6 +30,9 @@ QString qualificationOrder(const QString &text) {
 } // namespace
 
 QString TCompetitorTable::StripBlanks(const QString &value) {
+    // Most texts have nothing to strip: they are shared as they are.
+    if (value.isEmpty() || (value.front().unicode() > 0x20 && value.back().unicode() > 0x20))
+        return value;
     qsizetype begin = 0;
     qsizetype end = value.size();
     while (begin < end && value.at(begin).unicode() <= 0x20)
@@ -105,11 +108,13 @@ void TCompetitorTable::SetFieldAt(int row, int column, const QString &value) {
     if (!validRow(row) || column < 0 || column >= m_entries[size_t(row)].fields.size())
         throw CompetitorIndexError("column " + std::to_string(column) + " of row " +
                                    std::to_string(row) + " does not exist");
-    QString stored = StripBlanks(value);
-    if (stored.isEmpty())
-        stored = Blank;
-    m_entries[size_t(row)].fields[column] = stored;
+    m_entries[size_t(row)].fields[column] = StoredText(value);
     changed();
+}
+
+QString TCompetitorTable::StoredText(const QString &value) {
+    QString stored = StripBlanks(value);
+    return stored.isEmpty() ? Blank : stored;
 }
 
 int TCompetitorTable::paddedLength(int column) const {
@@ -169,7 +174,19 @@ qint64 TCompetitorTable::KeyNumber(const QString &key) {
 }
 
 QString TCompetitorTable::KeyForNumber(qint64 number) {
-    return QLatin1Char('c') + QString::number(number).rightJustified(6, QLatin1Char('0'));
+    if (number < 0)
+        return QLatin1Char('c') + QString::number(number).rightJustified(6, QLatin1Char('0'));
+    // Written digit by digit: an import of many competitors makes one key each.
+    int digits = 1;
+    for (qint64 rest = number / 10; rest > 0; rest /= 10)
+        ++digits;
+    const int width = std::max(6, digits);
+    QString key(1 + width, Qt::Uninitialized);
+    QChar *const out = key.data();
+    out[0] = u'c';
+    for (int i = width; i > 0; --i, number /= 10)
+        out[i] = QChar(char16_t(u'0' + number % 10));
+    return key;
 }
 
 void TCompetitorTable::keyAdded(const QString &key) {
@@ -194,16 +211,28 @@ QString TCompetitorTable::NewCompetitorKey() const {
     return KeyForNumber(m_highestKey + 1);
 }
 
+QStringList TCompetitorTable::BlankRecord() const {
+    QStringList fields(ColumnCount(m_dayCount), Blank);
+    fields.last() = QString();
+    return fields;
+}
+
 int TCompetitorTable::AddBlankRecord(const QString &key) {
+    return AddRecord(key, BlankRecord());
+}
+
+int TCompetitorTable::AddRecord(const QString &key, QStringList texts) {
+    if (texts.size() != ColumnCount(m_dayCount))
+        throw CompetitorIndexError("a record of " + std::to_string(texts.size()) +
+                                   " columns for a table of " +
+                                   std::to_string(ColumnCount(m_dayCount)));
     // New keys mostly come after every other one: no search then.
     const auto it =
         m_entries.empty() || m_entries.back().key < key ? m_entries.end() : lowerBound(key);
     if (it != m_entries.end() && it->key == key)
         throw DuplicateKeyError("competitor key " + key.toStdString() + " exists");
-    QStringList fields(ColumnCount(m_dayCount), Blank);
-    fields.last() = QString();
     const auto pos = m_entries.insert(m_entries.begin() + (it - m_entries.begin()),
-                                      Entry{key, std::move(fields)});
+                                      Entry{key, std::move(texts)});
     keyAdded(key);
     changed();
     return int(pos - m_entries.begin());

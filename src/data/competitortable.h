@@ -29,6 +29,8 @@ public:
     // The text without leading and trailing blanks and control characters (as a field stores
     // it).
     static QString StripBlanks(const QString &value);
+    // The text a field stores for `value`: stripped, and Blank when nothing is left.
+    static QString StoredText(const QString &value);
 
     int Count() const { return int(m_entries.size()); }
     QString KeyAt(int row) const;
@@ -52,8 +54,13 @@ public:
     // as keys come and go, so a call costs no scan (after the highest key was deleted, the next
     // call counts once).
     QString NewCompetitorKey() const;
+    // A new record's texts: every field Blank but the last, which is empty.
+    QStringList BlankRecord() const;
     // Throws DuplicateKeyError when the key exists; the table is then unchanged.
     int AddBlankRecord(const QString &key);
+    // The same with the record's texts given (stored as they are; BlankRecord's length, else
+    // CompetitorIndexError).
+    int AddRecord(const QString &key, QStringList texts);
     int StoreRecord(const QString &key, const QStringList &texts);
     void DeleteRow(int row);
     void Clear();

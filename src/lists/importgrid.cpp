@@ -174,6 +174,29 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
         return first;
     };
 
+    const QStringList blank = table.BlankRecord();
+    // Every mapped cell of a row into the record's texts, as the table stores them.
+    const auto fill = [&](QStringList &record, const QStringList &cells) {
+        const auto store = [&](int column, const QString &text) {
+            if (column >= record.size())
+                throw CompetitorIndexError("column " + std::to_string(column) + " of a record of " +
+                                           std::to_string(record.size()) + " columns");
+            record[column] = TCompetitorTable::StoredText(text);
+        };
+        for (int c = 0; c < m_columns; ++c) {
+            const int column = tableColumns[size_t(c)];
+            if (column < 0)
+                continue;
+            if (m_combinedNames && (column == surnameColumn || column == nameColumn)) {
+                const auto [first, rest] = splitAtFirstSpace(cells[c]);
+                store(column, first);
+                store(column == surnameColumn ? nameColumn : surnameColumn, rest);
+            } else {
+                store(column, cells[c]);
+            }
+        }
+    };
+
     QSet<QString> added;
     QSet<QString> changed;
     for (int r = 1; r < m_cells.size(); ++r) {
@@ -192,25 +215,20 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
                 target = firstWithNumber(number);
         }
         const bool created = target < 0;
+        // The row's texts go into a copy of the record, stored whole: a row that does not fit
+        // the record changes nothing.
+        QStringList record = created ? blank : table.Fields(target);
+        fill(record, cells);
+        QString key;
+        QString numberBefore;
         if (created) {
-            target = table.AddBlankRecord(how == Mode::ByIndex ? cells.front()
-                                                               : table.NewCompetitorKey());
-        }
-        const QString key = table.KeyAt(target);
-        const QString numberBefore = byNumber ? table.FieldValue(target, NumberKey) : QString();
-
-        for (int c = 0; c < m_columns; ++c) {
-            const int column = tableColumns[size_t(c)];
-            if (column < 0)
-                continue;
-            if (m_combinedNames && (column == surnameColumn || column == nameColumn)) {
-                const auto [first, rest] = splitAtFirstSpace(cells[c]);
-                table.SetFieldAt(target, column, first);
-                table.SetFieldAt(target, column == surnameColumn ? nameColumn : surnameColumn,
-                                 rest);
-            } else {
-                table.SetFieldAt(target, column, cells[c]);
-            }
+            key = how == Mode::ByIndex ? cells.front() : table.NewCompetitorKey();
+            target = table.AddRecord(key, std::move(record));
+        } else {
+            key = table.KeyAt(target);
+            if (byNumber)
+                numberBefore = table.FieldValue(target, NumberKey);
+            table.SetFields(target, record);
         }
 
         if (byNumber) {

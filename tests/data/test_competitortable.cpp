@@ -35,6 +35,9 @@ private Q_SLOTS:
         QTest::newRow("control chars")
             << QStringLiteral("\t\r\nIvan\x01") << QStringLiteral("Ivan");
         QTest::newRow("inner space kept") << QStringLiteral(" a b ") << QStringLiteral("a b");
+        QTest::newRow("trailing only") << QStringLiteral("Anna\t") << QStringLiteral("Anna");
+        QTest::newRow("leading only") << QStringLiteral("\u001FAnna") << QStringLiteral("Anna");
+        QTest::newRow("nothing to strip") << QStringLiteral("A b") << QStringLiteral("A b");
     }
     void setFieldValueStrips() {
         QFETCH(QString, value);
@@ -94,6 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("next");
         QTest::newRow("empty table") << QStringList() << QStringLiteral("c000000");
         QTest::newRow("0 and 7") << QStringList{"c000000", "c000007"} << QStringLiteral("c000008");
+        QTest::newRow("carry over digits") << QStringList{"c012349"} << QStringLiteral("c012350");
         QTest::newRow("non-number ignored")
             << QStringList{"c000003", "cabc", "c"} << QStringLiteral("c000004");
         QTest::newRow("grows past six digits")
@@ -161,7 +165,16 @@ private Q_SLOTS:
         QCOMPARE(table.IndexOfKey(QStringLiteral("c000009")), -1);
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                  table.AddBlankRecord(QStringLiteral("c000001")));
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                 table.AddRecord(QStringLiteral("c000001"), table.BlankRecord()));
+        // A record of another length than the table's would break every column lookup.
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError,
+                                 table.AddRecord(QStringLiteral("c000004"), QStringList(19)));
         QCOMPARE(table.Count(), 3);
+        QStringList texts = table.BlankRecord();
+        texts[2] = QStringLiteral("Orlova");
+        QCOMPARE(table.Fields(table.AddRecord(QStringLiteral("c000003"), texts)), texts);
+        table.DeleteRow(3);
         // StoreRecord replaces an existing key's texts instead of adding a second entry.
         table.StoreRecord(QStringLiteral("c000001"), QStringList{"9"});
         QCOMPARE(table.Count(), 3);

@@ -224,6 +224,23 @@ private Q_SLOTS:
         }
     }
 
+    // A record shorter than the layout (a line of an older file) cannot take a start time: the
+    // row stops the import before any of its texts are stored, so the table never holds a
+    // change that was not queued.
+    void rowThatDoesNotFitChangesNothing() {
+        TCompetitorTable table;
+        table.StoreRecord(QStringLiteral("c000009"), QStringList(12, QStringLiteral("x")));
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.prepare(clip("Index\tSurname\tStart\r\nc000009\tNew\t10:00:00\r\n"));
+        grid.show();
+        QStringList queued;
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, grid.apply(table, [&](int row) {
+            queued.append(table.KeyAt(row));
+        }));
+        QCOMPARE(table.Fields(0), QStringList(12, QStringLiteral("x")));
+        QVERIFY(queued.isEmpty());
+    }
+
     void combinedNames_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("cell");
