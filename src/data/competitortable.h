@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     // CompetitorIndexError).
     int AddRecord(const QString &key, QStringList texts);
     int StoreRecord(const QString &key, const QStringList &texts);
+    // Room for `count` records in all, for a pass that adds many.
+    void Reserve(int count) { m_entries.reserve(size_t(std::max(count, 0))); }
     void DeleteRow(int row);
     void Clear();
 

@@ -197,6 +197,10 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
         }
     };
 
+    const int rows = int(m_cells.size()) - 1;
+    table.Reserve(table.Count() + rows);
+    result.addedKeys.reserve(how == Mode::ByIndex ? 0 : rows);
+
     QSet<QString> added;
     QSet<QString> changed;
     for (int r = 1; r < m_cells.size(); ++r) {
