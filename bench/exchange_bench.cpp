@@ -100,9 +100,9 @@ void BM_ImportCsvAdd(benchmark::State &state) {
 
         const auto begin = Clock_::now();
         TextTable::CsvFiles files;
-        const TextTable::CsvFiles::ReadResult read = files.read(csvPath());
+        TextTable::CsvFiles::RowsResult read = files.readRows(csvPath(), TextTable::CsvSeparator);
         ImportGrid grid(fields(), QStringLiteral("Index"));
-        grid.prepare(TextTable::Read(read.text, TextTable::CsvSeparator, TextTable::Source::File));
+        grid.prepare(std::move(read.rows));
         grid.show();
         // The number column makes "by number" the proposal; the import measured adds.
         grid.setMode(ImportGrid::Mode::Add);
@@ -137,6 +137,19 @@ void BM_PlainReadCsv(benchmark::State &state) {
     g_read = perIteration(timed, state);
 }
 
+// The import's first stage alone: from the file to the rows the import grid takes.
+void BM_ReadCsvRows(benchmark::State &state) {
+    for (auto _ : state) {
+        TextTable::CsvFiles files;
+        TextTable::CsvFiles::RowsResult read = files.readRows(csvPath(), TextTable::CsvSeparator);
+        if (!read.ok || read.rows.size() != Competitors + 1)
+            std::abort();
+        state.PauseTiming();
+        read.rows = {}; // the rows' release belongs to the import's later stages
+        state.ResumeTiming();
+    }
+}
+
 // The same bytes the import's flush appended, written to a file and synced as the flush does.
 void BM_PlainWriteJournalLines(benchmark::State &state) {
     if (g_appended.isEmpty()) {
@@ -162,6 +175,7 @@ void BM_PlainWriteJournalLines(benchmark::State &state) {
 
 BENCHMARK(BM_ImportCsvAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCsvRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteJournalLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

@@ -165,7 +165,6 @@ int importRows(const QStringList &args) {
     if (!QFileInfo(path).isFile())
         return badArguments(QStringLiteral("no file '%1'").arg(path));
     TextTable::Rows rows;
-    QString text;
     if (iof) {
         // The document's starts go to the current day, which the database names; it is read
         // first without writing, so that a document refused leaves the file as it was.
@@ -181,24 +180,22 @@ int importRows(const QStringList &args) {
         rows = std::move(read.rows);
     } else if (csv) {
         TextTable::CsvFiles files;
-        TextTable::CsvFiles::ReadResult read = files.read(path);
+        TextTable::CsvFiles::RowsResult read = files.readRows(path, TextTable::CsvSeparator);
         if (!read.ok) {
             printError(read.error);
             return CliFailed;
         }
-        text = std::move(read.text);
+        rows = std::move(read.rows);
     } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             printError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
             return CliFailed;
         }
-        text = TextTable::Decode(file.readAll()).text;
+        rows = TextTable::ReadBytes(file.readAll(), TextTable::ClipboardSeparator,
+                                    TextTable::Source::Clipboard)
+                   .rows;
     }
-    if (!iof)
-        rows = csv ? TextTable::Read(text, TextTable::CsvSeparator, TextTable::Source::File)
-                   : TextTable::Read(text, TextTable::ClipboardSeparator,
-                                     TextTable::Source::Clipboard);
 
     ImportGrid grid(fieldLists(), IndexCaption);
     grid.prepare(rows);

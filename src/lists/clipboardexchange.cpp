@@ -78,8 +78,7 @@ void ClipboardExchange::LBcopyClick() {
 
 void ClipboardExchange::LBpasteClick() {
     const bool csv = ctrlDown();
-    QString text;
-    TextTable::Source source = TextTable::Source::File;
+    TextTable::Rows rows;
     if (csv) {
         const QString path =
             askFilePath(PathRequest::Mode::OpenExisting, QStringLiteral("Import CSV"));
@@ -97,18 +96,17 @@ void ClipboardExchange::LBpasteClick() {
                 apply(read.rows, QStringLiteral("Import IOF XML"));
             return;
         }
-        TextTable::CsvFiles::ReadResult read = m_csv.read(path);
+        TextTable::CsvFiles::RowsResult read = m_csv.readRows(path, TextTable::CsvSeparator);
         if (!read.ok) {
             tell(read.error, true);
             return;
         }
-        text = std::move(read.text);
+        rows = std::move(read.rows);
     } else {
-        text = QGuiApplication::clipboard()->text();
-        source = TextTable::ClipboardSource(text);
+        const QString text = QGuiApplication::clipboard()->text();
+        rows =
+            TextTable::Read(text, TextTable::ClipboardSeparator, TextTable::ClipboardSource(text));
     }
-    const TextTable::Rows rows = TextTable::Read(
-        text, csv ? TextTable::CsvSeparator : TextTable::ClipboardSeparator, source);
     if (rows.isEmpty())
         return;
     apply(rows, csv ? QStringLiteral("Import CSV") : QStringLiteral("Import"));

@@ -7,7 +7,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <optional>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TextTable {
 
@@ -15,40 +22,313 @@ namespace {
 
 constexpr QChar Quote = u'"';
 
-// Splits a whole text into rows and fields in one pass.
-class Reader {
+template <typename Word> quint64 load(const unsigned char *at) {
+    Word word;
+    std::memcpy(&word, at, sizeof(Word));
+    return word;
+}
+
+// A short run of bytes as three words that together hold each of its bytes: whole words
+// overlapping where the run is long enough, else single bytes.
+struct Ends {
+    quint64 first, middle, last;
+};
+Ends ends(const unsigned char *at, qsizetype size) {
+    if (size >= 8)
+        return {load<quint64>(at), size > 16 ? 0 : load<quint64>(at + size / 2 - 4),
+                load<quint64>(at + size - 8)};
+    if (size >= 4)
+        return {load<quint32>(at), 0, load<quint32>(at + size - 4)};
+    if (size > 0)
+        return {at[0], at[size / 2], at[size - 1]};
+    return {0, 0, 0};
+}
+
+// Runs of up to 64 bytes compared: eight bytes at a time past the first sixteen.
+bool sameBytes(const unsigned char *a, const unsigned char *b, qsizetype size) {
+    const Ends x = ends(a, size), y = ends(b, size);
+    if (x.first != y.first || x.middle != y.middle || x.last != y.last)
+        return false;
+    for (qsizetype i = 8; i + 8 < size && size > 16; i += 8) {
+        if (load<quint64>(a + i) != load<quint64>(b + i))
+            return false;
+    }
+    return true;
+}
+
+quint64 hashBytes(const unsigned char *key, qsizetype size) {
+    constexpr quint64 M = 0xFF51AFD7ED558CCDull;
+    const Ends e = ends(key, size);
+    quint64 h = quint64(size) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ e.first) * M;
+    h = (h ^ e.middle) * M;
+    h = (h ^ e.last) * M;
+    return h ^ (h >> 29);
+}
+
+// Equal short fields of one read shared as one string: classes, clubs and regions repeat down
+// a long list. A field is looked up by its units as they stand in the text read (which outlives
+// the pool), so that a repeated field costs neither a decode nor an allocation. A direct-mapped
+// cache: a repeated field finds its slot, a new one takes it.
+//
+// A column whose texts do not repeat (numbers, phones) would only push the others out: such a
+// column is left out for a while after a poor trial, then tried again.
+class SlicePool {
 public:
-    Reader(QStringView text, QChar separator, Source source)
-        : m_text(text)
-        , m_separator(separator)
-        , m_file(source == Source::File) {
-        // Classes, clubs and regions repeat down a long list: one string each instead of a copy
-        // per row. A short text is not worth the pool's table.
-        if (text.size() >= PoolFrom)
-            m_pool.emplace();
+    explicit SlicePool(bool used) {
+        if (used)
+            m_slots.resize(Slots);
     }
 
-    Rows rows() {
-        Rows rows;
-        const qsizetype n = m_text.size();
-        qsizetype width = 0; // fields of the last row, to reserve for the next
-        while (m_at < n) {
-            QStringList row;
-            row.reserve(width);
-            if (const int end = lineEndAt(m_at)) {
-                m_at += end;
-                rows.append(row);
+    // `quoted` tells the text between quotes (doubled quotes undone) from plain text.
+    template <typename Unit, typename Make>
+    QString get(qsizetype column, bool quoted, const Unit *units, qsizetype size, Make make) {
+        const qsizetype bytes = size * qsizetype(sizeof(Unit));
+        if (m_slots.empty() || bytes > MaxBytes)
+            return make();
+        if (size_t(column) >= m_columns.size())
+            m_columns.resize(size_t(column) + 1);
+        Column &c = m_columns[size_t(column)];
+        if (c.resting > 0) {
+            --c.resting;
+            return make();
+        }
+        const auto *key = reinterpret_cast<const unsigned char *>(units);
+        const quint64 h = hashBytes(key, bytes);
+        const quint32 tag = quint32(h), kind = quint32(bytes) << 1 | quint32(quoted);
+        Slot &slot = m_slots[h >> (64 - SlotBits)];
+        const bool hit = slot.tag == tag && slot.kind == kind && sameBytes(slot.key, key, bytes);
+        if (!hit) {
+            slot.text = make();
+            slot.key = key;
+            slot.tag = tag;
+            slot.kind = kind;
+        }
+        c.hits += hit;
+        if (++c.tries == Trial) {
+            if (c.hits < Trial / 4)
+                c.resting = Rest;
+            c.tries = c.hits = 0;
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr qsizetype MaxBytes = 64;
+    static constexpr int SlotBits = 12;
+    static constexpr size_t Slots = size_t(1) << SlotBits;
+    static constexpr int Trial = 128; // fields of a column looked up before it is judged
+    static constexpr int Rest = 8192; // fields of a column left out after a poor trial
+
+    struct Slot {
+        const unsigned char *key = nullptr;
+        quint32 tag = 0;
+        quint32 kind = 0; // bytes << 1 | quoted; never 0 for a field taken
+        QString text;
+    };
+    struct Column {
+        int tries = 0;
+        int hits = 0;
+        int resting = 0;
+    };
+
+    std::vector<Slot> m_slots;
+    std::vector<Column> m_columns;
+};
+
+// The fields of UTF-16 text.
+class Utf16Fields {
+public:
+    static constexpr bool CanFail = false;
+    explicit Utf16Fields(bool pooled)
+        : m_pool(pooled) {}
+    QString plain(qsizetype column, const char16_t *units, qsizetype size) {
+        return m_pool.get(column, false, units, size, [&] { return text(units, size); });
+    }
+    QString quoted(qsizetype column, const char16_t *units, qsizetype size) {
+        return m_pool.get(column, true, units, size, [&] {
+            QString quoted = text(units, size);
+            if (QStringView(quoted).contains(Quote))
+                quoted.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            return quoted;
+        });
+    }
+    bool failed() const { return false; }
+
+private:
+    static QString text(const char16_t *units, qsizetype size) {
+        return QString(reinterpret_cast<const QChar *>(units), size);
+    }
+
+    SlicePool m_pool;
+};
+
+// The fields of 8-bit text (UTF-8 or Windows-1251): the text between two quotes has its doubled
+// quotes made single, in bytes, before it is decoded.
+template <typename Decoder> class ByteFields {
+public:
+    static constexpr bool CanFail = Decoder::CanFail;
+    explicit ByteFields(bool pooled)
+        : m_pool(pooled) {}
+    QString plain(qsizetype column, const unsigned char *bytes, qsizetype size) {
+        return m_pool.get(column, false, bytes, size,
+                          [&] { return m_decoder.decode(bytes, size); });
+    }
+    QString quoted(qsizetype column, const unsigned char *bytes, qsizetype size) {
+        return m_pool.get(column, true, bytes, size, [&] {
+            if (!std::memchr(bytes, '"', size_t(size)))
+                return m_decoder.decode(bytes, size);
+            m_undoubled.resize(size_t(size));
+            unsigned char *out = m_undoubled.data();
+            for (qsizetype i = 0; i < size; ++i) {
+                *out++ = bytes[i];
+                if (bytes[i] == '"' && i + 1 < size && bytes[i + 1] == '"')
+                    ++i;
+            }
+            return m_decoder.decode(m_undoubled.data(), out - m_undoubled.data());
+        });
+    }
+    bool failed() const { return m_decoder.failed(); }
+
+private:
+    Decoder m_decoder;
+    SlicePool m_pool;
+    std::vector<unsigned char> m_undoubled;
+};
+
+// Decodes UTF-8 that is checked as it goes: a byte sequence that is not UTF-8 marks the whole
+// text as not UTF-8. A byte-order mark inside a field is a character like any other.
+class Utf8Decoder {
+public:
+    static constexpr bool CanFail = true;
+    QString decode(const unsigned char *bytes, qsizetype size) {
+        // One unit for every byte that starts a letter, two for a letter past U+FFFF; the decoder
+        // writes no more than that even when the bytes are not UTF-8.
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            units += ((bytes[i] & 0xC0) != 0x80) + (bytes[i] >= 0xF0);
+        QString text(units, Qt::Uninitialized);
+        if (decodeInto(bytes, size, reinterpret_cast<char16_t *>(text.data())) != units) {
+            m_failed = true;
+            return {};
+        }
+        return text;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    // The units written, or -1 when the bytes are not UTF-8 (by the rules of IsValidUtf8).
+    static qsizetype decodeInto(const unsigned char *p, qsizetype size, char16_t *out) {
+        const unsigned char *const end = p + size;
+        char16_t *const begin = out;
+        while (p < end) {
+            const unsigned char c = *p;
+            if (c < 0x80) {
+                *out++ = c;
+                ++p;
                 continue;
             }
+            if (c >= 0xC2 && c <= 0xDF) {
+                if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                    return -1;
+                *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+                continue;
+            }
+            int extra;
+            char32_t cp;
+            if (c >= 0xE0 && c <= 0xEF) {
+                extra = 2;
+                cp = c & 0x0F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                extra = 3;
+                cp = c & 0x07;
+            } else {
+                return -1;
+            }
+            if (end - p <= extra)
+                return -1;
+            for (int k = 1; k <= extra; ++k) {
+                if ((p[k] & 0xC0) != 0x80)
+                    return -1;
+                cp = (cp << 6) | (p[k] & 0x3F);
+            }
+            if (extra == 2) {
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                    return -1;
+                *out++ = char16_t(cp);
+            } else {
+                if (cp < 0x10000 || cp > 0x10FFFF)
+                    return -1;
+                *out++ = QChar::highSurrogate(cp);
+                *out++ = QChar::lowSurrogate(cp);
+            }
+            p += extra + 1;
+        }
+        return out - begin;
+    }
+
+    bool m_failed = false;
+};
+
+// One byte, one character.
+struct CodePage1251Decoder {
+    static constexpr bool CanFail = false;
+    static QString decode(const unsigned char *bytes, qsizetype size) {
+        return CodePage1251::Decode(QByteArrayView(bytes, size));
+    }
+    static bool failed() { return false; }
+};
+
+// Splits a whole text into rows and fields in one pass. Every unit the rules look at (the
+// separator, the quote, CR, LF) is ASCII, so the same rules run over UTF-16 text and over the
+// bytes of an 8-bit encoding alike; `Fields` makes each field's string from its units.
+template <typename Unit, typename Fields> class Reader {
+public:
+    Reader(const Unit *data, qsizetype size, char16_t separator, Source source, Fields &fields)
+        : m_data(data)
+        , m_size(size)
+        , m_separator(Unit(separator))
+        , m_file(source == Source::File)
+        , m_fields(fields) {}
+
+    // Stops early, with what it has, when the fields report a failure.
+    Rows rows() {
+        Rows rows;
+        const qsizetype n = m_size;
+        qsizetype width = 0; // fields of the last row, to make room for in the next
+        while (m_at < n) {
+            if constexpr (Fields::CanFail) {
+                if (m_fields.failed())
+                    break;
+            }
+            if (const int end = lineEndAt(m_at)) {
+                m_at += end;
+                rows.append(QStringList());
+                continue;
+            }
+            // The fields go straight into the room made, past it by appending.
+            QStringList row(width);
+            QString *out = row.data();
+            qsizetype count = 0;
+            const auto put = [&](QString &&text) {
+                if (count < row.size()) {
+                    out[count] = std::move(text);
+                } else {
+                    row.append(std::move(text));
+                    out = row.data();
+                }
+                ++count;
+            };
             for (;;) {
-                row.append(field());
+                put(field(count));
                 if (m_at >= n)
                     break;
-                if (m_text[m_at] == m_separator) {
+                if (m_data[m_at] == m_separator) {
                     ++m_at;
                     const int end = m_at < n ? lineEndAt(m_at) : 0;
                     if (m_at >= n || end) {
-                        row.append(QString());
+                        put(QString());
                         m_at += end;
                         break;
                     }
@@ -60,25 +340,38 @@ public:
                 }
                 // Text right after a closing quote begins the next field.
             }
-            width = row.size();
+            if (count < row.size())
+                row.resize(count);
+            width = count;
             rows.append(std::move(row));
         }
         return rows;
     }
 
 private:
+    static bool isBreak(Unit c) { return c == u'\r' || c == u'\n'; }
+
     // The length of the row end at `i`: 2 for CR LF, 1 for a lone CR or LF in a file, else 0.
     int lineEndAt(qsizetype i) const {
-        const QChar c = m_text[i];
-        if (c == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n')
+        const Unit c = m_data[i];
+        if (c == u'\r' && i + 1 < m_size && m_data[i + 1] == u'\n')
             return 2;
-        return m_file && (c == u'\r' || c == u'\n') ? 1 : 0;
+        return m_file && isBreak(c) ? 1 : 0;
     }
 
     qsizetype lineEndFrom(qsizetype i) const {
-        while (i < m_text.size() && !lineEndAt(i))
+        while (i < m_size && !(isBreak(m_data[i]) && lineEndAt(i)))
             ++i;
         return i;
+    }
+
+    qsizetype find(Unit c, qsizetype from) const {
+        if constexpr (sizeof(Unit) == 1) {
+            const void *at = std::memchr(m_data + from, c, size_t(m_size - from));
+            return at ? static_cast<const Unit *>(at) - m_data : -1;
+        } else {
+            return QStringView(m_data, m_size).indexOf(QChar(c), from);
+        }
     }
 
     // The lone quote that closes a quoted field whose text starts at `from`, or -1. A search that
@@ -87,8 +380,8 @@ private:
         if (from >= m_noCloseFrom)
             return -1;
         qsizetype i = from;
-        while ((i = m_text.indexOf(Quote, i)) >= 0) {
-            if (i + 1 < m_text.size() && m_text[i + 1] == Quote) {
+        while ((i = find(u'"', i)) >= 0) {
+            if (i + 1 < m_size && m_data[i + 1] == u'"') {
                 i += 2;
                 continue;
             }
@@ -100,26 +393,18 @@ private:
 
     bool spansRowEnd(qsizetype from, qsizetype to) const {
         for (qsizetype i = from; i < to; ++i) {
-            if (lineEndAt(i))
+            if (isBreak(m_data[i]) && lineEndAt(i))
                 return true;
         }
         return false;
     }
 
     bool endsField(qsizetype i) const {
-        return i >= m_text.size() || m_text[i] == m_separator || lineEndAt(i);
+        return i >= m_size || m_data[i] == m_separator || lineEndAt(i);
     }
 
-    static QString undoubled(QStringView quoted) {
-        QString text = quoted.toString();
-        if (quoted.contains(Quote))
-            text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        return text;
-    }
-
-    QString field() {
-        const qsizetype n = m_text.size();
-        if (m_text[m_at] == Quote) {
+    QString field(qsizetype column) {
+        if (m_data[m_at] == u'"') {
             const qsizetype from = m_at + 1;
             qsizetype close = closingQuote(from);
             // A quoted cell may hold line breaks, but only when its quote closes cleanly: a
@@ -130,33 +415,71 @@ private:
             if (close < 0)
                 next = close = lineEndFrom(from);
             m_at = next;
-            return undoubled(m_text.sliced(from, close - from));
+            return m_fields.quoted(column, m_data + from, close - from);
         }
-        // A plain field: a tight scan up to the separator or a row end.
-        const QChar *const data = m_text.data();
-        const char16_t separator = m_separator.unicode();
-        qsizetype i = m_at;
-        for (; i < n; ++i) {
-            const char16_t c = data[i].unicode();
-            if (c == separator || ((c == u'\r' || c == u'\n') && lineEndAt(i)))
-                break;
-        }
+        // A plain field: up to the separator or a row end.
         const qsizetype from = m_at;
+        qsizetype i = nextStop(from);
+        while (i < m_size && m_data[i] != m_separator && !lineEndAt(i))
+            i = nextStop(i + 1); // a lone CR or LF on the clipboard
         m_at = i;
-        if (m_pool && i > from)
-            return m_pool->get(m_text.sliced(from, i - from));
-        return QString(data + from, i - from);
+        if (i == from)
+            return QString();
+        return m_fields.plain(column, m_data + from, i - from);
     }
 
-    static constexpr qsizetype PoolFrom = 1 << 16;
+    // The first separator, CR or LF at or after `i`, or the end: sixteen bytes at a time where
+    // the processor compares them at once.
+    qsizetype nextStop(qsizetype i) const {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            const __m128i separator = _mm_set1_epi8(char(m_separator));
+            const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+            for (; i + 16 <= m_size; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + i));
+                const __m128i stops =
+                    _mm_or_si128(_mm_cmpeq_epi8(v, separator),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+                if (const int mask = _mm_movemask_epi8(stops))
+                    return i + std::countr_zero(unsigned(mask));
+            }
+        } else {
+            const __m128i separator = _mm_set1_epi16(short(m_separator));
+            const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+            for (; i + 8 <= m_size; i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + i));
+                const __m128i stops =
+                    _mm_or_si128(_mm_cmpeq_epi16(v, separator),
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+                if (const int mask = _mm_movemask_epi8(stops)) // two bits a unit
+                    return i + std::countr_zero(unsigned(mask)) / 2;
+            }
+        }
+#endif
+        for (; i < m_size; ++i) {
+            const Unit c = m_data[i];
+            if (c == m_separator || isBreak(c))
+                break;
+        }
+        return i;
+    }
 
-    QStringView m_text;
-    QChar m_separator;
+    const Unit *m_data;
+    qsizetype m_size;
+    Unit m_separator;
     bool m_file;
+    Fields &m_fields;
     qsizetype m_at = 0;
     qsizetype m_noCloseFrom = std::numeric_limits<qsizetype>::max();
-    std::optional<JournalFormat::TextPool> m_pool;
 };
+
+// A short text is not worth the pool's table.
+constexpr qsizetype PoolFrom = 1 << 16;
+
+template <typename Unit, typename Fields>
+Rows split(const Unit *data, qsizetype size, QChar separator, Source source, Fields &fields) {
+    return Reader<Unit, Fields>(data, size, separator.unicode(), source, fields).rows();
+}
 
 bool needsQuotes(QStringView field, QChar separator) {
     for (const QChar c : field) {
@@ -203,7 +526,8 @@ QByteArray utf16(QStringView text, bool bigEndian) {
 } // namespace
 
 Rows Read(QStringView text, QChar separator, Source source) {
-    return Reader(text, separator, source).rows();
+    Utf16Fields fields(text.size() >= PoolFrom);
+    return split(text.utf16(), text.size(), separator, source, fields);
 }
 
 QStringList SplitRow(QStringView line, QChar separator) {
@@ -276,16 +600,59 @@ QByteArray Encode(QStringView text, Encoding encoding) {
     return out;
 }
 
-CsvFiles::ReadResult CsvFiles::read(const QString &path) {
+BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source) {
+    const auto *const data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // The byte path needs a separator that is one byte in both 8-bit encodings.
+    if (!utf16 && separator.unicode() < 0x80) {
+        const bool marked = JournalFormat::StartsWithBom(bytes);
+        qsizetype from = 0; // a mark written twice is no text either
+        while (JournalFormat::StartsWithBom(bytes.sliced(from)))
+            from += 3;
+        const bool pooled = bytes.size() >= PoolFrom;
+        ByteFields<Utf8Decoder> utf8(pooled);
+        Rows rows = split(data + from, bytes.size() - from, separator, source, utf8);
+        if (!utf8.failed())
+            return {std::move(rows), Encoding::Utf8};
+        if (!marked) {
+            ByteFields<CodePage1251Decoder> legacy(pooled);
+            return {split(data, bytes.size(), separator, source, legacy), Encoding::CodePage1251};
+        }
+        // Marked as UTF-8 but not UTF-8: decoded whole, with replacement characters.
+    }
+    const Decoded decoded = Decode(bytes);
+    return {Read(decoded.text, separator, source), decoded.encoding};
+}
+
+bool CsvFiles::readBytes(const QString &path, QByteArray &bytes, QString &error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), {}};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), {}};
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    return false;
+}
+
+CsvFiles::ReadResult CsvFiles::read(const QString &path) {
+    ReadResult result;
+    QByteArray bytes;
+    if (!readBytes(path, bytes, result.error))
+        return result;
     Decoded decoded = Decode(bytes);
     m_encoding = decoded.encoding;
     return {true, {}, std::move(decoded.text)};
+}
+
+CsvFiles::RowsResult CsvFiles::readRows(const QString &path, QChar separator) {
+    RowsResult result;
+    QByteArray bytes;
+    if (!readBytes(path, bytes, result.error))
+        return result;
+    BytesRows read = ReadBytes(bytes, separator, Source::File);
+    m_encoding = read.encoding;
+    return {true, {}, std::move(read.rows)};
 }
 
 QString CsvFiles::write(const QString &path, QStringView text) {

@@ -57,6 +57,13 @@ struct Decoded {
 // A byte-order mark decides; without one, bytes that are valid UTF-8 are UTF-8 and any others
 // Windows-1251.
 Decoded Decode(QByteArrayView bytes);
+// The rows Read gives for the text Decode gives of `bytes`, and its encoding; UTF-8 and
+// Windows-1251 bytes are split as they stand, each field decoded on its own.
+struct BytesRows {
+    Rows rows;
+    Encoding encoding = Encoding::Utf8;
+};
+BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source);
 // With the encoding's byte-order mark (Windows-1251 has none).
 QByteArray Encode(QStringView text, Encoding encoding);
 
@@ -71,12 +78,21 @@ public:
         QString text;
     };
     ReadResult read(const QString &path);
+    struct RowsResult {
+        bool ok = false;
+        QString error; // set when !ok
+        Rows rows;
+    };
+    // The file's rows as Read splits the text `read` gives (Source::File), without the text.
+    RowsResult readRows(const QString &path, QChar separator);
     // Empty on success, else the error to show; the file is replaced whole.
     QString write(const QString &path, QStringView text);
 
     Encoding writeEncoding() const { return m_encoding; }
 
 private:
+    static bool readBytes(const QString &path, QByteArray &bytes, QString &error);
+
     Encoding m_encoding = Encoding::Utf8;
 };
 

@@ -27,6 +27,16 @@ QByteArray utf16Bytes(const QString &text, bool bigEndian) {
     return out;
 }
 
+const QByteArray Bom = "\xEF\xBB\xBF";
+
+// Longer than the text the reader shares repeated fields in: `row` many times, then `last`.
+QByteArray longText(const QByteArray &row, const QByteArray &last) {
+    QByteArray text;
+    while (text.size() < 70000)
+        text += row;
+    return text + last;
+}
+
 } // namespace
 
 class TestTextTable : public QObject {
@@ -142,6 +152,78 @@ private Q_SLOTS:
         QCOMPARE(again.encoding, encoding);
     }
 
+    // Bytes split as they stand give what splitting their decoded text gives, for every
+    // separator and row-end rule, and the same encoding.
+    void bytesReadAsTheirDecodedText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray quoted =
+            "\"a;b\";\"say \"\"hi\"\"\";\"l1\r\nl2\";\"x\ry\";\"p\nq\";\"t\tu\"\r\n";
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("UTF-8 mark") << Bom + "\xD0\x81\xD0\xB6;S\xC3\xBC"
+                                             "d\r\nb;c\r\n";
+        QTest::newRow("UTF-8 mark twice") << Bom + Bom + "a;b\r\n";
+        QTest::newRow("only marks") << Bom + Bom;
+        QTest::newRow("a mark inside fields stays")
+            << Bom + "a;" + Bom + "b\r\n" + Bom + "c;\"" + Bom + "d\"";
+        QTest::newRow("UTF-8 without mark, quoted club")
+            << QByteArray("\xD0\x81\xD0\xB6;\"\xD0\xA1\xD0\x9A \"\"\xD0\xAE\"\"\";5\r\n");
+        QTest::newRow("marked but not UTF-8") << Bom + "a;\xFF;b\xD0\r\n\xE0\x80";
+        QTest::newRow("Windows-1251")
+            << QByteArray("\xA8\xE6\xE8\xEA\xEE\xE2;\"\xB9\"\"1\"\r\n\xE0;\xE1\x98");
+        QTest::newRow("UTF-16 LE mark")
+            << "\xFF\xFE" + utf16Bytes(QStringLiteral("a;б\r\nc"), false);
+        QTest::newRow("UTF-16 BE mark")
+            << "\xFE\xFF" + utf16Bytes(QStringLiteral("a;б\r\nc"), true);
+        QTest::newRow("quoted separators, quotes and line breaks") << quoted;
+        QTest::newRow("unclosed quote") << QByteArray("\"abc;d\"\"ef\r\nx;y\r\n\"z");
+        QTest::newRow("stray quotes at line starts") << QByteArray("\"a\n\"b\r\n\"c\"d\n\"");
+        QTest::newRow("empty lines") << QByteArray("a\r\n\r\n\nb\r\r\n\n");
+        QTest::newRow("trailing separators") << QByteArray("a;b;\r\nc;\t\r\n;");
+        QTest::newRow("no final line break") << QByteArray("a;b\r\nc\td");
+        QTest::newRow("lone CR and LF in plain fields") << QByteArray("a\nb;c\rd\r\ne\r");
+        // Letters of two and four bytes right before a separator, a quote and a line end.
+        QTest::newRow("letters before separators and quotes")
+            << QByteArray("\xD0\xB6;\"\xD0\xB6\"\"\xD0\xB6\";\xD0\xB6\"\xD0\xB6\r\n"
+                          "\xF0\x9F\x98\x80;\"\xF0\x9F\x98\x80\"\r\n\xE2\x82\xAC");
+        QTest::newRow("overlong and surrogate bytes")
+            << QByteArray("a;\xC0\xAF;\xED\xA0\x80;\xF4\x90\x80\x80");
+        QTest::newRow("cut letter at the end") << QByteArray("a;\xD0");
+        // Long enough for shared texts.
+        QTest::newRow("long: unique and repeated columns") << longText("1;\xD0\x9C"
+                                                                       "21;x\r\n12;\xD0\x96"
+                                                                       "21;yy\r\n123;\xD0\x9C"
+                                                                       "21;\"x\"\r\n",
+                                                                       "9");
+        QTest::newRow("long: not UTF-8 near the end") << longText("\xD0\x9C"
+                                                                  "21;\xD0\xB6;club\r\n",
+                                                                  "\xE0;\xE1\r\n");
+        QTest::newRow("long: marked, not UTF-8 near the end")
+            << Bom + longText("\xD0\x9C"
+                              "21;\xD0\xB6;club\r\n",
+                              "\xE0;\xE1\r\n");
+    }
+    void bytesReadAsTheirDecodedText() {
+        QFETCH(QByteArray, bytes);
+        const TextTable::Decoded decoded = TextTable::Decode(bytes);
+        for (const QChar separator : {Semicolon, Tab, QChar(u'ж')}) {
+            for (const Source source : {Source::File, Source::Clipboard}) {
+                const TextTable::BytesRows read = TextTable::ReadBytes(bytes, separator, source);
+                QCOMPARE(read.rows, TextTable::Read(decoded.text, separator, source));
+                QCOMPARE(read.encoding, decoded.encoding);
+            }
+        }
+    }
+
+    // Past the length where repeated fields are shared, a quoted field and a plain one of the
+    // same units still read as themselves, in both paths.
+    void longListsKeepQuotedApartFromPlain() {
+        const QByteArray row = "a\"\"b;\"a\"\"b\";\xD0\xB6\r\n";
+        const QByteArray bytes = longText(row, "");
+        const Rows rows(bytes.size() / row.size(), {"a\"\"b", "a\"b", "ж"});
+        QCOMPARE(TextTable::ReadBytes(bytes, Semicolon, Source::File).rows, rows);
+        QCOMPARE(TextTable::Read(QString::fromUtf8(bytes), Semicolon, Source::File), rows);
+    }
+
     void encodeMarksAndLegacyBytes() {
         const QString text = QStringLiteral("Ёж");
         QCOMPARE(TextTable::Encode(text, Encoding::Utf8),
@@ -193,6 +275,30 @@ private Q_SLOTS:
         QVERIFY(r.error.contains(QLatin1String("missing.csv")));
         QCOMPARE(files.writeEncoding(), Encoding::CodePage1251);
         QVERIFY(!files.write(dir.filePath(QStringLiteral("no/such/folder/x.csv")), u"a").isEmpty());
+    }
+
+    // The rows of a file, its encoding remembered as a read remembers it; a file that cannot be
+    // read says so and changes nothing.
+    void fileRowsRememberTheEncoding() {
+        QTemporaryDir dir;
+        const QString cp = dir.filePath(QStringLiteral("cp.csv"));
+        QFile f(cp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xE0;\"\xE1\"\"\"\r\n;\r\n");
+        f.close();
+
+        TextTable::CsvFiles files;
+        TextTable::CsvFiles::RowsResult r = files.readRows(cp, Semicolon);
+        QVERIFY(r.ok);
+        QCOMPARE(r.rows, (Rows{{"а", "б\""}, {"", ""}}));
+        QCOMPARE(files.writeEncoding(), Encoding::CodePage1251);
+
+        r = files.readRows(dir.filePath(QStringLiteral("missing.csv")), Semicolon);
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.startsWith(QLatin1String("Cannot read ")));
+        QVERIFY(r.error.contains(QLatin1String("missing.csv")));
+        QVERIFY(r.rows.isEmpty());
+        QCOMPARE(files.writeEncoding(), Encoding::CodePage1251);
     }
 };
 
