@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -285,19 +289,23 @@ struct CodePage1251Decoder {
 // bytes of an 8-bit encoding alike; `Fields` makes each field's string from its units.
 template <typename Unit, typename Fields> class Reader {
 public:
-    Reader(const Unit *data, qsizetype size, char16_t separator, Source source, Fields &fields)
+    // Reads the rows that start from `from` up to `limit`; the last of them may run past it.
+    Reader(const Unit *data, qsizetype size, qsizetype from, qsizetype limit, char16_t separator,
+           Source source, Fields &fields)
         : m_data(data)
         , m_size(size)
+        , m_limit(limit)
         , m_separator(Unit(separator))
         , m_file(source == Source::File)
-        , m_fields(fields) {}
+        , m_fields(fields)
+        , m_at(from) {}
 
     // Stops early, with what it has, when the fields report a failure.
     Rows rows() {
         Rows rows;
         const qsizetype n = m_size;
         qsizetype width = 0; // fields of the last row, to make room for in the next
-        while (m_at < n) {
+        while (m_at < m_limit) {
             if constexpr (Fields::CanFail) {
                 if (m_fields.failed())
                     break;
@@ -347,6 +355,8 @@ public:
         }
         return rows;
     }
+    // Where the next row starts, once the rows are read.
+    qsizetype end() const { return m_at; }
 
 private:
     static bool isBreak(Unit c) { return c == u'\r' || c == u'\n'; }
@@ -466,19 +476,89 @@ private:
 
     const Unit *m_data;
     qsizetype m_size;
+    qsizetype m_limit;
     Unit m_separator;
     bool m_file;
     Fields &m_fields;
-    qsizetype m_at = 0;
+    qsizetype m_at;
     qsizetype m_noCloseFrom = std::numeric_limits<qsizetype>::max();
 };
 
 // A short text is not worth the pool's table.
 constexpr qsizetype PoolFrom = 1 << 16;
+// A long text is read in parts of this many units at least, by as many threads as there are
+// processors for them. The parts depend on the text alone, not on the machine.
+constexpr qsizetype UnitsPerPart = 1 << 18;
+constexpr qsizetype MaxParts = 8;
 
+// The position after the first row end at or after `i` as it would be were `i` outside quotes
+// (LF, or CR LF on the clipboard), or the end.
+template <typename Unit>
+qsizetype afterLineFeed(const Unit *data, qsizetype size, qsizetype i, Source source) {
+    for (; i < size; ++i) {
+        if (data[i] == u'\n' && (source == Source::File || (i > 0 && data[i - 1] == u'\r')))
+            return i + 1;
+    }
+    return size;
+}
+
+// The rows of a whole text; `failed` tells when the fields failed (the rows are then of no use).
+//
+// A long text is read in parts, each from a line feed on to the first row that starts past the
+// next part's line feed. A row read depends on nothing but where it starts, so a part whose start
+// turns out to be a row start (the part before ended right there) holds the very rows one pass
+// would give; a part that started inside a quoted cell is read again from where the part before
+// ended. Every unit is in some part's fields, so a failure in any part is one of the text.
 template <typename Unit, typename Fields>
-Rows split(const Unit *data, qsizetype size, QChar separator, Source source, Fields &fields) {
-    return Reader<Unit, Fields>(data, size, separator.unicode(), source, fields).rows();
+Rows split(const Unit *data, qsizetype size, QChar separator, Source source, bool &failed) {
+    const bool pooled = size >= PoolFrom;
+    struct Part {
+        qsizetype from = 0, limit = 0, end = 0;
+        Rows rows;
+        bool failed = false;
+    };
+    std::vector<Part> parts(size_t(std::clamp<qsizetype>(size / UnitsPerPart, 1, MaxParts)));
+    const qsizetype n = qsizetype(parts.size());
+    for (qsizetype k = 1; k < n; ++k) {
+        parts[size_t(k)].from = afterLineFeed(data, size, size / n * k, source);
+        parts[size_t(k - 1)].limit = parts[size_t(k)].from;
+    }
+    parts.back().limit = size;
+    const auto read = [&](Part &part, qsizetype from) {
+        Fields fields(pooled);
+        Reader<Unit, Fields> reader(data, size, from, part.limit, separator.unicode(), source,
+                                    fields);
+        part.rows = reader.rows();
+        part.end = reader.end();
+        part.failed = fields.failed();
+    };
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t k; (k = next++) < parts.size();)
+            read(parts[k], parts[k].from);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min<int>(QThread::idealThreadCount(), int(n)); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    Rows rows;
+    qsizetype at = 0; // where the rows taken so far end
+    failed = false;
+    for (Part &part : parts) {
+        failed = failed || part.failed;
+        if (failed)
+            break;
+        if (part.from != at) {
+            read(part, at); // nothing left to read when the part before ran past this one
+            failed = part.failed;
+        }
+        rows.append(std::move(part.rows));
+        at = part.end;
+    }
+    return rows;
 }
 
 bool needsQuotes(QStringView field, QChar separator) {
@@ -526,8 +606,8 @@ QByteArray utf16(QStringView text, bool bigEndian) {
 } // namespace
 
 Rows Read(QStringView text, QChar separator, Source source) {
-    Utf16Fields fields(text.size() >= PoolFrom);
-    return split(text.utf16(), text.size(), separator, source, fields);
+    bool failed;
+    return split<char16_t, Utf16Fields>(text.utf16(), text.size(), separator, source, failed);
 }
 
 QStringList SplitRow(QStringView line, QChar separator) {
@@ -609,14 +689,15 @@ BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source) {
         qsizetype from = 0; // a mark written twice is no text either
         while (JournalFormat::StartsWithBom(bytes.sliced(from)))
             from += 3;
-        const bool pooled = bytes.size() >= PoolFrom;
-        ByteFields<Utf8Decoder> utf8(pooled);
-        Rows rows = split(data + from, bytes.size() - from, separator, source, utf8);
-        if (!utf8.failed())
+        bool failed;
+        Rows rows = split<unsigned char, ByteFields<Utf8Decoder>>(data + from, bytes.size() - from,
+                                                                  separator, source, failed);
+        if (!failed)
             return {std::move(rows), Encoding::Utf8};
         if (!marked) {
-            ByteFields<CodePage1251Decoder> legacy(pooled);
-            return {split(data, bytes.size(), separator, source, legacy), Encoding::CodePage1251};
+            rows = split<unsigned char, ByteFields<CodePage1251Decoder>>(data, bytes.size(),
+                                                                         separator, source, failed);
+            return {std::move(rows), Encoding::CodePage1251};
         }
         // Marked as UTF-8 but not UTF-8: decoded whole, with replacement characters.
     }

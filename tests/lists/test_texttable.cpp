@@ -224,6 +224,35 @@ private Q_SLOTS:
         QCOMPARE(TextTable::Read(QString::fromUtf8(bytes), Semicolon, Source::File), rows);
     }
 
+    // Texts long enough to be read in parts, with row ends inside quoted cells where a part may
+    // start: they read back as written, from text and from bytes in each encoding.
+    void longTextsReadAsWritten_data() {
+        QTest::addColumn<Rows>("rows");
+        Rows broken(40000, {"12345", "l1\nl2\nl3", "Nord; Süd", "say \"hi\"", "x\r\ny"});
+        QTest::newRow("line breaks in quoted cells") << broken;
+        Rows across{{"a"}, {QStringLiteral("line\n").repeated(300000), "b"}};
+        across += Rows(20000, {"c", "d"});
+        QTest::newRow("one cell across parts") << across;
+        Rows ascii(60000, {"abc", "defgh", "12345678"});
+        ascii += QStringList{"ж"};
+        QTest::newRow("a code page letter at the very end") << ascii;
+    }
+    void longTextsReadAsWritten() {
+        QFETCH(Rows, rows);
+        const QString text = TextTable::Write(rows, Semicolon);
+        QCOMPARE(TextTable::Read(text, Semicolon, Source::File), rows);
+        QCOMPARE(TextTable::Read(text, Semicolon, Source::Clipboard), rows);
+        for (const Encoding encoding : {Encoding::Utf8, Encoding::CodePage1251}) {
+            const QByteArray bytes = TextTable::Encode(text, encoding);
+            const TextTable::BytesRows read = TextTable::ReadBytes(bytes, Semicolon, Source::File);
+            QCOMPARE(read.rows, rows);
+            QCOMPARE(read.encoding, TextTable::Decode(bytes).encoding);
+        }
+        // Without its mark, UTF-8 is told from the code page by the bytes alone.
+        const QByteArray unmarked = TextTable::Encode(text, Encoding::Utf8).sliced(3);
+        QCOMPARE(TextTable::ReadBytes(unmarked, Semicolon, Source::File).encoding, Encoding::Utf8);
+    }
+
     void encodeMarksAndLegacyBytes() {
         const QString text = QStringLiteral("Ёж");
         QCOMPARE(TextTable::Encode(text, Encoding::Utf8),
