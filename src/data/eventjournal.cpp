@@ -12,7 +12,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QUuid>
 
 #include <algorithm>
@@ -64,12 +63,24 @@ QString generationOf(QByteArrayView identity) {
     return QString::fromLatin1(identity);
 }
 
-void appendUtf8Line(QByteArray &out, QStringEncoder &encoder, QStringView line) {
-    const qsizetype at = out.size();
-    out.resize(at + encoder.requiredSpace(line.size()));
-    char *const end = encoder.appendToBuffer(out.data() + at, line);
-    out.resize(end - out.constData());
+void appendUtf8Line(QByteArray &out, QStringView line) {
+    AppendUtf8(out, line);
     out.append(LineEnd, 2);
+}
+
+// A key as the table makes them: a competitor key without TAB, so that the line of a queued
+// record splits back into the same key and payload.
+bool isPlainCompetitorKey(const QString &key) {
+    return KindOfKey(key) == LineKind::Competitor && !key.contains(QLatin1Char('\t'));
+}
+
+// The texts a payload written from `texts` reads back as: the same unless line breaks had to
+// become spaces.
+QStringList textsAsWritten(const QStringList &texts) {
+    for (const QString &text : texts)
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return ReadFields(JoinFields(texts));
+    return texts;
 }
 
 bool holdsLineEnd(QByteArrayView bytes) {
@@ -255,7 +266,7 @@ void TEventJournal::setPath(const QString &path) {
                               std::move(m_identity),
                               std::move(m_generation),
                               std::move(m_synced),
-                              std::move(m_pending),
+                              std::move(m_queued),
                               std::move(m_readBuffer)};
     m_path = path;
     m_readPosition = m_offsetBefore = m_offsetAfter = 0;
@@ -284,8 +295,8 @@ bool TEventJournal::returnToPrevious() {
     m_identity = std::move(p.identity);
     m_generation = std::move(p.generation);
     m_synced = std::move(p.synced);
-    m_pending = std::move(p.pending);
-    m_queued.clear();
+    m_queued = std::move(p.pending);
+    m_pendingLines.clear();
     m_readBuffer = std::move(p.readBuffer);
     forgetLoadedLines();
     if (notify.databasePathChanged)
@@ -363,9 +374,7 @@ bool TEventJournal::sameLoadedRecord(const LoadedLine &line, const QString &key,
 
 // ---- lines ----
 
-QString TEventJournal::competitorLine(int row, bool *readsBack) const {
-    const QString &key = m_table.KeyAt(row);
-    const QStringList &fields = m_table.Fields(row);
+QString TEventJournal::competitorLine(const QString &key, const QStringList &fields) {
     QString line;
     qsizetype length = key.size() + fields.size();
     for (const QString &field : fields)
@@ -373,9 +382,7 @@ QString TEventJournal::competitorLine(int row, bool *readsBack) const {
     line.reserve(length);
     line += key;
     line += QLatin1Char('\t');
-    const bool plain = AppendFields(line, fields);
-    if (readsBack)
-        *readsBack = plain;
+    AppendFields(line, fields);
     return line;
 }
 
@@ -403,16 +410,24 @@ QStringList TEventJournal::CompactedLines() const {
     QStringList lines = settingsLines();
     lines.reserve(lines.size() + m_table.Count());
     for (int row = 0; row < m_table.Count(); ++row)
-        lines << competitorLine(row);
+        lines << competitorLine(m_table.KeyAt(row), m_table.Fields(row));
     return lines;
 }
 
 void TEventJournal::QueueChange(int row) {
     if (!IsOpen() || row < 0 || row >= m_table.Count())
         return;
-    bool readsBack = false;
-    m_pending << competitorLine(row, &readsBack);
-    m_queued.push_back({m_pending.back(), readsBack ? m_table.Fields(row) : QStringList(), row});
+    m_queued.push_back({m_table.KeyAt(row), m_table.Fields(row), row});
+}
+
+QStringList TEventJournal::PendingChanges() const {
+    // Entries are only ever appended, or all dropped, or renamed (which empties the texts).
+    if (size_t(m_pendingLines.size()) < m_queued.size()) {
+        m_pendingLines.reserve(qsizetype(m_queued.size()));
+        for (size_t i = size_t(m_pendingLines.size()); i < m_queued.size(); ++i)
+            m_pendingLines << competitorLine(m_queued[i].key, m_queued[i].fields);
+    }
+    return m_pendingLines;
 }
 
 // ---- applying lines ----
@@ -689,16 +704,15 @@ JournalResult TEventJournal::ApplyBytes(QByteArrayView bytes) {
 // ---- own changes across a rebuild ----
 
 bool TEventJournal::pendingHasKey(const QString &key) const {
-    for (const QString &line : m_pending)
-        if (line.size() > key.size() && line.startsWith(key) && line[key.size()] == u'\t')
-            return true;
-    return false;
+    return std::any_of(m_queued.begin(), m_queued.end(),
+                       [&](const Queued &queued) { return queued.key == key; });
 }
 
 void TEventJournal::renamePending(const QString &oldKey, const QString &newKey) {
-    for (QString &line : m_pending)
-        if (line.size() > oldKey.size() && line.startsWith(oldKey) && line[oldKey.size()] == u'\t')
-            line.replace(0, oldKey.size(), newKey);
+    for (Queued &queued : m_queued)
+        if (queued.key == oldKey)
+            queued.key = newKey;
+    m_pendingLines.clear();
 }
 
 qint64 TEventJournal::highestKnownKeyNumber() const {
@@ -707,9 +721,8 @@ qint64 TEventJournal::highestKnownKeyNumber() const {
         highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.KeyAt(row)));
     for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
         highest = std::max(highest, TCompetitorTable::KeyNumber(it.key()));
-    for (const QString &line : m_pending)
-        highest = std::max(highest,
-                           TCompetitorTable::KeyNumber(line.left(line.indexOf(QLatin1Char('\t')))));
+    for (const Queued &queued : m_queued)
+        highest = std::max(highest, TCompetitorTable::KeyNumber(queued.key));
     return highest;
 }
 
@@ -762,14 +775,11 @@ TEventJournal::OwnChanges TEventJournal::ownChangesOfTable() const {
 
 TEventJournal::Unwritten TEventJournal::UnwrittenChanges() const {
     Unwritten unwritten;
-    unwritten.pendingLines = int(m_pending.size());
+    unwritten.pendingLines = int(m_queued.size());
     QSet<QString> keys;
-    for (const QString &line : m_pending) {
-        QStringView key;
-        QStringView payload;
-        if (SplitLine(line, key, payload) && KindOfKey(key) == LineKind::Competitor)
-            keys.insert(key.toString());
-    }
+    for (const Queued &queued : m_queued)
+        if (KindOfKey(queued.key) == LineKind::Competitor)
+            keys.insert(queued.key);
     const OwnChanges own = ownChangesOfTable();
     for (const OwnChanges::Record &record : own.records)
         keys.insert(record.key);
@@ -784,13 +794,12 @@ TEventJournal::Unwritten TEventJournal::UnwrittenChanges() const {
 TEventJournal::OwnChanges TEventJournal::ownChangesOfPending() const {
     OwnChanges own;
     QHash<QString, size_t> at;
-    for (const QString &line : m_pending) {
-        QStringView key;
-        QStringView payload;
-        if (!SplitLine(line, key, payload))
+    for (const Queued &queued : m_queued) {
+        if (queued.key.isEmpty())
             continue;
-        const QString k = key.toString();
-        OwnChanges::Record record{k, ReadFields(payload), m_known && !m_synced.contains(k)};
+        const QString &k = queued.key;
+        OwnChanges::Record record{k, textsAsWritten(queued.fields),
+                                  m_known && !m_synced.contains(k)};
         const auto seen = at.constFind(k);
         if (seen != at.cend()) {
             own.records[*seen] = std::move(record); // the later line is the newer state
@@ -843,31 +852,39 @@ void TEventJournal::rememberTableAsWritten() {
     m_synced = std::move(synced);
 }
 
-void TEventJournal::rememberWritten(const QStringList &lines) {
+void TEventJournal::rememberWritten() {
     // Room for a big batch of new keys at once; a full table keeps its buckets.
-    if (m_synced.capacity() < m_synced.size() + lines.size())
-        m_synced.reserve(m_synced.size() + lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        QStringView key;
-        QStringView payload;
-        if (!SplitLine(line, key, payload) || KindOfKey(key) != LineKind::Competitor)
-            continue;
-        const QString k = key.toString();
-        // The texts the line was made from, when it is still the very line QueueChange made
-        // and reads back as them; else the line is read as the file now holds it.
-        const Queued *const queued =
-            size_t(i) < m_queued.size() && m_queued[size_t(i)].line.constData() == line.constData()
-                ? &m_queued[size_t(i)]
-                : nullptr;
-        const QStringList written =
-            queued && !queued->fields.isEmpty() ? queued->fields : ReadFields(payload);
+    const qsizetype count = qsizetype(m_queued.size());
+    if (m_synced.capacity() < m_synced.size() + count)
+        m_synced.reserve(m_synced.size() + count);
+    // The queue is emptied right after: its keys and lists move into m_synced.
+    for (Queued &queued : m_queued) {
+        QString key = std::move(queued.key);
+        QStringList written;
+        if (isPlainCompetitorKey(key)) {
+            written =
+                queued.readsBack ? std::move(queued.fields) : ReadFields(JoinFields(queued.fields));
+        } else {
+            // Any other key is remembered as its line splits when it is read.
+            const QString line = competitorLine(key, queued.fields);
+            QStringView k;
+            QStringView payload;
+            if (!SplitLine(line, k, payload) || KindOfKey(k) != LineKind::Competitor)
+                continue;
+            key = k.toString();
+            written = ReadFields(payload);
+        }
         // Keep the table's own list when it is the same, so that later checks compare one
         // pointer instead of every text.
-        const int row =
-            queued && m_table.KeyAt(queued->row) == k ? queued->row : m_table.IndexOfKey(k);
-        m_synced.insert(k,
-                        row >= 0 && m_table.Fields(row) == written ? m_table.Fields(row) : written);
+        const int row = queued.row < m_table.Count() && m_table.KeyAt(queued.row) == key
+                            ? queued.row
+                            : m_table.IndexOfKey(key);
+        if (row >= 0) {
+            const QStringList &own = m_table.Fields(row);
+            if (own.constData() != written.constData() && own == written)
+                written = own;
+        }
+        m_synced.emplace(std::move(key), std::move(written));
     }
 }
 
@@ -1060,22 +1077,36 @@ bool TEventJournal::flushPass(JournalResult &result) {
     QFile file;
     if (!openDatabase(file, true, result) || !catchUp(file, result, true))
         return false;
-    if (m_pending.isEmpty()) {
+    if (m_queued.empty()) {
         m_offsetAfter = m_readPosition;
         return true;
     }
-    QByteArray out;
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    // Room for the worst case up front: a big batch then grows no buffer.
-    qsizetype room = 0;
-    for (const QString &line : std::as_const(m_pending))
-        room += encoder.requiredSpace(line.size()) + 2;
-    out.reserve(room);
-    for (const QString &line : std::as_const(m_pending))
-        appendUtf8Line(out, encoder, line);
+    // The lines are encoded into a buffer that is written out whenever it holds a megabyte: a
+    // big batch needs no buffer of its whole size (nor the page faults of one).
+    constexpr qsizetype Chunk = qsizetype(1) << 20;
+    QByteArray buffer;
+    qsizetype used = 0;
+    qint64 written = 0;
+    bool ok = file.seek(m_readPosition);
+    const auto writeOut = [&] {
+        ok = ok && file.write(buffer.constData(), used) == used;
+        written += used;
+        used = 0;
+    };
+    for (Queued &queued : m_queued) {
+        const qsizetype bound = Utf8LineBound(queued.key, queued.fields);
+        if (used + bound > buffer.size()) {
+            if (buffer.size() >= Chunk)
+                writeOut();
+            if (used + bound > buffer.size())
+                buffer.resize(std::max(used + bound, std::min(Chunk, 2 * buffer.size())));
+        }
+        used = WriteUtf8Line(buffer.data() + used, queued.key, queued.fields, queued.readsBack) -
+               buffer.constData();
+    }
+    writeOut();
     QString why;
-    if (!file.seek(m_readPosition) || file.write(out) != out.size() ||
-        !SyncFileToDisk(file, &why)) {
+    if (!ok || !SyncFileToDisk(file, &why)) {
         if (why.isEmpty())
             why = file.errorString();
         file.resize(m_readPosition); // leave no half-written lines behind
@@ -1083,8 +1114,8 @@ bool TEventJournal::flushPass(JournalResult &result) {
         return false;
     }
     file.close();
-    rememberWritten(m_pending);
-    m_readPosition += out.size();
+    rememberWritten();
+    m_readPosition += written;
     m_offsetAfter = m_readPosition;
     clearPending();
     return true;
@@ -1333,25 +1364,35 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     out.append(LineEnd, 2);
     const qsizetype identityEnd = out.size();
 
-    QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &line : settingsLines())
-        appendUtf8Line(out, encoder, line);
+        appendUtf8Line(out, line);
+    // The competitors' lines are written at `used`, the buffer grown ahead of them.
+    qsizetype used = out.size();
+    const auto room = [&](qsizetype bytes) {
+        if (used + bytes > out.size())
+            out.resize(std::max(used + bytes, 2 * out.size()));
+        return out.data() + used;
+    };
+    out.resize(out.capacity());
     size_t next = 0; // the first loaded line not behind the row's key
     for (int row = 0; row < m_table.Count(); ++row) {
-        const QString key = m_table.KeyAt(row);
-        const QStringList fields = m_table.Fields(row);
+        const QString &key = m_table.KeyAt(row);
+        const QStringList &fields = m_table.Fields(row);
         while (next < m_loadedLines.size() && m_loadedLines[next].key < key)
             ++next;
         if (next < m_loadedLines.size() && sameLoadedRecord(m_loadedLines[next], key, fields)) {
             const LoadedLine &line = m_loadedLines[next];
-            out.append(m_loadedBytes.constData() + line.offset, line.size);
+            char *const p = room(line.size + 2);
+            std::memcpy(p, m_loadedBytes.constData() + line.offset, size_t(line.size));
+            std::memcpy(p + line.size, LineEnd, 2);
+            used += line.size + 2;
         } else {
-            AppendUtf8(out, key);
-            out.append('\t');
-            AppendFieldsUtf8(out, fields);
+            bool readsBack = true;
+            used = WriteUtf8Line(room(Utf8LineBound(key, fields)), key, fields, readsBack) -
+                   out.constData();
         }
-        out.append(LineEnd, 2);
     }
+    out.resize(used);
 
     // The new file is written beside the old one, pushed to disk and then put in its place in
     // one step, so the database is always either the old or the new complete file.

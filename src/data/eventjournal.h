@@ -99,8 +99,9 @@ public:
     // names go to Qt's decoders).
     void SetLegacyCodePage(const QByteArray &name) { m_legacyCodePage = name; }
 
-    // Records that the competitor in `row` changed (its line joins PendingChanges). Nothing
-    // happens with no database open.
+    // Records that the competitor in `row` changed (its line joins PendingChanges): its key and
+    // the record's texts as they are now (a later change of the record leaves them as they
+    // were). Nothing happens with no database open.
     void QueueChange(int row);
     // Flush: reads and applies the other terminals' new lines, then appends PendingChanges.
     JournalResult SaveChangesClick();
@@ -147,12 +148,10 @@ public:
     };
     Unwritten UnwrittenChanges() const;
     // The user lets the queued lines go (a load of the same file would otherwise keep them).
-    void DiscardPendingChanges() {
-        m_pending.clear();
-        m_queued.clear();
-    }
+    void DiscardPendingChanges() { clearPending(); }
 
-    const QStringList &PendingChanges() const { return m_pending; }
+    // The queued lines as texts, in the order they are written (made when asked for).
+    QStringList PendingChanges() const;
     const QStringList &ReadBuffer() const { return m_readBuffer; }
     // Byte offset up to which this terminal has read the file (always at a line end).
     qint32 ReadPosition() const { return clamp32(m_readPosition); }
@@ -216,13 +215,13 @@ private:
     void renamePending(const QString &oldKey, const QString &newKey);
     bool pendingHasKey(const QString &key) const;
     qint64 highestKnownKeyNumber() const;
-    void rememberWritten(const QStringList &lines);
+    void rememberWritten();
     void rememberTableAsWritten();
     void rememberIdentity(QByteArrayView identity);
-    QString competitorLine(int row, bool *readsBack = nullptr) const;
+    static QString competitorLine(const QString &key, const QStringList &fields);
     void clearPending() {
-        m_pending.clear();
-        m_queued.clear();
+        m_queued = {};
+        m_pendingLines.clear();
     }
     QStringList settingsLines() const;
     void setPath(const QString &path);
@@ -234,17 +233,18 @@ private:
     QString m_path;
     QByteArray m_legacyCodePage = QByteArrayLiteral("windows-1251");
 
-    QStringList m_pending;
-    // What QueueChange formatted, beside m_pending: the line itself (sharing its text), the
-    // record's texts when the line reads back as exactly those (else empty) and the row it
-    // was at. The flush takes the texts from here instead of reading its own lines again; a
-    // line changed or replaced since (its text no longer the same string) is read as written.
+    // The lines waiting for a flush, as QueueChange took them: the key and the record's texts
+    // (sharing the table's strings and list, so a queued change costs no formatting and no copy)
+    // and the row the record was at. The flush encodes them straight into its buffer.
     struct Queued {
-        QString line;
+        QString key;
         QStringList fields;
         int row = -1;
+        bool readsBack = true; // set by the flush: false when it mended line breaks
     };
     std::vector<Queued> m_queued;
+    // The first lines of m_queued as texts, made by PendingChanges (a key moved empties it).
+    mutable QStringList m_pendingLines;
     QStringList m_readBuffer;
     qint64 m_readPosition = 0;
     qint64 m_offsetBefore = 0;
@@ -291,7 +291,7 @@ private:
         QByteArray identity;
         QString generation;
         QHash<QString, QStringList> synced;
-        QStringList pending;
+        std::vector<Queued> pending;
         QStringList readBuffer;
     };
     std::optional<Previous> m_previous; // the database open before a path not yet loaded

@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define ORVANTA_UTF8_SSE2
+#endif
+
 namespace JournalFormat {
 
 namespace {
@@ -128,39 +133,198 @@ bool AppendFields(QString &out, const QStringList &texts) {
 
 namespace {
 
-bool isSpecial(char16_t c) {
-    return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
+// TAB, LF, CR and the double quote, by their codes (all below 64): a text holding one of them is
+// quoted or mended when it is written.
+constexpr quint64 SpecialBits =
+    (quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\r') | (quint64(1) << '"');
+
+// The replacement character U+FFFD, which the UTF-8 encoder writes for a lone surrogate.
+constexpr char Replacement[] = "\xEF\xBF\xBD";
+
+// Where an encoding step leaves the bytes and the units (returned in registers, so that the
+// loops keep both there).
+struct Step {
+    char *p;
+    const char16_t *u;
+};
+
+// One unit at `u` that is not below 0x800 (three bytes, a surrogate pair or a lone surrogate).
+Step encodeWide(char *p, const char16_t *u, const char16_t *end) {
+    const char16_t c = *u++;
+    if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
+        const char32_t cp = QChar::surrogateToUcs4(c, *u++);
+        p[0] = char(0xF0 | (cp >> 18));
+        p[1] = char(0x80 | ((cp >> 12) & 0x3F));
+        p[2] = char(0x80 | ((cp >> 6) & 0x3F));
+        p[3] = char(0x80 | (cp & 0x3F));
+        p += 4;
+    } else if (QChar::isSurrogate(c)) {
+        std::memcpy(p, Replacement, 3);
+        p += 3;
+    } else {
+        p[0] = char(0xE0 | (c >> 12));
+        p[1] = char(0x80 | ((c >> 6) & 0x3F));
+        p[2] = char(0x80 | (c & 0x3F));
+        p += 3;
+    }
+    return {p, u};
 }
 
-// Encodes `text` at `p` (room for 3 bytes per unit); stops at the first TAB, quote or line
-// break when `stopAtSpecial`, returning nullptr then.
-char *encodeUtf8(char *p, QStringView text, bool stopAtSpecial) {
+// The end of the bytes written, and whether a TAB, quote, CR or LF was among the units.
+struct Encoded {
+    char *p;
+    bool special;
+};
+
+// UTF-8 of the units [u, end) at `p`, which has room for three bytes a unit. Units below 0x800
+// (ASCII, Latin, Cyrillic) take no branch that depends on the text: two bytes are stored for
+// each and the end moves on by one or two. Inlined: most texts are a few units long.
+Q_ALWAYS_INLINE Encoded encodeUnits(char *p, const char16_t *u, const char16_t *const end) {
+    quint64 found = 0;
+#ifdef ORVANTA_UTF8_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    while (end - u >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+        const int ascii =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), zero));
+        if (ascii == 0xFFFF) {
+            const __m128i marks =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\t')),
+                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\n'))),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\r')),
+                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('"'))));
+            found |= quint64(_mm_movemask_epi8(marks));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(v, v));
+            p += 8;
+            u += 8;
+            continue;
+        }
+        const int narrow =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x800)), zero));
+        if (ascii == 0 && narrow == 0xFFFF) {
+            // Eight two-byte sequences: the lead byte in the low half of each lane, the
+            // continuation byte in the high half, which is the order little-endian stores them.
+            const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+            const __m128i next = _mm_slli_epi16(
+                _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_or_si128(lead, next));
+            p += 16;
+            u += 8;
+            continue;
+        }
+        // Mixed: these units one by one (a pair may end past them).
+        for (const char16_t *const stop = u + 8; u < stop;) {
+            const char16_t c = *u;
+            if (c >= 0x800) {
+                const Step step = encodeWide(p, u, end);
+                p = step.p;
+                u = step.u;
+                continue;
+            }
+            const bool two = c >= 0x80;
+            p[0] = char(two ? 0xC0 | (c >> 6) : c);
+            p[1] = char(0x80 | (c & 0x3F));
+            p += 1 + int(two);
+            found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
+            ++u;
+        }
+    }
+#endif
+    while (u < end) {
+        const char16_t c = *u;
+        if (c >= 0x800) {
+            const Step step = encodeWide(p, u, end);
+            p = step.p;
+            u = step.u;
+            continue;
+        }
+        const bool two = c >= 0x80;
+        p[0] = char(two ? 0xC0 | (c >> 6) : c);
+        p[1] = char(0x80 | (c & 0x3F));
+        p += 1 + int(two);
+        found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
+        ++u;
+    }
+    return {p, found != 0};
+}
+
+char *encodeText(char *p, QStringView text) {
+    return encodeUnits(p, text.utf16(), text.utf16() + text.size()).p;
+}
+
+// A text holding a TAB, quote or line break, by the writing rule: line breaks (CR LF, CR, LF)
+// become one space each, and a text with a TAB or quote is enclosed in quotes with inner quotes
+// doubled. False when line breaks were mended.
+char *encodeQuoted(char *p, QStringView text, bool &readsBack) {
+    bool quote = false;
+    bool breaks = false;
+    for (const QChar c : text) {
+        quote = quote || c == Tab || c == Quote;
+        breaks = breaks || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    }
+    readsBack = !breaks;
+    if (quote)
+        *p++ = '"';
     const char16_t *u = text.utf16();
     const char16_t *const end = u + text.size();
     while (u < end) {
-        const char16_t c = *u++;
-        if (c < 0x80) {
-            if (stopAtSpecial && isSpecial(c))
-                return nullptr;
+        const char16_t c = *u;
+        if (c == u'\r' || c == u'\n') {
+            *p++ = ' ';
+            u += c == u'\r' && u + 1 < end && u[1] == u'\n' ? 2 : 1;
+        } else if (c == u'"') {
+            *p++ = '"';
+            *p++ = '"';
+            ++u;
+        } else if (c < 0x80) {
             *p++ = char(c);
+            ++u;
         } else if (c < 0x800) {
             *p++ = char(0xC0 | (c >> 6));
             *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
-            const char32_t cp = QChar::surrogateToUcs4(c, *u++);
-            *p++ = char(0xF0 | (cp >> 18));
-            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = char(0x80 | (cp & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            *p++ = '?'; // a lone surrogate, as Qt's encoder writes it
+            ++u;
         } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
+            const Step step = encodeWide(p, u, end);
+            p = step.p;
+            u = step.u;
+        }
+    }
+    if (quote)
+        *p++ = '"';
+    return p;
+}
+
+// A payload by the writing rule at `p` (room for PayloadBound bytes); false in `readsBack` when
+// line breaks were mended.
+char *encodePayload(char *p, const QStringList &texts, bool &readsBack) {
+    readsBack = true;
+    if (texts.size() == 1 && texts[0].isEmpty()) {
+        *p++ = '"';
+        *p++ = '"';
+        return p; // reads back as one empty text
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            *p++ = '\t';
+        const QStringView text = texts[i];
+        char *const start = p;
+        const Encoded encoded = encodeUnits(p, text.utf16(), text.utf16() + text.size());
+        p = encoded.p;
+        if (encoded.special) {
+            bool plain = true;
+            p = encodeQuoted(start, text, plain);
+            readsBack = readsBack && plain;
         }
     }
     return p;
+}
+
+// Three bytes a unit at most, a TAB and two quotes a text (an empty list of one text: "").
+qsizetype payloadBound(const QStringList &texts) {
+    qsizetype bound = 2;
+    for (const QString &text : texts)
+        bound += 3 * text.size() + 3;
+    return bound;
 }
 
 } // namespace
@@ -168,32 +332,30 @@ char *encodeUtf8(char *p, QStringView text, bool stopAtSpecial) {
 void AppendUtf8(QByteArray &out, QStringView text) {
     const qsizetype at = out.size();
     out.resize(at + 3 * text.size());
-    char *const end = encodeUtf8(out.data() + at, text, false);
+    char *const end = encodeText(out.data() + at, text);
     out.resize(end - out.constData());
 }
 
-void AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
-    if (texts.size() == 1 && texts[0].isEmpty()) {
-        out.append("\"\"", 2);
-        return;
-    }
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out.append('\t');
-        const QString &text = texts[i];
-        const qsizetype at = out.size();
-        out.resize(at + 3 * text.size());
-        char *const end = encodeUtf8(out.data() + at, text, true);
-        if (end) {
-            out.resize(end - out.constData());
-            continue;
-        }
-        // Quotes or line breaks to mend: the general path.
-        out.resize(at);
-        QString mended;
-        appendQuoted(mended, text);
-        AppendUtf8(out, mended);
-    }
+bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
+    const qsizetype at = out.size();
+    out.resize(at + payloadBound(texts));
+    bool readsBack = true;
+    char *const end = encodePayload(out.data() + at, texts, readsBack);
+    out.resize(end - out.constData());
+    return readsBack;
+}
+
+qsizetype Utf8LineBound(QStringView key, const QStringList &texts) {
+    return 3 * key.size() + 1 + payloadBound(texts) + 2;
+}
+
+char *WriteUtf8Line(char *p, QStringView key, const QStringList &texts, bool &readsBack) {
+    p = encodeText(p, key);
+    *p++ = '\t';
+    p = encodePayload(p, texts, readsBack);
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
 }
 
 QString JoinFields(const QStringList &texts) {

@@ -45,11 +45,17 @@ private:
     std::vector<QString> m_slots = std::vector<QString>(Slots);
 };
 
-// The same as JoinFields(texts).toUtf8() appended to `out`, without the text in between: a
-// compaction writes a hundred thousand records this way.
-void AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
-// UTF-8 of a text appended to `out`, as Qt's encoder writes it ("?" for a lone surrogate).
+// UTF-8 of a text appended to `out`, the bytes QStringEncoder gives for the text followed by a
+// line end: a lone surrogate becomes U+FFFD.
 void AppendUtf8(QByteArray &out, QStringView text);
+// The UTF-8 of JoinFields(texts) appended to `out`, without the text in between; the result is
+// AppendFields' (false when line breaks were mended).
+bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
+// For writing many lines into one buffer: the most bytes a line (key, TAB, the payload of
+// `texts`, CR LF) takes in UTF-8, and the line written at `p`, which has room for that many;
+// returns the end of the line and sets `readsBack` as AppendFields' result.
+qsizetype Utf8LineBound(QStringView key, const QStringList &texts);
+char *WriteUtf8Line(char *p, QStringView key, const QStringList &texts, bool &readsBack);
 
 // The texts of a payload by the reading rule. An empty payload gives no texts.
 QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -544,6 +545,104 @@ private Q_SLOTS:
         QCOMPARE(b.table.Count(), 400);
         QCOMPARE(b.journal.UnwrittenChanges().competitors, 0);
         QCOMPARE(b.table.FieldValue(3, Surname), QStringLiteral("pasted cell"));
+    }
+
+    // A queued change holds the record as it was then: changed and queued again, both states
+    // are written in order, and the pending lines read as those texts before the flush.
+    void queuedLinesKeepTheStateQueued() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        const int row = a.add(QStringLiteral("First"));
+        a.table.SetFieldValue(row, QStringLiteral("CLUB"), QStringLiteral("СК \"Юность\""));
+        const QString key = a.table.KeyAt(row);
+        a.journal.QueueChange(row);
+        const QString first = key + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        QCOMPARE(a.journal.PendingChanges(), QStringList{first});
+        a.table.SetFieldValue(row, Surname, QStringLiteral("Second\r\nline"));
+        a.journal.QueueChange(row);
+        const QString second = key + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        QVERIFY(second.contains(QStringLiteral("Second line")));
+        QCOMPARE(a.journal.PendingChanges(), QStringList({first, second}));
+
+        const qint64 before = QFileInfo(m_path).size();
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QCOMPARE(competitorLines(m_path), QStringList({first, second}));
+        QCOMPARE(a.journal.ReadPosition(), QFileInfo(m_path).size());
+        QCOMPARE(a.journal.OffsetBeforeFlush(), before);
+        QVERIFY(a.journal.PendingChanges().isEmpty());
+        // The file holds the mended text, so the record in memory is still unwritten.
+        QCOMPARE(a.journal.UnwrittenChanges().competitors, 1);
+        a.table.SetFieldValue(row, Surname, QStringLiteral("Second line"));
+        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+    }
+
+    // A queued line follows its competitor to the key it moves to when another terminal wrote
+    // the same key first, in the texts asked for before and in the file.
+    void queuedLineMovesWithItsKey() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const int row = a.add(QStringLiteral("FromA"));
+        const QString key = a.table.KeyAt(row);
+        a.journal.QueueChange(row);
+        QVERIFY(a.journal.PendingChanges().first().startsWith(key + u'\t'));
+        QCOMPARE(b.addAndFlush(QStringLiteral("FromB")), key);
+        a.sync();
+        QCOMPARE(a.moves.size(), 1);
+        const QString moved = a.moves[0].second;
+        QCOMPARE(a.journal.PendingChanges().size(), 1);
+        QVERIFY(a.journal.PendingChanges().first().startsWith(moved + u'\t'));
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+        Terminal c(m_path);
+        QCOMPARE(c.surnameOf(key), QStringLiteral("FromB"));
+        QCOMPARE(c.surnameOf(moved), QStringLiteral("FromA"));
+    }
+
+    // A batch of a few megabytes (the flush writes a megabyte at a time) is written whole and in
+    // order, and counted as written.
+    void bigBatchIsWrittenWhole() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        const qint64 before = QFileInfo(m_path).size();
+        QByteArray expected;
+        for (int i = 0; i < 4000; ++i) {
+            const int row = a.add(QStringLiteral("Фамилия %1 ").arg(i).repeated(30));
+            a.journal.QueueChange(row);
+            expected +=
+                (a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row)))
+                    .toUtf8() +
+                "\r\n";
+        }
+        QVERIFY(expected.size() > 2 << 20);
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QCOMPARE(readAll(m_path).sliced(before), expected);
+        QCOMPARE(a.journal.ReadPosition(), before + expected.size());
+        QCOMPARE(a.journal.OffsetAfterFlush(), before + expected.size());
+        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+    }
+
+    // A record whose last text ends in half of a surrogate pair: its line ends with the
+    // replacement character, and the next line keeps its key.
+    void loneSurrogateStaysInItsLine() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        QStringList texts(20, TCompetitorTable::Blank);
+        texts[2] = QStringLiteral("Broken");
+        texts[19] = QStringLiteral("x") + QChar(0xD83D);
+        a.table.StoreRecord(QStringLiteral("c000000"), texts);
+        texts[2] = QStringLiteral("Next");
+        texts[19] = QStringLiteral(" ");
+        a.table.StoreRecord(QStringLiteral("c000001"), texts);
+        a.journal.QueueChange(0);
+        a.journal.QueueChange(1);
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        const QByteArray bytes = readAll(m_path);
+        QVERIFY(bytes.contains("\tx\xEF\xBF\xBD\r\nc000001\t"));
+        QVERIFY(bytes.endsWith(" \r\n"));
+        Terminal b(m_path);
+        QCOMPARE(b.table.Count(), 2);
+        QCOMPARE(b.surnameOf(QStringLiteral("c000001")), QStringLiteral("Next"));
     }
 
     void compactionReplacesNeverTruncates() {

@@ -1,5 +1,6 @@
 #include "journalformat.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace JournalFormat;
@@ -30,24 +31,89 @@ private Q_SLOTS:
         QCOMPARE(appended, QStringLiteral("key\t") + payload);
     }
 
-    // The direct UTF-8 writer of compactions must give the bytes of the text writer.
-    void utf8WriterMatchesTextWriter_data() {
+    // The direct UTF-8 writers give the bytes of Qt's encoder over the text the line writer makes
+    // (the encoder sees the line end after it, so a high surrogate at the end is lone too).
+    void utf8WritersMatchEncoder_data() {
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("plain") << QStringList{"Иванов", " ", "M21", ""};
-        QTest::newRow("quotes and tabs") << QStringList{"O\"Neil", "a\tb", "\"x\""};
-        QTest::newRow("line breaks") << QStringList{"a\r\nb", "\n", "c\rd\"e"};
+        const QString high(QChar(0xD83D));
+        const QString low(QChar(0xDE00));
+        QTest::newRow("ascii") << QStringList{"Ivanov", " ", "M21", "+7 912 345-67-89 10:42:00"};
+        QTest::newRow("cyrillic") << QStringList{"Иванов", "Лесные тропы", "Свердловская область"};
+        QTest::newRow("three-byte") << QStringList{"€ №", "→→→→→→→→→→"};
+        QTest::newRow("surrogate pairs")
+            << QStringList{QString::fromUcs4(U"\U0001F600 ok \U00010348")};
+        QTest::newRow("lone high") << QStringList{high + "x", "y" + high, high};
+        QTest::newRow("lone low") << QStringList{low + "x", "y" + low + "z"};
+        QTest::newRow("high high low") << QStringList{"a" + high + high + low + "b"};
+        QTest::newRow("pair split by a TAB") << QStringList{"a" + high, low + "b"};
+        QTest::newRow("quote and TAB") << QStringList{"СК \"Юность\"", "a\tb", "\"", "\"\""};
+        QTest::newRow("line breaks") << QStringList{"a\r\nb", "\n", "c\rd\"e", "\r\n\r\n"};
+        QTest::newRow("empty texts") << QStringList{"", "", ""};
         QTest::newRow("one empty text") << QStringList{""};
         QTest::newRow("no texts") << QStringList{};
-        QTest::newRow("outside the BMP") << QStringList{QString::fromUcs4(U"\U0001F600 ok")};
-        QTest::newRow("lone surrogates")
-            << QStringList{QString(QChar(0xD800)) + u'x', u'y' + QString(QChar(0xDC00))};
-        QTest::newRow("three-byte") << QStringList{QStringLiteral("€ №")};
+        QTest::newRow("long runs")
+            << QStringList{QString(40, u'a'), QString(40, u'Ж'), QString(17, u'x') + "\"" + "Ж",
+                           QString(20, u'Ж') + "\t" + QString(20, u'q')};
     }
-    void utf8WriterMatchesTextWriter() {
+    void utf8WritersMatchEncoder() {
         QFETCH(QStringList, texts);
-        QByteArray direct("key\t");
-        AppendFieldsUtf8(direct, texts);
-        QCOMPARE(direct, QByteArray("key\t") + JoinFields(texts).toUtf8());
+        const auto encoded = [](const QString &text) {
+            return QByteArray(QStringEncoder(QStringEncoder::Utf8).encode(text + u'\n'));
+        };
+        QString payload;
+        const bool readsBack = AppendFields(payload, texts);
+
+        QByteArray direct;
+        QCOMPARE(AppendFieldsUtf8(direct, texts), readsBack);
+        QCOMPARE(direct + '\n', encoded(payload));
+
+        const QString key = QStringLiteral("c000042");
+        QByteArray line(Utf8LineBound(key, texts), Qt::Uninitialized);
+        bool lineReadsBack = !readsBack;
+        char *const end = WriteUtf8Line(line.data(), key, texts, lineReadsBack);
+        line.resize(end - line.constData());
+        QCOMPARE(lineReadsBack, readsBack);
+        QCOMPARE(line, encoded(key + u'\t' + payload).chopped(1) + "\r\n");
+
+        QByteArray text("x");
+        AppendUtf8(text, payload);
+        QCOMPARE(text + '\n', "x" + encoded(payload));
+    }
+
+    // Every kind of unit at every place of texts up to three blocks of the wide writer long, in
+    // ASCII and in Cyrillic surroundings.
+    void utf8WriterAtEveryPosition() {
+        const QList<QString> units = {"a",
+                                      "Ж",
+                                      "€",
+                                      QString::fromUcs4(U"\U0001F600"),
+                                      QString(QChar(0xD800)),
+                                      QString(QChar(0xDC00)),
+                                      "\t",
+                                      "\"",
+                                      "\r",
+                                      "\n",
+                                      " "};
+        for (const QChar filler : {QChar(u'a'), QChar(u'Ж')}) {
+            for (int length = 1; length <= 26; ++length) {
+                for (int at = 0; at < length; ++at) {
+                    for (const QString &unit : units) {
+                        QString text(length, filler);
+                        text.replace(at, 1, unit);
+                        QByteArray direct;
+                        AppendFieldsUtf8(direct, {text, text});
+                        const QByteArray expected(QStringEncoder(QStringEncoder::Utf8)
+                                                      .encode(JoinFields({text, text}) + u'\n'));
+                        if (direct + '\n' != expected)
+                            QFAIL(qPrintable(QStringLiteral("length %1, unit %2 at %3 in %4")
+                                                 .arg(length)
+                                                 .arg(unit[0].unicode(), 0, 16)
+                                                 .arg(at)
+                                                 .arg(filler)));
+                    }
+                }
+            }
+        }
     }
 
     // Payloads no writer makes; the reader must still give sensible texts.
