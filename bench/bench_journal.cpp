@@ -9,11 +9,14 @@
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
+#include "filelock.h"
+#include "journalformat.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +30,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,6 +157,103 @@ void BM_Compaction(benchmark::State &state) {
     failIf(state, t.journal.LoadAllClick());
     for (auto _ : state)
         failIf(state, t.journal.OptimizationClick());
+}
+
+// A batch of new competitors (an import of a long list) queued and flushed into an empty event:
+// the QueueChange calls and the flush with its sync. The records are made once; each run stores
+// them into a fresh table outside the timing.
+const std::vector<QStringList> &batchRecords() {
+    static const std::vector<QStringList> records = [] {
+        std::vector<QStringList> r;
+        EventGenerator generator(11);
+        for (int i = 0; i < g.competitors; ++i)
+            r.push_back(generator.competitor(i));
+        return r;
+    }();
+    return records;
+}
+QByteArray g_batchBytes; // what the flush appended, for the plain write beside it
+
+void BM_QueueAndFlushBatch(benchmark::State &state) {
+    const QString path = g.dir + QStringLiteral("/batch.riridur");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        auto t = std::make_unique<Terminal>(QString());
+        failIf(state, t->journal.OptimizationClick([&] { return path; }));
+        const qint64 before = QFileInfo(path).size();
+        const std::vector<QStringList> &records = batchRecords();
+        for (size_t i = 0; i < records.size(); ++i)
+            t->table.StoreRecord(EventGenerator::key(int(i)), records[i]);
+        state.ResumeTiming();
+        for (int row = 0; row < t->table.Count(); ++row)
+            t->journal.QueueChange(row);
+        failIf(state, t->journal.SaveChangesClick());
+        state.PauseTiming();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(before))
+            state.SkipWithError("cannot read");
+        g_batchBytes = f.readAll();
+        t.reset(); // its table is freed outside the timing
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(g_batchBytes.size()) / 1e6;
+}
+
+// The baseline: the same bytes written to a new file and synced, as the flush does.
+void BM_WriteBatchBytes(benchmark::State &state) {
+    const QString path = g.dir + QStringLiteral("/batch.plain");
+    for (auto _ : state) {
+        QFile::remove(path);
+        QFile f(path);
+        QString why;
+        if (!f.open(QIODevice::WriteOnly) || f.write(g_batchBytes) != g_batchBytes.size() ||
+            !SyncFileToDisk(f, &why))
+            state.SkipWithError("cannot write");
+    }
+}
+
+// The lines of the batch encoded as the flush encodes them, and as text lines through Qt's
+// encoder (as the flush did before), in one megabyte buffer.
+void BM_EncodeBatchLines(benchmark::State &state) {
+    const std::vector<QStringList> &records = batchRecords();
+    std::vector<QString> keys;
+    for (size_t i = 0; i < records.size(); ++i)
+        keys.push_back(EventGenerator::key(int(i)));
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    for (auto _ : state) {
+        qsizetype used = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const qsizetype bound = JournalFormat::Utf8LineBound(keys[i], records[i]);
+            if (used + bound > buffer.size())
+                used = 0;
+            bool readsBack = true;
+            used =
+                JournalFormat::WriteUtf8Line(buffer.data() + used, keys[i], records[i], readsBack) -
+                buffer.constData();
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+void BM_EncodeBatchLinesAsText(benchmark::State &state) {
+    const std::vector<QStringList> &records = batchRecords();
+    std::vector<QString> keys;
+    for (size_t i = 0; i < records.size(); ++i)
+        keys.push_back(EventGenerator::key(int(i)));
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    for (auto _ : state) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        qsizetype used = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const QString line = keys[i] + u'\t' + JournalFormat::JoinFields(records[i]);
+            if (used + encoder.requiredSpace(line.size()) + 2 > buffer.size())
+                used = 0;
+            char *const end = encoder.appendToBuffer(buffer.data() + used, line);
+            std::memcpy(end, "\r\n", 2);
+            used = end + 2 - buffer.constData();
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
 }
 
 // A loaded table for the benchmarks that do not touch the file.
@@ -320,6 +421,16 @@ void printSummary(const Capture &c) {
                 "%.1f ms (1,000 counts alone: %.0f ms)\n",
                 key * 1000, counting * 1000, ms("BM_Import1000Keys"), counting * 1000);
 
+    const double batch = ms("BM_QueueAndFlushBatch"), batchWrite = ms("BM_WriteBatchBytes");
+    std::printf(
+        "%d new competitors queued and flushed %.1f ms; plain write and sync of the %.1f MB "
+        "it appends %.1f ms (ratio %.2f); their lines encoded %.1f ms, as text lines "
+        "through QStringEncoder %.1f ms\n",
+        g.competitors, batch, double(g_batchBytes.size()) / 1e6, batchWrite,
+        batchWrite > 0 ? batch / batchWrite : 0.0, ms("BM_EncodeBatchLines"),
+        ms("BM_EncodeBatchLinesAsText"));
+    std::printf("compaction of the loaded event %.1f ms\n", ms("BM_Compaction"));
+
     restoreJournal();
     const long emptyPeak = peakOfChild("none", g.source);
     const long readPeak = peakOfChild("read", g.source);
@@ -376,6 +487,10 @@ int main(int argc, char **argv) {
              {"BM_UnterminatedLine64MB", BM_UnterminatedLine64MB},
              {"BM_FlushAfter1000Lines", BM_FlushAfter1000Lines},
              {"BM_Compaction", BM_Compaction},
+             {"BM_QueueAndFlushBatch", BM_QueueAndFlushBatch},
+             {"BM_WriteBatchBytes", BM_WriteBatchBytes},
+             {"BM_EncodeBatchLines", BM_EncodeBatchLines},
+             {"BM_EncodeBatchLinesAsText", BM_EncodeBatchLinesAsText},
              {"BM_NewCompetitorKey", BM_NewCompetitorKey},
              {"BM_NewCompetitorKeyByCounting", BM_NewCompetitorKeyByCounting},
              {"BM_Import1000Keys", BM_Import1000Keys},

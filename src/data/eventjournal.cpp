@@ -1093,7 +1093,15 @@ bool TEventJournal::flushPass(JournalResult &result) {
         written += used;
         used = 0;
     };
-    for (Queued &queued : m_queued) {
+    constexpr size_t ListsAhead = 16;
+    constexpr size_t TextsAhead = 8;
+    const size_t count = m_queued.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ListsAhead < count)
+            PrefetchList(m_queued[i + ListsAhead].fields);
+        if (i + TextsAhead < count)
+            PrefetchTexts(m_queued[i + TextsAhead].key, m_queued[i + TextsAhead].fields);
+        Queued &queued = m_queued[i];
         const qsizetype bound = Utf8LineBound(queued.key, queued.fields);
         if (used + bound > buffer.size()) {
             if (buffer.size() >= Chunk)

@@ -56,6 +56,27 @@ bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
 // returns the end of the line and sets `readsBack` as AppendFields' result.
 qsizetype Utf8LineBound(QStringView key, const QStringList &texts);
 char *WriteUtf8Line(char *p, QStringView key, const QStringList &texts, bool &readsBack);
+// The texts of a big batch lie all over the heap, and their writing waits mostly for memory: a
+// loop over records asks ahead for the list of texts of a record (PrefetchList) and, once that
+// has come, for the texts themselves (PrefetchTexts). Neither reads anything.
+inline void Prefetch(const void *p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+inline void PrefetchList(const QStringList &texts) {
+    const char *const p = reinterpret_cast<const char *>(texts.constData());
+    const qsizetype bytes = texts.size() * qsizetype(sizeof(QString));
+    for (qsizetype at = 0; at < bytes; at += 64)
+        Prefetch(p + at);
+}
+inline void PrefetchTexts(const QString &key, const QStringList &texts) {
+    Prefetch(key.constData());
+    for (const QString &text : texts)
+        Prefetch(text.constData());
+}
 
 // The texts of a payload by the reading rule. An empty payload gives no texts.
 QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);
