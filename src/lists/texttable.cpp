@@ -37,7 +37,7 @@ template <typename Word> quint64 load(const unsigned char *at) {
 struct Ends {
     quint64 first, middle, last;
 };
-Ends ends(const unsigned char *at, qsizetype size) {
+Q_ALWAYS_INLINE Ends ends(const unsigned char *at, qsizetype size) {
     if (size >= 8)
         return {load<quint64>(at), size > 16 ? 0 : load<quint64>(at + size / 2 - 4),
                 load<quint64>(at + size - 8)};
@@ -49,7 +49,7 @@ Ends ends(const unsigned char *at, qsizetype size) {
 }
 
 // Runs of up to 64 bytes compared: eight bytes at a time past the first sixteen.
-bool sameBytes(const unsigned char *a, const unsigned char *b, qsizetype size) {
+Q_ALWAYS_INLINE bool sameBytes(const unsigned char *a, const unsigned char *b, qsizetype size) {
     const Ends x = ends(a, size), y = ends(b, size);
     if (x.first != y.first || x.middle != y.middle || x.last != y.last)
         return false;
@@ -60,7 +60,7 @@ bool sameBytes(const unsigned char *a, const unsigned char *b, qsizetype size) {
     return true;
 }
 
-quint64 hashBytes(const unsigned char *key, qsizetype size) {
+Q_ALWAYS_INLINE quint64 hashBytes(const unsigned char *key, qsizetype size) {
     constexpr quint64 M = 0xFF51AFD7ED558CCDull;
     const Ends e = ends(key, size);
     quint64 h = quint64(size) * 0x9E3779B97F4A7C15ull;
@@ -200,78 +200,47 @@ private:
     std::vector<unsigned char> m_undoubled;
 };
 
-// Decodes UTF-8 that is checked as it goes: a byte sequence that is not UTF-8 marks the whole
+// Decodes UTF-8 that is checked as it goes: a field whose bytes are not UTF-8 marks the whole
 // text as not UTF-8. A byte-order mark inside a field is a character like any other.
 class Utf8Decoder {
 public:
     static constexpr bool CanFail = true;
     QString decode(const unsigned char *bytes, qsizetype size) {
-        // One unit for every byte that starts a letter, two for a letter past U+FFFF; the decoder
-        // writes no more than that even when the bytes are not UTF-8.
+        if (isAscii(bytes, size)) {
+            QString text(size, Qt::Uninitialized);
+            char16_t *out = reinterpret_cast<char16_t *>(text.data());
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = bytes[i];
+            return text;
+        }
+        const QByteArrayView view(bytes, size);
+        if (!JournalFormat::IsValidUtf8(view)) {
+            m_failed = true;
+            return {};
+        }
+        // One unit for every byte that starts a letter, two for a letter past U+FFFF.
         qsizetype units = 0;
         for (qsizetype i = 0; i < size; ++i)
             units += ((bytes[i] & 0xC0) != 0x80) + (bytes[i] >= 0xF0);
         QString text(units, Qt::Uninitialized);
-        if (decodeInto(bytes, size, reinterpret_cast<char16_t *>(text.data())) != units) {
-            m_failed = true;
-            return {};
-        }
+        m_decoder.appendToBuffer(text.data(), view);
         return text;
     }
     bool failed() const { return m_failed; }
 
 private:
-    // The units written, or -1 when the bytes are not UTF-8 (by the rules of IsValidUtf8).
-    static qsizetype decodeInto(const unsigned char *p, qsizetype size, char16_t *out) {
-        const unsigned char *const end = p + size;
-        char16_t *const begin = out;
-        while (p < end) {
-            const unsigned char c = *p;
-            if (c < 0x80) {
-                *out++ = c;
-                ++p;
-                continue;
-            }
-            if (c >= 0xC2 && c <= 0xDF) {
-                if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                    return -1;
-                *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-                p += 2;
-                continue;
-            }
-            int extra;
-            char32_t cp;
-            if (c >= 0xE0 && c <= 0xEF) {
-                extra = 2;
-                cp = c & 0x0F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                extra = 3;
-                cp = c & 0x07;
-            } else {
-                return -1;
-            }
-            if (end - p <= extra)
-                return -1;
-            for (int k = 1; k <= extra; ++k) {
-                if ((p[k] & 0xC0) != 0x80)
-                    return -1;
-                cp = (cp << 6) | (p[k] & 0x3F);
-            }
-            if (extra == 2) {
-                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
-                    return -1;
-                *out++ = char16_t(cp);
-            } else {
-                if (cp < 0x10000 || cp > 0x10FFFF)
-                    return -1;
-                *out++ = QChar::highSurrogate(cp);
-                *out++ = QChar::lowSurrogate(cp);
-            }
-            p += extra + 1;
-        }
-        return out - begin;
+    static bool isAscii(const unsigned char *bytes, qsizetype size) {
+        quint64 high = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8)
+            high |= load<quint64>(bytes + i);
+        for (; i < size; ++i)
+            high |= bytes[i];
+        return (high & 0x8080808080808080ull) == 0;
     }
 
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom};
     bool m_failed = false;
 };
 
