@@ -1,6 +1,7 @@
 #include "importgrid.h"
 
 #include "competitortable.h"
+#include "parallelparts.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,6 +11,10 @@
 const QString ImportGrid::NotImported = QStringLiteral("-");
 
 namespace {
+
+// A long list under "Add" is built in parts of this many rows at least.
+constexpr int RowsPerPart = 8192;
+constexpr int MostParts = 8;
 
 const QString NumberKey = QStringLiteral("NUMBER");
 const QString SurnameKey = QStringLiteral("SURNAME");
@@ -198,6 +203,23 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
     };
 
     const int rows = int(m_cells.size()) - 1;
+    // Under "Add" every row makes a record of its own, so they are built ahead, a long list in
+    // parts at the same time (reading the cells, touching no table).
+    std::vector<QStringList> built;
+    if (how == Mode::Add) {
+        built.resize(size_t(rows));
+        const int parts = std::clamp(rows / RowsPerPart, 1, MostParts);
+        ParallelParts::Run(parts, [&](int part) {
+            // A copy of this part's own, so that parts share no count of references.
+            QStringList own = blank;
+            own.detach();
+            for (int r = rows * part / parts; r < rows * (part + 1) / parts; ++r) {
+                QStringList record = own;
+                fill(record, m_cells[r + 1]);
+                built[size_t(r)] = std::move(record);
+            }
+        });
+    }
     table.Reserve(table.Count() + rows);
     result.addedKeys.reserve(how == Mode::ByIndex ? 0 : rows);
 
@@ -221,8 +243,13 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
         const bool created = target < 0;
         // The row's texts go into a copy of the record, stored whole: a row that does not fit
         // the record changes nothing.
-        QStringList record = created ? blank : table.Fields(target);
-        fill(record, cells);
+        QStringList record;
+        if (!built.empty()) {
+            record = std::move(built[size_t(r - 1)]);
+        } else {
+            record = created ? blank : table.Fields(target);
+            fill(record, cells);
+        }
         QString key;
         QString numberBefore;
         if (created) {

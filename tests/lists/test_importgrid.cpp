@@ -224,6 +224,38 @@ private Q_SLOTS:
         }
     }
 
+    // A long list is built in parts: every row still lands in its own record, in row order,
+    // under keys that follow the table's last one.
+    void longAddListKeepsRowOrder() {
+        constexpr int Rows = 30000;
+        TextTable::Rows rows{
+            {QStringLiteral("Surname"), QStringLiteral("Club"), QStringLiteral("Phone")}};
+        for (int i = 0; i < Rows; ++i) {
+            rows.append({QStringLiteral("S%1").arg(i), i % 2 ? QStringLiteral(" Oka ") : QString(),
+                         QString::number(i * 7)});
+        }
+        TCompetitorTable table;
+        fillTable(table);
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.prepare(rows);
+        grid.show();
+        QStringList queued;
+        const ImportGrid::Result r =
+            grid.apply(table, [&](int row) { queued.append(table.KeyAt(row)); });
+        QCOMPARE(r.added, Rows);
+        QCOMPARE(table.Count(), Rows + 4);
+        QCOMPARE(queued, r.addedKeys);
+        for (int i = 0; i < Rows; ++i) {
+            const int row = 4 + i;
+            QCOMPARE(table.KeyAt(row), TCompetitorTable::KeyForNumber(4 + i));
+            QStringList expected = table.BlankRecord();
+            expected[2] = QStringLiteral("S%1").arg(i);
+            expected[4] = i % 2 ? QStringLiteral("Oka") : QStringLiteral(" ");
+            expected[11] = QString::number(i * 7);
+            QCOMPARE(table.Fields(row), expected);
+        }
+    }
+
     // A record shorter than the layout (a line of an older file) cannot take a start time: the
     // row stops the import before any of its texts are stored, so the table never holds a
     // change that was not queued.
