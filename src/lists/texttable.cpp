@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -200,7 +201,7 @@ private:
     std::vector<unsigned char> m_undoubled;
 };
 
-// Decodes UTF-8 that is checked as it goes: a field whose bytes are not UTF-8 marks the whole
+// Decodes UTF-8 field by field, checking each: a field whose bytes are not UTF-8 marks the whole
 // text as not UTF-8. A byte-order mark inside a field is a character like any other.
 class Utf8Decoder {
 public:
@@ -253,8 +254,8 @@ struct CodePage1251Decoder {
     static bool failed() { return false; }
 };
 
-// Splits a whole text into rows and fields in one pass. Every unit the rules look at (the
-// separator, the quote, CR, LF) is ASCII, so the same rules run over UTF-16 text and over the
+// Splits a text, or a part of it, into rows and fields in one pass. Every unit the rules look at
+// (the separator, the quote, CR, LF) is ASCII, so the same rules run over UTF-16 text and over the
 // bytes of an 8-bit encoding alike; `Fields` makes each field's string from its units.
 template <typename Unit, typename Fields> class Reader {
 public:
@@ -507,8 +508,12 @@ Rows split(const Unit *data, qsizetype size, QChar separator, Source source, boo
             read(parts[k], parts[k].from);
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min<int>(QThread::idealThreadCount(), int(n)); ++t)
-        helpers.emplace_back(work);
+    try {
+        for (int t = 1; t < std::min<int>(QThread::idealThreadCount(), int(n)); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // No more threads to be had: those there are, this one among them, read every part.
+    }
     work();
     for (std::thread &helper : helpers)
         helper.join();
