@@ -546,8 +546,8 @@ void TEventJournal::applyCompetitor(const QString &key, const QStringList &field
     }
     // Catching up works on this terminal's own state only.
     Q_ASSERT(&sink.table == &m_table && &sink.synced == &m_synced);
-    const auto known = m_synced.find(key);
-    if (known == m_synced.end()) {
+    QStringList *const known = m_synced.find(key);
+    if (!known) {
         // A key the file did not have: if this terminal made the same key, its competitor moves
         // aside rather than being overwritten.
         if (m_table.IndexOfKey(key) >= 0 || pendingHasKey(key))
@@ -719,8 +719,8 @@ qint64 TEventJournal::highestKnownKeyNumber() const {
     qint64 highest = m_batchHighest;
     for (int row = 0; row < m_table.Count(); ++row)
         highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.KeyAt(row)));
-    for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
-        highest = std::max(highest, TCompetitorTable::KeyNumber(it.key()));
+    for (const KnownRecords::Entry &known : m_synced)
+        highest = std::max(highest, TCompetitorTable::KeyNumber(known.key));
     for (const Queued &queued : m_queued)
         highest = std::max(highest, TCompetitorTable::KeyNumber(queued.key));
     return highest;
@@ -761,15 +761,15 @@ TEventJournal::OwnChanges TEventJournal::ownChangesOfTable() const {
     for (int row = 0; row < m_table.Count(); ++row) {
         const QString key = m_table.KeyAt(row);
         const QStringList fields = m_table.Fields(row);
-        const auto known = m_synced.constFind(key);
-        if (known == m_synced.cend())
+        const QStringList *const known = std::as_const(m_synced).find(key);
+        if (!known)
             own.records.push_back({key, fields, true});
         else if (*known != fields)
             own.records.push_back({key, fields, false});
     }
-    for (auto it = m_synced.cbegin(); it != m_synced.cend(); ++it)
-        if (m_table.IndexOfKey(it.key()) < 0)
-            own.deleted << it.key();
+    for (const KnownRecords::Entry &known : m_synced)
+        if (m_table.IndexOfKey(known.key) < 0)
+            own.deleted << known.key;
     return own;
 }
 
@@ -837,15 +837,15 @@ void TEventJournal::rememberTableAsWritten() {
     if (m_synced.size() == m_table.Count()) {
         bool sameKeys = true;
         for (int row = 0; row < m_table.Count() && sameKeys; ++row) {
-            const auto known = m_synced.find(m_table.KeyAt(row));
-            sameKeys = known != m_synced.end();
+            QStringList *const known = m_synced.find(m_table.KeyAt(row));
+            sameKeys = known != nullptr;
             if (sameKeys)
                 *known = m_table.Fields(row);
         }
         if (sameKeys)
             return;
     }
-    QHash<QString, QStringList> synced;
+    KnownRecords synced;
     synced.reserve(m_table.Count());
     for (int row = 0; row < m_table.Count(); ++row)
         synced.insert(m_table.KeyAt(row), m_table.Fields(row));
@@ -855,8 +855,7 @@ void TEventJournal::rememberTableAsWritten() {
 void TEventJournal::rememberWritten() {
     // Room for a big batch of new keys at once; a full table keeps its buckets.
     const qsizetype count = qsizetype(m_queued.size());
-    if (m_synced.capacity() < m_synced.size() + count)
-        m_synced.reserve(m_synced.size() + count);
+    m_synced.reserve(m_synced.size() + count);
     // The queue is emptied right after: its keys and lists move into m_synced.
     for (Queued &queued : m_queued) {
         QString key = std::move(queued.key);
@@ -884,8 +883,73 @@ void TEventJournal::rememberWritten() {
             if (own.constData() != written.constData() && own == written)
                 written = own;
         }
-        m_synced.emplace(std::move(key), std::move(written));
+        m_synced.insert(std::move(key), std::move(written));
     }
+}
+
+// ---- what the journal knows of the file ----
+
+qint64 KnownRecords::denseNumber(const QString &key) {
+    const qsizetype digits = key.size() - 1;
+    if (digits < 6 || digits > 7 || key[0] != QLatin1Char('c') ||
+        (digits > 6 && key[1] == QLatin1Char('0')))
+        return -1;
+    qint64 n = 0;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n < DenseLimit ? n : -1;
+}
+
+qsizetype KnownRecords::indexOf(const QString &key) const {
+    const qint64 n = denseNumber(key);
+    if (n >= 0)
+        return size_t(n) < m_byNumber.size() ? qsizetype(m_byNumber[size_t(n)]) - 1 : -1;
+    return qsizetype(m_byText.value(key, 0)) - 1;
+}
+
+QStringList *KnownRecords::find(const QString &key) {
+    const qsizetype i = indexOf(key);
+    return i >= 0 ? &m_entries[size_t(i)].texts : nullptr;
+}
+
+const QStringList *KnownRecords::find(const QString &key) const {
+    const qsizetype i = indexOf(key);
+    return i >= 0 ? &m_entries[size_t(i)].texts : nullptr;
+}
+
+void KnownRecords::insert(QString key, QStringList texts) {
+    const qint64 n = denseNumber(key);
+    qint32 *slot = nullptr;
+    if (n >= 0) {
+        if (size_t(n) >= m_byNumber.size())
+            m_byNumber.resize(std::max(size_t(n) + 1, 2 * m_byNumber.size()), 0);
+        slot = &m_byNumber[size_t(n)];
+    } else {
+        slot = &m_byText[key];
+    }
+    if (*slot > 0) {
+        m_entries[size_t(*slot - 1)].texts = std::move(texts);
+        return;
+    }
+    if (m_entries.size() == m_entries.capacity())
+        reserve(size() + 1);
+    m_entries.push_back({std::move(key), std::move(texts)});
+    *slot = qint32(m_entries.size());
+}
+
+void KnownRecords::reserve(qsizetype count) {
+    if (size_t(count) > m_entries.capacity())
+        m_entries.reserve(std::max(size_t(count), m_entries.capacity() * 3 / 2));
+}
+
+void KnownRecords::clear() {
+    m_entries.clear();
+    m_byNumber.clear();
+    m_byText.clear();
 }
 
 // ---- exclusive access ----
@@ -1178,7 +1242,7 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
     TEventSettings settings = m_settings;
     settings.eventTitle.clear();
     settings.organizers.clear();
-    QHash<QString, QStringList> synced;
+    KnownRecords synced;
     synced.reserve(last.size());
     std::vector<std::pair<QString, QStringList>> gathered;
     gathered.reserve(size_t(last.size()));

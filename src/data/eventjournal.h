@@ -51,6 +51,40 @@ struct CompetitorChanges {
     QStringList removed;
 };
 
+// Per competitor key, the record's texts as the journal last read or wrote them. Keys in the
+// form the table hands out ("c" and six or more digits without needless zeros) are found by
+// their number in a plain array, which a batch of new keys fills one after the other; other
+// keys by a hash. Entries are kept in the order they came, and never removed one by one.
+class KnownRecords {
+public:
+    struct Entry {
+        QString key;
+        QStringList texts;
+    };
+    QStringList *find(const QString &key);
+    const QStringList *find(const QString &key) const;
+    bool contains(const QString &key) const { return find(key) != nullptr; }
+    // Replaces the texts of a key already there.
+    void insert(QString key, QStringList texts);
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    // Room for `count` entries in all; grows by half at least, so that many small flushes do
+    // not move every entry each time.
+    void reserve(qsizetype count);
+    void clear();
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+private:
+    qsizetype indexOf(const QString &key) const;
+    // The number of a key in the usual form below DenseLimit, else -1.
+    static qint64 denseNumber(const QString &key);
+    // Key numbers of an event are dense and small: at most 4 MB of index.
+    static constexpr qint64 DenseLimit = qint64(1) << 20;
+    std::vector<Entry> m_entries;
+    std::vector<qint32> m_byNumber; // entry index + 1, 0 for none
+    QHash<QString, qint32> m_byText;
+};
+
 // What the windows want to hear about. Every member may be left empty.
 struct JournalNotifications {
     std::function<void(int day)> currentDayChanged; // a header moved the current day
@@ -166,7 +200,7 @@ private:
     struct Sink {
         TCompetitorTable &table;
         TEventSettings &settings;
-        QHash<QString, QStringList> &synced;
+        KnownRecords &synced;
         // When set, competitors are gathered here and stored in key order afterwards
         // (storeGathered): inserting them one by one in file order costs a move of the rows
         // behind each.
@@ -259,7 +293,7 @@ private:
     bool m_known = false;
     QByteArray m_identity;
     QString m_generation;
-    QHash<QString, QStringList> m_synced;
+    KnownRecords m_synced;
     TEventSettings m_syncedSettings;
     qint64 m_batchHighest = -1; // highest key number among the lines being applied
 
@@ -275,7 +309,7 @@ private:
     };
     // The state a load replaced, until the load frees it.
     TCompetitorTable m_retiredTable;
-    QHash<QString, QStringList> m_retiredSynced;
+    KnownRecords m_retiredSynced;
     std::vector<LoadedLine> m_loadedLines;
     QByteArray m_loadedBytes;
     void forgetLoadedLines();
@@ -290,7 +324,7 @@ private:
         bool known;
         QByteArray identity;
         QString generation;
-        QHash<QString, QStringList> synced;
+        KnownRecords synced;
         std::vector<Queued> pending;
         QStringList readBuffer;
     };

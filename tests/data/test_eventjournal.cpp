@@ -645,6 +645,36 @@ private Q_SLOTS:
         QCOMPARE(b.surnameOf(QStringLiteral("c000001")), QStringLiteral("Next"));
     }
 
+    // Keys of every form are told apart, by number or by text: the same number written with more
+    // digits, a number past the plain array, other letters and digits.
+    void knownRecordsTellKeysApart() {
+        const QStringList keys = {"c000123",        "c0000123",
+                                  "c123",           "c1000123",
+                                  "c1048575",       "c1048576",
+                                  "c9999999999999", "h000123",
+                                  "c00012x",        QStringLiteral("c００0123"),
+                                  "c000000",        ""};
+        KnownRecords known;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &key : keys)
+                known.insert(key, {key, QString::number(round)});
+            QCOMPARE(known.size(), keys.size());
+            for (const QString &key : keys) {
+                QVERIFY2(known.find(key), qPrintable(key));
+                QCOMPARE(*known.find(key), QStringList({key, QString::number(round)}));
+            }
+        }
+        for (const char *missing : {"c000124", "c00123", "c1048577", "c0000000"})
+            QVERIFY2(!known.contains(QString::fromLatin1(missing)), missing);
+        QStringList seen;
+        for (const KnownRecords::Entry &entry : known)
+            seen << entry.key;
+        QCOMPARE(seen, keys);
+        known.clear();
+        QCOMPARE(known.size(), 0);
+        QVERIFY(!known.contains(QStringLiteral("c000123")));
+    }
+
     void compactionReplacesNeverTruncates() {
         makeDatabase(3);
         Terminal a(m_path);
