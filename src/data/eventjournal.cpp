@@ -5,6 +5,7 @@
 #include "eventpump.h"
 #include "filelock.h"
 #include "journalformat.h"
+#include "parallelparts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1145,38 +1146,21 @@ bool TEventJournal::flushPass(JournalResult &result) {
         m_offsetAfter = m_readPosition;
         return true;
     }
-    // The lines are encoded into a buffer that is written out whenever it holds a megabyte: a
-    // big batch needs no buffer of its whole size (nor the page faults of one).
-    constexpr qsizetype Chunk = qsizetype(1) << 20;
-    QByteArray buffer;
-    qsizetype used = 0;
-    qint64 written = 0;
-    bool ok = file.seek(m_readPosition);
-    const auto writeOut = [&] {
-        ok = ok && file.write(buffer.constData(), used) == used;
-        written += used;
-        used = 0;
-    };
-    constexpr size_t ListsAhead = 16;
-    constexpr size_t TextsAhead = 8;
+    // A big batch is encoded in parts at the same time (the encoding waits mostly for memory),
+    // each into a buffer of its own; the buffers are written in order.
+    constexpr size_t PartLines = 8192;
     const size_t count = m_queued.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + ListsAhead < count)
-            PrefetchList(m_queued[i + ListsAhead].fields);
-        if (i + TextsAhead < count)
-            PrefetchTexts(m_queued[i + TextsAhead].key, m_queued[i + TextsAhead].fields);
-        Queued &queued = m_queued[i];
-        const qsizetype bound = Utf8LineBound(queued.key, queued.fields);
-        if (used + bound > buffer.size()) {
-            if (buffer.size() >= Chunk)
-                writeOut();
-            if (used + bound > buffer.size())
-                buffer.resize(std::max(used + bound, std::min(Chunk, 2 * buffer.size())));
-        }
-        used = WriteUtf8Line(buffer.data() + used, queued.key, queued.fields, queued.readsBack) -
-               buffer.constData();
+    std::vector<QByteArray> parts((count + PartLines - 1) / PartLines);
+    ParallelParts::Run(int(parts.size()), [&](int part) {
+        const size_t from = size_t(part) * PartLines;
+        parts[size_t(part)] = encodeQueued(from, std::min(count, from + PartLines));
+    });
+    bool ok = file.seek(m_readPosition);
+    qint64 written = 0;
+    for (const QByteArray &bytes : parts) {
+        ok = ok && file.write(bytes) == bytes.size();
+        written += bytes.size();
     }
-    writeOut();
     QString why;
     if (!ok || !SyncFileToDisk(file, &why)) {
         if (why.isEmpty())
@@ -1191,6 +1175,27 @@ bool TEventJournal::flushPass(JournalResult &result) {
     m_offsetAfter = m_readPosition;
     clearPending();
     return true;
+}
+
+QByteArray TEventJournal::encodeQueued(size_t from, size_t to) {
+    QByteArray out;
+    qsizetype used = 0;
+    constexpr size_t ListsAhead = 16;
+    constexpr size_t TextsAhead = 8;
+    for (size_t i = from; i < to; ++i) {
+        if (i + ListsAhead < to)
+            PrefetchList(m_queued[i + ListsAhead].fields);
+        if (i + TextsAhead < to)
+            PrefetchTexts(m_queued[i + TextsAhead].key, m_queued[i + TextsAhead].fields);
+        Queued &queued = m_queued[i];
+        const qsizetype bound = Utf8LineBound(queued.key, queued.fields);
+        if (used + bound > out.size())
+            out.resize(std::max(used + bound, 2 * out.size()));
+        used = WriteUtf8Line(out.data() + used, queued.key, queued.fields, queued.readsBack) -
+               out.constData();
+    }
+    out.resize(used);
+    return out;
 }
 
 JournalResult TEventJournal::SaveChangesClick() {

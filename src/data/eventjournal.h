@@ -226,6 +226,9 @@ private:
     bool openDatabase(QFile &file, bool write, JournalResult &result,
                       QIODevice::OpenMode extra = {});
     bool flushPass(JournalResult &result);
+    // The UTF-8 lines of m_queued[from, to), each with its line end; touches nothing but those
+    // entries' `readsBack`, so that parts of a batch are encoded at the same time.
+    QByteArray encodeQueued(size_t from, size_t to);
     bool catchUp(QFile &file, JournalResult &result, bool truncateTail);
     bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
     bool loadPass(QFile &file, JournalResult &result, bool writeBackup);

@@ -599,22 +599,21 @@ private Q_SLOTS:
         QCOMPARE(c.surnameOf(moved), QStringLiteral("FromA"));
     }
 
-    // A batch of a few megabytes (the flush writes a megabyte at a time) is written whole and in
+    // A batch big enough to be encoded in several parts at the same time is written whole and in
     // order, and counted as written.
     void bigBatchIsWrittenWhole() {
         makeDatabase(0);
         Terminal a(m_path);
         const qint64 before = QFileInfo(m_path).size();
         QByteArray expected;
-        for (int i = 0; i < 4000; ++i) {
-            const int row = a.add(QStringLiteral("Фамилия %1 ").arg(i).repeated(30));
+        for (int i = 0; i < 30000; ++i) {
+            const int row = a.add(QStringLiteral("Фамилия %1").arg(i));
             a.journal.QueueChange(row);
             expected +=
                 (a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row)))
                     .toUtf8() +
                 "\r\n";
         }
-        QVERIFY(expected.size() > 2 << 20);
         QVERIFY(a.journal.SaveChangesClick().ok);
         QCOMPARE(readAll(m_path).sliced(before), expected);
         QCOMPARE(a.journal.ReadPosition(), before + expected.size());
