@@ -840,8 +840,11 @@ void TEventJournal::rememberTableAsWritten() {
         for (int row = 0; row < m_table.Count() && sameKeys; ++row) {
             QStringList *const known = m_synced.find(m_table.KeyAt(row));
             sameKeys = known != nullptr;
-            if (sameKeys)
-                *known = m_table.Fields(row);
+            if (!sameKeys)
+                break;
+            const QStringList fields = m_table.Fields(row);
+            if (known->constData() != fields.constData())
+                *known = fields;
         }
         if (sameKeys)
             return;
@@ -1431,38 +1434,29 @@ JournalResult TEventJournal::loadAll(bool writing) {
 
 // ---- compaction ----
 
-bool TEventJournal::writeCompacted(JournalResult &result) {
-    const QString generation = QUuid::createUuid().toString(QUuid::Id128);
+QByteArray TEventJournal::compactedRows(int from, int to) const {
     QByteArray out;
-    out.reserve(qsizetype(std::max<qint64>(m_readPosition, qint64(m_table.Count()) * 160)) + 4096);
-    out.append(Utf8Bom, 3);
-    out.append(GenerationPrefix);
-    out.append(generation.toLatin1());
-    out.append(LineEnd, 2);
-    const qsizetype identityEnd = out.size();
-
-    for (const QString &line : settingsLines())
-        appendUtf8Line(out, line);
-    // The competitors' lines are written at `used`, the buffer grown ahead of them.
-    qsizetype used = out.size();
+    qsizetype used = 0;
     const auto room = [&](qsizetype bytes) {
         if (used + bytes > out.size())
             out.resize(std::max(used + bytes, 2 * out.size()));
         return out.data() + used;
     };
-    out.resize(out.capacity());
-    size_t next = 0; // the first loaded line not behind the row's key
-    for (int row = 0; row < m_table.Count(); ++row) {
-        const QString &key = m_table.KeyAt(row);
-        const QStringList &fields = m_table.Fields(row);
-        while (next < m_loadedLines.size() && m_loadedLines[next].key < key)
+    // The first loaded line not behind the row's key.
+    const QString first = m_table.KeyAt(from);
+    auto next =
+        std::lower_bound(m_loadedLines.begin(), m_loadedLines.end(), first,
+                         [](const LoadedLine &line, const QString &key) { return line.key < key; });
+    for (int row = from; row < to; ++row) {
+        const QString key = m_table.KeyAt(row);
+        const QStringList fields = m_table.Fields(row);
+        while (next != m_loadedLines.end() && next->key < key)
             ++next;
-        if (next < m_loadedLines.size() && sameLoadedRecord(m_loadedLines[next], key, fields)) {
-            const LoadedLine &line = m_loadedLines[next];
-            char *const p = room(line.size + 2);
-            std::memcpy(p, m_loadedBytes.constData() + line.offset, size_t(line.size));
-            std::memcpy(p + line.size, LineEnd, 2);
-            used += line.size + 2;
+        if (next != m_loadedLines.end() && sameLoadedRecord(*next, key, fields)) {
+            char *const p = room(next->size + 2);
+            std::memcpy(p, m_loadedBytes.constData() + next->offset, size_t(next->size));
+            std::memcpy(p + next->size, LineEnd, 2);
+            used += next->size + 2;
         } else {
             bool readsBack = true;
             used = WriteUtf8Line(room(Utf8LineBound(key, fields)), key, fields, readsBack) -
@@ -1470,6 +1464,27 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
         }
     }
     out.resize(used);
+    return out;
+}
+
+bool TEventJournal::writeCompacted(JournalResult &result) {
+    const QString generation = QUuid::createUuid().toString(QUuid::Id128);
+    QByteArray head;
+    head.append(Utf8Bom, 3);
+    head.append(GenerationPrefix);
+    head.append(generation.toLatin1());
+    head.append(LineEnd, 2);
+    const qsizetype identityEnd = head.size();
+    for (const QString &line : settingsLines())
+        appendUtf8Line(head, line);
+    // The competitors' lines in parts at the same time, each into a buffer of its own.
+    constexpr int PartRows = 8192;
+    const int rows = m_table.Count();
+    std::vector<QByteArray> parts(size_t((rows + PartRows - 1) / PartRows));
+    ParallelParts::Run(int(parts.size()), [&](int part) {
+        const int from = part * PartRows;
+        parts[size_t(part)] = compactedRows(from, std::min(rows, from + PartRows));
+    });
 
     // The new file is written beside the old one, pushed to disk and then put in its place in
     // one step, so the database is always either the old or the new complete file.
@@ -1477,13 +1492,19 @@ bool TEventJournal::writeCompacted(JournalResult &result) {
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened)
         ShareLikeDatabase(file, m_path); // the other users keep their access to the new file
-    if (!opened || file.write(out) != out.size() || !file.commit()) {
+    bool written = opened && file.write(head) == head.size();
+    qint64 size = head.size();
+    for (const QByteArray &bytes : parts) {
+        written = written && file.write(bytes) == bytes.size();
+        size += bytes.size();
+    }
+    if (!written || !file.commit()) {
         result = failure(fileMessage("Cannot write the database file", m_path, file.errorString()));
         file.cancelWriting();
         return false;
     }
-    m_readPosition = out.size();
-    rememberIdentity(QByteArrayView(out).first(identityEnd));
+    m_readPosition = size;
+    rememberIdentity(QByteArrayView(head).first(identityEnd));
     rememberTableAsWritten();
     // The file has a header now, whatever it held before.
     m_settings.numberOfDaysLocked = true;

@@ -233,6 +233,9 @@ private:
     bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
     bool loadPass(QFile &file, JournalResult &result, bool writeBackup);
     bool writeCompacted(JournalResult &result);
+    // The lines of the table's rows [from, to) as a compaction writes them; reads only, so that
+    // parts of the table are written at the same time.
+    QByteArray compactedRows(int from, int to) const;
 
     // A line that is valid UTF-8 is UTF-8; any other is in the legacy code page.
     QString decodeLine(QByteArrayView line) const;
