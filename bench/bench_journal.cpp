@@ -172,6 +172,15 @@ const std::vector<QStringList> &batchRecords() {
     }();
     return records;
 }
+const std::vector<QString> &batchKeys() {
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> k;
+        for (size_t i = 0; i < batchRecords().size(); ++i)
+            k.push_back(EventGenerator::key(int(i)));
+        return k;
+    }();
+    return keys;
+}
 QByteArray g_batchBytes; // what the flush appended, for the plain write beside it
 
 void BM_QueueAndFlushBatch(benchmark::State &state) {
@@ -184,7 +193,7 @@ void BM_QueueAndFlushBatch(benchmark::State &state) {
         const qint64 before = QFileInfo(path).size();
         const std::vector<QStringList> &records = batchRecords();
         for (size_t i = 0; i < records.size(); ++i)
-            t->table.StoreRecord(EventGenerator::key(int(i)), records[i]);
+            t->table.StoreRecord(batchKeys()[i], records[i]);
         state.ResumeTiming();
         for (int row = 0; row < t->table.Count(); ++row)
             t->journal.QueueChange(row);
@@ -217,9 +226,7 @@ void BM_WriteBatchBytes(benchmark::State &state) {
 // encoder (as the flush did before), in one megabyte buffer.
 void BM_EncodeBatchLines(benchmark::State &state) {
     const std::vector<QStringList> &records = batchRecords();
-    std::vector<QString> keys;
-    for (size_t i = 0; i < records.size(); ++i)
-        keys.push_back(EventGenerator::key(int(i)));
+    const std::vector<QString> &keys = batchKeys();
     QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
     for (auto _ : state) {
         qsizetype used = 0;
@@ -237,9 +244,7 @@ void BM_EncodeBatchLines(benchmark::State &state) {
 }
 void BM_EncodeBatchLinesAsText(benchmark::State &state) {
     const std::vector<QStringList> &records = batchRecords();
-    std::vector<QString> keys;
-    for (size_t i = 0; i < records.size(); ++i)
-        keys.push_back(EventGenerator::key(int(i)));
+    const std::vector<QString> &keys = batchKeys();
     QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
     for (auto _ : state) {
         QStringEncoder encoder(QStringEncoder::Utf8);

@@ -898,13 +898,7 @@ qint64 KnownRecords::denseNumber(const QString &key) {
     if (digits < 6 || digits > 7 || key[0] != QLatin1Char('c') ||
         (digits > 6 && key[1] == QLatin1Char('0')))
         return -1;
-    qint64 n = 0;
-    for (qsizetype i = 1; i < key.size(); ++i) {
-        const char16_t c = key[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
+    const qint64 n = TCompetitorTable::KeyNumber(key); // -1 unless digits follow the letter
     return n < DenseLimit ? n : -1;
 }
 

@@ -170,15 +170,38 @@ Step encodeWide(char *p, const char16_t *u, const char16_t *end) {
     return {p, u};
 }
 
+// Units from `u` up to `stop` one by one (a pair may end one unit past `stop`, never past
+// `end`); `found` gets a bit when a TAB, quote, CR or LF was among them. Units below 0x800
+// (ASCII, Latin, Cyrillic) take no branch that depends on the text: two bytes are stored for
+// each and the end moves on by one or two.
+Q_ALWAYS_INLINE Step encodeOneByOne(char *p, const char16_t *u, const char16_t *const stop,
+                                    const char16_t *const end, quint64 &found) {
+    while (u < stop) {
+        const char16_t c = *u;
+        if (c >= 0x800) {
+            const Step step = encodeWide(p, u, end);
+            p = step.p;
+            u = step.u;
+            continue;
+        }
+        const bool two = c >= 0x80;
+        p[0] = char(two ? 0xC0 | (c >> 6) : c);
+        p[1] = char(0x80 | (c & 0x3F));
+        p += 1 + int(two);
+        found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
+        ++u;
+    }
+    return {p, u};
+}
+
 // The end of the bytes written, and whether a TAB, quote, CR or LF was among the units.
 struct Encoded {
     char *p;
     bool special;
 };
 
-// UTF-8 of the units [u, end) at `p`, which has room for three bytes a unit. Units below 0x800
-// (ASCII, Latin, Cyrillic) take no branch that depends on the text: two bytes are stored for
-// each and the end moves on by one or two. Inlined: most texts are a few units long.
+// UTF-8 of the units [u, end) at `p`, which has room for three bytes a unit: runs of eight ASCII
+// or eight two-byte units at once, others one by one. Inlined: most texts are a few units long.
 Q_ALWAYS_INLINE Encoded encodeUnits(char *p, const char16_t *u, const char16_t *const end) {
     quint64 found = 0;
 #ifdef ORVANTA_UTF8_SSE2
@@ -212,39 +235,13 @@ Q_ALWAYS_INLINE Encoded encodeUnits(char *p, const char16_t *u, const char16_t *
             u += 8;
             continue;
         }
-        // Mixed: these units one by one (a pair may end past them).
-        for (const char16_t *const stop = u + 8; u < stop;) {
-            const char16_t c = *u;
-            if (c >= 0x800) {
-                const Step step = encodeWide(p, u, end);
-                p = step.p;
-                u = step.u;
-                continue;
-            }
-            const bool two = c >= 0x80;
-            p[0] = char(two ? 0xC0 | (c >> 6) : c);
-            p[1] = char(0x80 | (c & 0x3F));
-            p += 1 + int(two);
-            found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
-            ++u;
-        }
+        // Mixed: these units one by one.
+        const Step step = encodeOneByOne(p, u, u + 8, end, found);
+        p = step.p;
+        u = step.u;
     }
 #endif
-    while (u < end) {
-        const char16_t c = *u;
-        if (c >= 0x800) {
-            const Step step = encodeWide(p, u, end);
-            p = step.p;
-            u = step.u;
-            continue;
-        }
-        const bool two = c >= 0x80;
-        p[0] = char(two ? 0xC0 | (c >> 6) : c);
-        p[1] = char(0x80 | (c & 0x3F));
-        p += 1 + int(two);
-        found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
-        ++u;
-    }
+    p = encodeOneByOne(p, u, end, end, found).p;
     return {p, found != 0};
 }
 
