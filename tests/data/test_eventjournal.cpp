@@ -600,7 +600,7 @@ private Q_SLOTS:
     }
 
     // A batch big enough to be encoded in several parts at the same time is written whole and in
-    // order, and counted as written.
+    // order, and counted as written; so is the compaction of as many rows.
     void bigBatchIsWrittenWhole() {
         makeDatabase(0);
         Terminal a(m_path);
@@ -619,6 +619,16 @@ private Q_SLOTS:
         QCOMPARE(a.journal.ReadPosition(), before + expected.size());
         QCOMPARE(a.journal.OffsetAfterFlush(), before + expected.size());
         QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+
+        // A compaction writes the rows in parts as well: from memory, and after a load from the
+        // lines it read.
+        const QStringList lines =
+            QString::fromUtf8(expected).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QVERIFY(a.journal.OptimizationClick().ok);
+        QCOMPARE(competitorLines(m_path), lines);
+        Terminal b(m_path);
+        QCOMPARE(b.table.Count(), lines.size());
+        QCOMPARE(competitorLines(m_path), lines);
     }
 
     // A record whose last text ends in half of a surrogate pair: its line ends with the
