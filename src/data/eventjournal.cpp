@@ -1144,20 +1144,24 @@ bool TEventJournal::flushPass(JournalResult &result) {
         return true;
     }
     // A big batch is encoded in parts at the same time (the encoding waits mostly for memory),
-    // each into a buffer of its own; the buffers are written in order.
+    // each into a buffer of its own; each buffer is written, in order, as soon as it is ready.
     constexpr size_t PartLines = 8192;
     const size_t count = m_queued.size();
     std::vector<QByteArray> parts((count + PartLines - 1) / PartLines);
-    ParallelParts::Run(int(parts.size()), [&](int part) {
-        const size_t from = size_t(part) * PartLines;
-        parts[size_t(part)] = encodeQueued(from, std::min(count, from + PartLines));
-    });
     bool ok = file.seek(m_readPosition);
     qint64 written = 0;
-    for (const QByteArray &bytes : parts) {
-        ok = ok && file.write(bytes) == bytes.size();
-        written += bytes.size();
-    }
+    ParallelParts::RunInOrder(
+        int(parts.size()),
+        [&](int part) {
+            const size_t from = size_t(part) * PartLines;
+            parts[size_t(part)] = encodeQueued(from, std::min(count, from + PartLines));
+        },
+        [&](int part) {
+            QByteArray &bytes = parts[size_t(part)];
+            ok = ok && file.write(bytes) == bytes.size();
+            written += bytes.size();
+            bytes = QByteArray();
+        });
     QString why;
     if (!ok || !SyncFileToDisk(file, &why)) {
         if (why.isEmpty())

@@ -15,4 +15,12 @@ namespace ParallelParts {
 // calling thread runs every part.
 void Run(int parts, const std::function<void(int part)> &work);
 
+// The same, with then(part) called on the calling thread for each part in order as soon as that
+// part and every one before it are done, while the later parts go on (writing out what the
+// parts made while they make more). An exception thrown by a part, or by `then`, is thrown here
+// after the parts being run have ended; parts not yet begun are then left out, and `then` is
+// called for no part from the failed one on.
+void RunInOrder(int parts, const std::function<void(int part)> &work,
+                const std::function<void(int part)> &then);
+
 } // namespace ParallelParts

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +41,51 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("part 7"));
         }
         QCOMPARE(ended.load(), Parts);
+    }
+
+    // Each part is taken up in order, right after it is made, while later parts go on.
+    void inOrderTakesEachPartOnceItIsMade() {
+        constexpr int Parts = 50;
+        std::vector<int> made(Parts, 0);
+        std::vector<int> taken;
+        bool madeBeforeTaken = true;
+        ParallelParts::RunInOrder(
+            Parts, [&](int part) { made[size_t(part)] = part + 1; },
+            [&](int part) {
+                madeBeforeTaken = madeBeforeTaken && made[size_t(part)] == part + 1;
+                taken.push_back(part);
+            });
+        std::vector<int> expected(Parts);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(taken, expected);
+        QVERIFY(madeBeforeTaken);
+    }
+
+    // A failed part is never taken up, nor any after it; the failure comes back to the caller.
+    void inOrderStopsAtAFailure_data() {
+        QTest::addColumn<bool>("inTakingUp");
+        QTest::newRow("making part 5 fails") << false;
+        QTest::newRow("taking up part 5 fails") << true;
+    }
+    void inOrderStopsAtAFailure() {
+        QFETCH(bool, inTakingUp);
+        std::vector<int> taken;
+        const auto fail = [](bool here) {
+            if (here)
+                throw std::runtime_error("part 5");
+        };
+        try {
+            ParallelParts::RunInOrder(
+                30, [&](int part) { fail(!inTakingUp && part == 5); },
+                [&](int part) {
+                    fail(inTakingUp && part == 5);
+                    taken.push_back(part);
+                });
+            QFAIL("no exception");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("part 5"));
+        }
+        QCOMPARE(taken, (std::vector<int>{0, 1, 2, 3, 4}));
     }
 };
 
