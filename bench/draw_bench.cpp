@@ -4,6 +4,7 @@
 // ratios after the runs.
 #include "caselesstext.h"
 #include "competitortable.h"
+#include "memoryreuse.h"
 #include "startdraw.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,7 @@ BENCHMARK(BM_CollatedSortOfTheRows)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
+    KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

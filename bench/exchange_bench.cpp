@@ -1,6 +1,8 @@
 // A CSV file of 100,000 competitors imported with "Add" into an empty event, its flush included,
 // beside a plain read of the same file and a plain write (with the same sync) of the journal
-// lines the import appends, in the same run. Prints the ratio after the runs.
+// lines the import appends, in the same run. Prints the ratio after the runs. The process sets the
+// allocator up as the terminal does (KeepFreedMemoryForReuse); ORVANTA_BENCH_DEFAULT_ALLOCATOR=1
+// leaves the C library's defaults, to show what the setting saves.
 #include "competitortable.h"
 #include "eventgenerator.h"
 #include "eventjournal.h"
@@ -10,6 +12,7 @@
 #include "filelock.h"
 #include "importgrid.h"
 #include "listcopy.h"
+#include "memoryreuse.h"
 #include "texttable.h"
 
 #include <QFile>
@@ -179,6 +182,8 @@ BENCHMARK(BM_ReadCsvRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteJournalLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("ORVANTA_BENCH_DEFAULT_ALLOCATOR"))
+        KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     csvPath();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "memoryreuse.h"
 
 #include <QCoreApplication>
 #if defined(ORVANTA_CLI_PRINT)
@@ -24,6 +25,7 @@ QString usage() {
 } // namespace
 
 int main(int argc, char **argv) {
+    KeepFreedMemoryForReuse();
     std::unique_ptr<QCoreApplication> app;
 #if defined(ORVANTA_CLI_PRINT)
     // Painting a list needs fonts, hence a GUI application; it needs no screen.

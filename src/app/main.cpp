@@ -3,6 +3,7 @@
 
 #include "icons.h"
 #include "latecompetitors.h"
+#include "memoryreuse.h"
 #include "openevent.h"
 #include "riridur.h"
 #include "screenshots.h"
@@ -50,6 +51,7 @@ QCommandLineOption hidden(const QString &name, const QString &description,
 } // namespace
 
 int main(int argc, char *argv[]) {
+    KeepFreedMemoryForReuse();
     TerminalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
     // No application display name: the platform would add it to every window title, and the
