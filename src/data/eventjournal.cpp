@@ -1137,14 +1137,16 @@ JournalResult TEventJournal::ClockPanelClick() {
 
 bool TEventJournal::flushPass(JournalResult &result) {
     QFile file;
-    if (!openDatabase(file, true, result) || !catchUp(file, result, true))
+    // Unbuffered: the parts of a big batch go to the file as they are, not through a copy.
+    if (!openDatabase(file, true, result, QIODevice::Unbuffered) || !catchUp(file, result, true))
         return false;
     if (m_queued.empty()) {
         m_offsetAfter = m_readPosition;
         return true;
     }
     // A big batch is encoded in parts at the same time (the encoding waits mostly for memory),
-    // each into a buffer of its own; each buffer is written, in order, as soon as it is ready.
+    // each into a buffer of its own, which the thread that encoded it writes in its turn: the
+    // bytes are still in that processor's caches, where another would fetch them line by line.
     constexpr size_t PartLines = 8192;
     const size_t count = m_queued.size();
     std::vector<QByteArray> parts((count + PartLines - 1) / PartLines);

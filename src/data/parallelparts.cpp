@@ -15,125 +15,114 @@ namespace ParallelParts {
 
 namespace {
 
-// The parts of one call and the threads that take them in turn.
+using Work = std::function<void(int part)>;
+
+// The parts of one call and the threads that take them in turn. With a `then`, the thread that
+// made a part also takes it up, in part order.
 class Crew {
 public:
-    Crew(int parts, const std::function<void(int part)> &work)
+    Crew(int parts, const Work &work, const Work *then)
         : m_parts(parts)
         , m_work(work)
-        , m_done(size_t(parts), false)
+        , m_then(then)
         , m_failures(size_t(parts)) {}
     Crew(const Crew &) = delete;
     Crew &operator=(const Crew &) = delete;
-    ~Crew() { stopAndJoin(); }
+    ~Crew() { join(); }
 
-    // Up to `helpers` threads that take parts until none is left (fewer when the system has no
-    // more to give).
-    void startHelpers(int helpers) {
+    // Runs parts on up to `helpers` more threads (fewer when the system has no more to give) and
+    // on the calling one until none is left, then waits for the helpers.
+    void run(int helpers) {
         m_threads.reserve(size_t(std::max(helpers, 0)));
         try {
             for (int t = 0; t < helpers; ++t)
-                m_threads.emplace_back([this] {
-                    while (takeOne()) {
-                    }
-                });
+                m_threads.emplace_back([this] { takeParts(); });
         } catch (const std::system_error &) {
             // The threads started and the calling one share the parts.
         }
+        takeParts();
+        join();
     }
 
-    // Runs the next part nobody has taken; false when none is left or the crew stopped.
-    bool takeOne() {
-        if (m_stopped)
-            return false;
-        const int part = m_next++;
-        if (part >= m_parts)
-            return false;
+    // The exception of the lowest part that failed, if any.
+    std::exception_ptr failure() const {
+        for (const std::exception_ptr &failure : m_failures) {
+            if (failure)
+                return failure;
+        }
+        return {};
+    }
+
+private:
+    void takeParts() {
+        for (int part; !m_stopped && (part = m_next++) < m_parts;) {
+            attempt(m_work, part);
+            if (m_then)
+                takeUpInTurn(part);
+        }
+    }
+
+    void attempt(const Work &work, int part) {
         try {
-            m_work(part);
+            work(part);
         } catch (...) {
             m_failures[size_t(part)] = std::current_exception();
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done[size_t(part)] = true;
-        }
-        m_changed.notify_all();
-        return true;
     }
 
-    // Returns once `part` is done, the calling thread taking parts itself while any are left.
-    void awaitPart(int part) {
-        for (;;) {
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_done[size_t(part)])
-                    return;
-            }
-            if (!takeOne())
-                break;
-        }
+    // Waits until every earlier part was taken up, then takes up this one unless it or an
+    // earlier one failed; after a failure no more parts are begun.
+    void takeUpInTurn(int part) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return bool(m_done[size_t(part)]); });
+        m_turnChanged.wait(lock, [&] { return m_turn == part; });
+        if (!m_failed && !m_failures[size_t(part)])
+            attempt(*m_then, part);
+        if (m_failures[size_t(part)]) {
+            m_failed = true;
+            m_stopped = true;
+        }
+        ++m_turn;
+        lock.unlock();
+        m_turnChanged.notify_all();
     }
 
-    std::exception_ptr failureOf(int part) const { return m_failures[size_t(part)]; }
-
-    void stopAndJoin() {
-        m_stopped = true;
+    void join() {
         for (std::thread &thread : m_threads) {
             if (thread.joinable())
                 thread.join();
         }
     }
 
-private:
     const int m_parts;
-    const std::function<void(int part)> &m_work;
+    const Work &m_work;
+    const Work *const m_then;
     std::atomic<int> m_next = 0;
     std::atomic<bool> m_stopped = false;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<bool> m_done; // under m_mutex
+    std::condition_variable m_turnChanged;
+    int m_turn = 0;        // the part to be taken up next (under m_mutex)
+    bool m_failed = false; // a part failed: no more are taken up (under m_mutex)
     std::vector<std::exception_ptr> m_failures;
     std::vector<std::thread> m_threads;
 };
 
-int helpersFor(int parts) {
-    return std::min(parts, QThread::idealThreadCount()) - 1;
+void runCrew(int parts, const Work &work, const Work *then) {
+    if (parts <= 0)
+        return;
+    Crew crew(parts, work, then);
+    crew.run(std::min(parts, QThread::idealThreadCount()) - 1);
+    if (const std::exception_ptr failure = crew.failure())
+        std::rethrow_exception(failure);
 }
 
 } // namespace
 
-void Run(int parts, const std::function<void(int part)> &work) {
-    if (parts <= 0)
-        return;
-    Crew crew(parts, work);
-    crew.startHelpers(helpersFor(parts));
-    while (crew.takeOne()) {
-    }
-    crew.stopAndJoin();
-    for (int part = 0; part < parts; ++part) {
-        if (const std::exception_ptr failure = crew.failureOf(part))
-            std::rethrow_exception(failure);
-    }
+void Run(int parts, const Work &work) {
+    runCrew(parts, work, nullptr);
 }
 
-void RunInOrder(int parts, const std::function<void(int part)> &work,
-                const std::function<void(int part)> &then) {
-    if (parts <= 0)
-        return;
-    Crew crew(parts, work);
-    // One more helper than Run takes: the calling thread is busy with `then`.
-    crew.startHelpers(helpersFor(parts) + 1);
-    for (int part = 0; part < parts; ++part) {
-        crew.awaitPart(part);
-        if (const std::exception_ptr failure = crew.failureOf(part)) {
-            crew.stopAndJoin();
-            std::rethrow_exception(failure);
-        }
-        then(part); // an exception from here stops the crew through its destructor
-    }
+void RunInOrder(int parts, const Work &work, const Work &then) {
+    runCrew(parts, work, &then);
 }
 
 } // namespace ParallelParts

@@ -15,11 +15,11 @@ namespace ParallelParts {
 // calling thread runs every part.
 void Run(int parts, const std::function<void(int part)> &work);
 
-// The same, with then(part) called on the calling thread for each part in order as soon as that
-// part and every one before it are done, while the later parts go on (writing out what the
-// parts made while they make more). An exception thrown by a part, or by `then`, is thrown here
-// after the parts being run have ended; parts not yet begun are then left out, and `then` is
-// called for no part from the failed one on.
+// The same, with then(part) called for each part in part order, on the thread that ran
+// work(part), right after it once every earlier part has been taken up (a part's results are
+// handed on by the thread that has them at hand, while other parts are being made). An
+// exception thrown by a part, or by `then`, is thrown here after the parts being run have
+// ended; no part is begun after it, and `then` is called for no part from the failed one on.
 void RunInOrder(int parts, const std::function<void(int part)> &work,
                 const std::function<void(int part)> &then);
 
