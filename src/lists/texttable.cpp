@@ -2,19 +2,16 @@
 
 #include "codepage1251.h"
 #include "journalformat.h"
+#include "parallelparts.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -502,21 +499,7 @@ Rows split(const Unit *data, qsizetype size, QChar separator, Source source, boo
         part.end = reader.end();
         part.failed = fields.failed();
     };
-    std::atomic<size_t> next = 0;
-    const auto work = [&] {
-        for (size_t k; (k = next++) < parts.size();)
-            read(parts[k], parts[k].from);
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (int t = 1; t < std::min<int>(QThread::idealThreadCount(), int(n)); ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // No more threads to be had: those there are, this one among them, read every part.
-    }
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    ParallelParts::Run(int(n), [&](int k) { read(parts[size_t(k)], parts[size_t(k)].from); });
 
     Rows rows;
     qsizetype at = 0; // where the rows taken so far end
