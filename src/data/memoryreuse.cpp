@@ -1,6 +1,7 @@
 #include "memoryreuse.h"
 
-#if defined(__GLIBC__)
+// The header comes first: it is what defines __GLIBC__, which says the settings exist.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
