@@ -110,7 +110,7 @@ void BM_ImportCsvAdd(benchmark::State &state) {
         // The number column makes "by number" the proposal; the import measured adds.
         grid.setMode(ImportGrid::Mode::Add);
         const ImportGrid::Result result =
-            grid.apply(table, [&](int row) { journal.QueueChange(row); });
+            grid.apply(table, [&](int first, int count) { journal.QueueChanges(first, count); });
         const bool ok = journal.SaveChangesClick().ok;
         timed += Clock_::now() - begin;
 

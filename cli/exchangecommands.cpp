@@ -224,8 +224,8 @@ int importRows(const QStringList &args) {
     Event event;
     if (const auto code = event.load(a.words[1], true))
         return *code;
-    const ImportGrid::Result result =
-        grid.apply(event.table, [&](int row) { event.journal.QueueChange(row); });
+    const ImportGrid::Result result = grid.apply(
+        event.table, [&](int first, int count) { event.journal.QueueChanges(first, count); });
     const JournalResult flushed = event.journal.SaveChangesClick();
     if (!flushed.ok)
         return Event::failed(flushed);

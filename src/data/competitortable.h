@@ -26,6 +26,12 @@ public:
 // A blank field holds a single space; FieldValue never returns the empty text.
 class TCompetitorTable {
 public:
+    // One competitor: the key and the record's texts.
+    struct Entry {
+        QString key;
+        QStringList fields;
+    };
+
     static const QString Blank; // " "
     // The text without leading and trailing blanks and control characters (as a field stores
     // it).
@@ -49,6 +55,10 @@ public:
     // the empty text for a row or column that does not exist.
     const QString &FieldRef(int row, int column) const;
     QStringList Fields(int row) const;
+    // The key and the texts without a copy, for passes over many rows: valid until the table
+    // changes; `row` must exist.
+    const QString &KeyRef(int row) const { return m_entries[size_t(row)].key; }
+    const QStringList &FieldsRef(int row) const { return m_entries[size_t(row)].fields; }
     void SetFields(int row, const QStringList &texts);
 
     // One more than the highest key number in the table; the table keeps that number up to date
@@ -63,6 +73,12 @@ public:
     // CompetitorIndexError).
     int AddRecord(const QString &key, QStringList texts);
     int StoreRecord(const QString &key, const QStringList &texts);
+    // Many new records at once, after every row (their texts as AddRecord takes them), for an
+    // import that adds many: they are moved out of `records`, the first one's row is returned.
+    // Returns -1 and changes nothing unless every key comes after the table's last one and
+    // after the key before it; CompetitorIndexError (nothing stored) for a record of another
+    // length.
+    int AppendRecords(std::vector<Entry> &records);
     // Room for `count` records in all, for a pass that adds many.
     void Reserve(int count) { m_entries.reserve(size_t(std::max(count, 0))); }
     void DeleteRow(int row);
@@ -83,10 +99,6 @@ public:
     static QString KeyForNumber(qint64 number);
 
 private:
-    struct Entry {
-        QString key;
-        QStringList fields;
-    };
     std::vector<Entry>::const_iterator lowerBound(const QString &key) const;
     bool validRow(int row) const { return row >= 0 && row < Count(); }
     int paddedLength(int column) const;

@@ -421,6 +421,27 @@ void TEventJournal::QueueChange(int row) {
     m_queued.push_back({m_table.KeyAt(row), m_table.Fields(row), row});
 }
 
+void TEventJournal::QueueChanges(int firstRow, int count) {
+    const int end = int(std::min<qint64>(qint64(firstRow) + count, m_table.Count()));
+    firstRow = std::max(firstRow, 0);
+    count = end - firstRow;
+    if (!IsOpen() || count <= 0)
+        return;
+    // A long run of rows (an import) is taken in parts at the same time: each copy of a record
+    // counts one more user of texts another thread may have just made.
+    constexpr int RowsPerPart = 16384;
+    constexpr int MostParts = 8;
+    const size_t before = m_queued.size();
+    m_queued.resize(before + size_t(count));
+    const int parts = std::clamp(count / RowsPerPart, 1, MostParts);
+    ParallelParts::Run(parts, [&](int part) {
+        for (int i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+            const int row = firstRow + i;
+            m_queued[before + size_t(i)] = {m_table.KeyRef(row), m_table.FieldsRef(row), row};
+        }
+    });
+}
+
 QStringList TEventJournal::PendingChanges() const {
     // Entries are only ever appended, or all dropped, or renamed (which empties the texts).
     if (size_t(m_pendingLines.size()) < m_queued.size()) {

@@ -137,6 +137,8 @@ public:
     // the record's texts as they are now (a later change of the record leaves them as they
     // were). Nothing happens with no database open.
     void QueueChange(int row);
+    // The same for `count` rows from `firstRow` (rows past the table's end are left out).
+    void QueueChanges(int firstRow, int count);
     // Flush: reads and applies the other terminals' new lines, then appends PendingChanges.
     JournalResult SaveChangesClick();
     // Applies and empties ReadBuffer.

@@ -122,8 +122,9 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title)
     try {
         // A flush that fails is reported by the command runner; the lines stay queued.
         m_parts.commands.runJournal([&] {
-            result =
-                box.grid().apply(m_parts.table, [&](int row) { m_parts.journal.QueueChange(row); });
+            result = box.grid().apply(m_parts.table, [&](int first, int count) {
+                m_parts.journal.QueueChanges(first, count);
+            });
             return m_parts.journal.SaveChangesClick();
         });
     } catch (const std::exception &e) {

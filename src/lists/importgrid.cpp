@@ -143,22 +143,86 @@ QStringList ImportGrid::chooserItems() const {
     return QStringList{NotImported} + m_fields.FieldNames();
 }
 
-ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
-                                     const std::function<void(int row)> &queue) const {
-    Result result;
-    const Mode how = mode();
-    // Each column's field key, once ("" for a column not imported).
-    // and its column in the table's records (-1 for none).
-    QStringList columnKeys;
-    std::vector<int> tableColumns;
+ImportGrid::Targets ImportGrid::targetsIn(const TCompetitorTable &table) const {
+    Targets targets;
     for (int c = 0; c < m_columns; ++c) {
         const int field = fieldOfColumn(c);
-        columnKeys.append(field >= 0 ? m_fields.FieldKeys().value(field) : QString());
-        tableColumns.push_back(field >= 0 ? table.ColumnOf(columnKeys.back()) : -1);
+        targets.columns.push_back(field >= 0 ? table.ColumnOf(m_fields.FieldKeys().value(field))
+                                             : -1);
     }
-    const int surnameColumn = table.ColumnOf(SurnameKey), nameColumn = table.ColumnOf(NameKey);
+    targets.surname = table.ColumnOf(SurnameKey);
+    targets.name = table.ColumnOf(NameKey);
+    return targets;
+}
 
-    const int numberColumn = int(columnKeys.lastIndexOf(NumberKey));
+void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targets &targets) const {
+    const auto store = [&](int column, const QString &text) {
+        if (column >= record.size())
+            throw CompetitorIndexError("column " + std::to_string(column) + " of a record of " +
+                                       std::to_string(record.size()) + " columns");
+        record[column] = TCompetitorTable::StoredText(text);
+    };
+    for (int c = 0; c < m_columns; ++c) {
+        const int column = targets.columns[size_t(c)];
+        if (column < 0)
+            continue;
+        if (m_combinedNames && (column == targets.surname || column == targets.name)) {
+            const auto [first, rest] = splitAtFirstSpace(cells[c]);
+            store(column, first);
+            store(column == targets.surname ? targets.name : targets.surname, rest);
+        } else {
+            store(column, cells[c]);
+        }
+    }
+}
+
+// Under "Add" every row makes a record of its own under the next key: a long list is built in
+// parts at the same time (reading the cells, touching no table), then stored at once.
+void ImportGrid::add(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                     Result &result) const {
+    const int rows = int(m_cells.size()) - 1;
+    const qint64 firstNumber = TCompetitorTable::KeyNumber(table.NewCompetitorKey());
+    const QStringList blank = table.BlankRecord();
+    std::vector<TCompetitorTable::Entry> built(static_cast<size_t>(rows));
+    result.addedKeys.resize(rows);
+    const int parts = std::clamp(rows / RowsPerPart, 1, MostParts);
+    ParallelParts::Run(parts, [&](int part) {
+        // A copy of this part's own, so that parts share no count of references.
+        QStringList own = blank;
+        own.detach();
+        for (int r = rows * part / parts; r < rows * (part + 1) / parts; ++r) {
+            TCompetitorTable::Entry &entry = built[size_t(r)];
+            entry.key = TCompetitorTable::KeyForNumber(firstNumber + r);
+            entry.fields = own;
+            fill(entry.fields, m_cells[r + 1], targets);
+            result.addedKeys[r] = entry.key;
+        }
+    });
+    result.added = rows;
+    const int firstRow = table.AppendRecords(built);
+    if (firstRow >= 0) {
+        queue(firstRow, rows);
+        return;
+    }
+    // Keys that do not all sort after the table's (past "c999999") find their rows one by one.
+    for (TCompetitorTable::Entry &entry : built)
+        queue(table.AddRecord(entry.key, std::move(entry.fields)), 1);
+}
+
+ImportGrid::Result ImportGrid::apply(TCompetitorTable &table, const QueueRows &queue) const {
+    Result result;
+    const Mode how = mode();
+    const Targets targets = targetsIn(table);
+    if (how == Mode::Add) {
+        add(table, queue, targets, result);
+        return result;
+    }
+    int numberColumn = -1;
+    for (int c = 0; c < m_columns; ++c) {
+        const int field = fieldOfColumn(c);
+        if (field >= 0 && m_fields.FieldKeys().value(field) == NumberKey)
+            numberColumn = c;
+    }
     const bool byNumber = how == Mode::ByNumber && numberColumn >= 0;
     // Only a row that meets a competitor can meet one an earlier row added.
     const bool matching = how == Mode::ByIndex || byNumber;
@@ -180,48 +244,8 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
     };
 
     const QStringList blank = table.BlankRecord();
-    // Every mapped cell of a row into the record's texts, as the table stores them.
-    const auto fill = [&](QStringList &record, const QStringList &cells) {
-        const auto store = [&](int column, const QString &text) {
-            if (column >= record.size())
-                throw CompetitorIndexError("column " + std::to_string(column) + " of a record of " +
-                                           std::to_string(record.size()) + " columns");
-            record[column] = TCompetitorTable::StoredText(text);
-        };
-        for (int c = 0; c < m_columns; ++c) {
-            const int column = tableColumns[size_t(c)];
-            if (column < 0)
-                continue;
-            if (m_combinedNames && (column == surnameColumn || column == nameColumn)) {
-                const auto [first, rest] = splitAtFirstSpace(cells[c]);
-                store(column, first);
-                store(column == surnameColumn ? nameColumn : surnameColumn, rest);
-            } else {
-                store(column, cells[c]);
-            }
-        }
-    };
-
-    const int rows = int(m_cells.size()) - 1;
-    // Under "Add" every row makes a record of its own, so they are built ahead, a long list in
-    // parts at the same time (reading the cells, touching no table).
-    std::vector<QStringList> built;
-    if (how == Mode::Add) {
-        built.resize(size_t(rows));
-        const int parts = std::clamp(rows / RowsPerPart, 1, MostParts);
-        ParallelParts::Run(parts, [&](int part) {
-            // A copy of this part's own, so that parts share no count of references.
-            QStringList own = blank;
-            own.detach();
-            for (int r = rows * part / parts; r < rows * (part + 1) / parts; ++r) {
-                QStringList record = own;
-                fill(record, m_cells[r + 1]);
-                built[size_t(r)] = std::move(record);
-            }
-        });
-    }
-    table.Reserve(table.Count() + rows);
-    result.addedKeys.reserve(how == Mode::ByIndex ? 0 : rows);
+    table.Reserve(table.Count() + int(m_cells.size()) - 1);
+    result.addedKeys.reserve(how == Mode::ByIndex ? 0 : int(m_cells.size()) - 1);
 
     QSet<QString> added;
     QSet<QString> changed;
@@ -243,13 +267,8 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
         const bool created = target < 0;
         // The row's texts go into a copy of the record, stored whole: a row that does not fit
         // the record changes nothing.
-        QStringList record;
-        if (!built.empty()) {
-            record = std::move(built[size_t(r - 1)]);
-        } else {
-            record = created ? blank : table.Fields(target);
-            fill(record, cells);
-        }
+        QStringList record = created ? blank : table.Fields(target);
+        fill(record, cells, targets);
         QString key;
         QString numberBefore;
         if (created) {
@@ -270,7 +289,7 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table,
                 byNumberText[numberAfter].append(key);
             }
         }
-        queue(target);
+        queue(target, 1);
 
         if (created) {
             ++result.added;

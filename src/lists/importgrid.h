@@ -90,9 +90,11 @@ public:
         QStringList addedKeys; // in the order of the rows
         QStringList changedKeys;
     };
-    // Applies the data rows, top to bottom, under the current mode; `queue` is told the row of
-    // each competitor stored, after its fields are set (the journal's QueueChange).
-    Result apply(TCompetitorTable &table, const std::function<void(int row)> &queue) const;
+    // Told the rows of competitors stored, after their fields are set (the journal's
+    // QueueChanges): `count` rows from `firstRow`.
+    using QueueRows = std::function<void(int firstRow, int count)>;
+    // Applies the data rows, top to bottom, under the current mode.
+    Result apply(TCompetitorTable &table, const QueueRows &queue) const;
 
     // "c" and at least six ASCII digits.
     static bool isCompetitorKey(const QString &text);
@@ -102,6 +104,17 @@ private:
         return m_caseless.compare(a, b) == 0;
     }
     bool anyHeader(const QString &caption) const;
+    // Where the mapped columns go in the table's records.
+    struct Targets {
+        std::vector<int> columns; // by grid column; -1 for one not imported
+        int surname = -1;
+        int name = -1;
+    };
+    Targets targetsIn(const TCompetitorTable &table) const;
+    // Every mapped cell of a grid row into the record's texts, as the table stores them.
+    void fill(QStringList &record, const QStringList &cells, const Targets &targets) const;
+    void add(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+             Result &result) const;
 
     const FieldLists &m_fields;
     QString m_indexCaption;

@@ -185,6 +185,74 @@ private Q_SLOTS:
         QCOMPARE(table.Count(), 0);
     }
 
+    // Records appended at once go after the table's last key, in rising order, or not at all.
+    void appendRecords_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("appended");
+        QTest::addColumn<int>("firstRow");
+        QTest::newRow("empty table") << QStringList{} << QStringList{"c000000", "c000001"} << 0;
+        QTest::newRow("after the last")
+            << QStringList{"c000003"} << QStringList{"c000004", "c000009"} << 1;
+        QTest::newRow("nothing") << QStringList{"c000003"} << QStringList{} << 1;
+        QTest::newRow("before the last")
+            << QStringList{"c000003"} << QStringList{"c000002", "c000005"} << -1;
+        QTest::newRow("the last again") << QStringList{"c000003"} << QStringList{"c000003"} << -1;
+        QTest::newRow("falling") << QStringList{} << QStringList{"c000005", "c000004"} << -1;
+        QTest::newRow("twice") << QStringList{} << QStringList{"c000005", "c000005"} << -1;
+        QTest::newRow("seven digits sort first")
+            << QStringList{"c999999"} << QStringList{"c1000000"} << -1;
+    }
+    void appendRecords() {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, appended);
+        QFETCH(int, firstRow);
+        TCompetitorTable table;
+        for (const QString &key : existing)
+            table.AddBlankRecord(key);
+        std::vector<TCompetitorTable::Entry> records;
+        for (const QString &key : appended) {
+            records.push_back({key, table.BlankRecord()});
+            records.back().fields[2] = QStringLiteral("S") + key;
+        }
+        QCOMPARE(table.AppendRecords(records), firstRow);
+        const QStringList expected = firstRow < 0 ? existing : existing + appended;
+        QCOMPARE(table.Count(), expected.size());
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(table.KeyAt(row), expected[row]);
+        if (firstRow >= 0 && !appended.isEmpty()) {
+            QCOMPARE(table.FieldAt(firstRow, 2), QStringLiteral("S") + appended.front());
+            QCOMPARE(
+                table.NewCompetitorKey(),
+                TCompetitorTable::KeyForNumber(TCompetitorTable::KeyNumber(appended.back()) + 1));
+        }
+    }
+
+    // A long list is checked in parts: a fault deep inside any part is still found, and the
+    // table is left as it was.
+    void appendRecordsChecksEveryPart() {
+        constexpr int Count = 50000;
+        const auto longList = [](TCompetitorTable &table) {
+            std::vector<TCompetitorTable::Entry> records;
+            for (int i = 0; i < Count; ++i)
+                records.push_back({TCompetitorTable::KeyForNumber(10 + i), table.BlankRecord()});
+            return records;
+        };
+        TCompetitorTable table;
+        table.AddBlankRecord(QStringLiteral("c000001"));
+        std::vector<TCompetitorTable::Entry> falling = longList(table);
+        std::swap(falling[Count - 2].key, falling[Count - 1].key);
+        QCOMPARE(table.AppendRecords(falling), -1);
+        std::vector<TCompetitorTable::Entry> shortOne = longList(table);
+        shortOne[Count / 2 + 1].fields.removeLast();
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.AppendRecords(shortOne));
+        QCOMPARE(table.Count(), 1);
+        std::vector<TCompetitorTable::Entry> good = longList(table);
+        QCOMPARE(table.AppendRecords(good), 1);
+        QCOMPARE(table.Count(), Count + 1);
+        QCOMPARE(table.KeyAt(Count), TCompetitorTable::KeyForNumber(10 + Count - 1));
+        QCOMPARE(table.IndexOfKey(TCompetitorTable::KeyForNumber(10 + Count / 2)), 1 + Count / 2);
+    }
+
     void sortValuePadsNumbersAndTracksChanges() {
         TCompetitorTable table;
         addWithNumber(table, QStringLiteral("c000000"), QStringLiteral("7"));

@@ -631,6 +631,28 @@ private Q_SLOTS:
         QCOMPARE(competitorLines(m_path), lines);
     }
 
+    // A run of rows is queued as its rows one by one would be, a long run in parts; rows
+    // outside the table are left out.
+    void queuedRunIsQueuedRowByRow() {
+        makeDatabase(0);
+        Terminal a(m_path);
+        constexpr int Rows = 40000;
+        QStringList lines;
+        for (int i = 0; i < Rows; ++i) {
+            const int row = a.add(QStringLiteral("S%1").arg(i));
+            lines << a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        }
+        a.journal.QueueChange(Rows - 1);
+        a.journal.QueueChanges(-5, 7);
+        a.journal.QueueChanges(2, Rows);
+        a.journal.QueueChanges(Rows, 3);
+        const QStringList expected = QStringList{lines.back()} + lines;
+        QCOMPARE(a.journal.PendingChanges(), expected);
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QCOMPARE(competitorLines(m_path), expected);
+        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+    }
+
     // A record whose last text ends in half of a surrogate pair: its line ends with the
     // replacement character, and the next line keeps its key.
     void loneSurrogateStaysInItsLine() {

@@ -42,6 +42,14 @@ void fillTable(TCompetitorTable &table) {
     }
 }
 
+// Collects the keys of the rows the import queues, in the order told.
+ImportGrid::QueueRows queueKeys(const TCompetitorTable &table, QStringList &keys) {
+    return [&table, &keys](int first, int count) {
+        for (int row = first; row < first + count; ++row)
+            keys.append(table.KeyAt(row));
+    };
+}
+
 QString fieldOf(const TCompetitorTable &table, const QString &key, const QString &field) {
     const int row = table.IndexOfKey(key);
     return row < 0 ? QStringLiteral("<none>") : table.FieldValue(row, field);
@@ -211,8 +219,7 @@ private Q_SLOTS:
         if (chosen != Mode::None)
             grid.setMode(chosen);
         QStringList queued;
-        const ImportGrid::Result r =
-            grid.apply(table, [&](int row) { queued.append(table.KeyAt(row)); });
+        const ImportGrid::Result r = grid.apply(table, queueKeys(table, queued));
         QCOMPARE((QList<int>{r.added, r.updated, r.skipped}), counts);
         QCOMPARE(table.Count(), total);
         QCOMPARE(queued.size(), r.added + r.updated);
@@ -240,8 +247,7 @@ private Q_SLOTS:
         grid.prepare(rows);
         grid.show();
         QStringList queued;
-        const ImportGrid::Result r =
-            grid.apply(table, [&](int row) { queued.append(table.KeyAt(row)); });
+        const ImportGrid::Result r = grid.apply(table, queueKeys(table, queued));
         QCOMPARE(r.added, Rows);
         QCOMPARE(table.Count(), Rows + 4);
         QCOMPARE(queued, r.addedKeys);
@@ -256,6 +262,26 @@ private Q_SLOTS:
         }
     }
 
+    // Past "c999999" a new key sorts before the older ones: the rows are then stored one by
+    // one, each where its key belongs, and every one is queued.
+    void addListPastSixDigitKeys() {
+        TCompetitorTable table;
+        table.AddBlankRecord(QStringLiteral("c999998"));
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.prepare(clip("Surname\r\nA\r\nB\r\nC\r\n"));
+        grid.show();
+        QStringList queued;
+        const ImportGrid::Result r = grid.apply(table, queueKeys(table, queued));
+        const QStringList added = {"c999999", "c1000000", "c1000001"};
+        QCOMPARE(r.addedKeys, added);
+        QCOMPARE(queued, added);
+        QCOMPARE(table.Count(), 4);
+        QCOMPARE(table.KeyAt(0), QStringLiteral("c1000000"));
+        QCOMPARE(fieldOf(table, "c999999", "SURNAME"), QStringLiteral("A"));
+        QCOMPARE(fieldOf(table, "c1000001", "SURNAME"), QStringLiteral("C"));
+        QCOMPARE(table.NewCompetitorKey(), QStringLiteral("c1000002"));
+    }
+
     // A record shorter than the layout (a line of an older file) cannot take a start time: the
     // row stops the import before any of its texts are stored, so the table never holds a
     // change that was not queued.
@@ -266,9 +292,7 @@ private Q_SLOTS:
         grid.prepare(clip("Index\tSurname\tStart\r\nc000009\tNew\t10:00:00\r\n"));
         grid.show();
         QStringList queued;
-        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, grid.apply(table, [&](int row) {
-            queued.append(table.KeyAt(row));
-        }));
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, grid.apply(table, queueKeys(table, queued)));
         QCOMPARE(table.Fields(0), QStringList(12, QStringLiteral("x")));
         QVERIFY(queued.isEmpty());
     }
@@ -305,7 +329,7 @@ private Q_SLOTS:
         grid.prepare({{column, QStringLiteral("Club")}, {cell, QStringLiteral("Oka")}});
         grid.show();
         grid.setCombinedNames(true);
-        grid.apply(table, [](int) {});
+        grid.apply(table, [](int, int) {});
         QCOMPARE(table.Count(), 1);
         QCOMPARE(table.FieldValue(0, QStringLiteral("SURNAME")), surname);
         QCOMPARE(table.FieldValue(0, QStringLiteral("NAME")), name);
@@ -381,7 +405,8 @@ private Q_SLOTS:
         grid.prepare(TextTable::Read(text, u'\t', TextTable::Source::Clipboard));
         grid.show();
         QCOMPARE(grid.mode(), Mode::ByIndex);
-        const ImportGrid::Result r = grid.apply(table, [&](int row) { journal.QueueChange(row); });
+        const ImportGrid::Result r =
+            grid.apply(table, [&](int first, int count) { journal.QueueChanges(first, count); });
         QCOMPARE(r.added, 0);
         QCOMPARE(r.updated, 4);
         QVERIFY(journal.SaveChangesClick().ok);

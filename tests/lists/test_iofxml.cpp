@@ -59,7 +59,7 @@ ImportGrid::Result import(TCompetitorTable &table, const TextTable::Rows &rows,
     ImportGrid grid(fields, QStringLiteral("Index"));
     grid.prepare(rows);
     grid.show();
-    return grid.apply(table, [](int) {});
+    return grid.apply(table, [](int, int) {});
 }
 
 // One line per competitor of the fields that `keys` names, sorted (keys differ after import).
@@ -237,7 +237,7 @@ private Q_SLOTS:
         grid.prepare(read.rows);
         grid.show();
         QCOMPARE(grid.mode(), ImportGrid::Mode::ByNumber);
-        const ImportGrid::Result applied = grid.apply(table, [](int) {});
+        const ImportGrid::Result applied = grid.apply(table, [](int, int) {});
         QCOMPARE(applied.updated, 4);
         QCOMPARE(applied.added, 1);
         QCOMPARE(table.FieldValue(0, QStringLiteral("START")), QStringLiteral("10:00:00"));
