@@ -71,6 +71,11 @@ void appendUtf8Line(QByteArray &out, QStringView line) {
 
 // A key as the table makes them: a competitor key without TAB, so that the line of a queued
 // record splits back into the same key and payload.
+// Equal texts, found without reading them when they are one shared text.
+bool sameText(const QString &a, const QString &b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 bool isPlainCompetitorKey(const QString &key) {
     return KindOfKey(key) == LineKind::Competitor && !key.contains(QLatin1Char('\t'));
 }
@@ -899,12 +904,13 @@ void TEventJournal::rememberWritten() {
             written = ReadFields(payload);
         }
         // Keep the table's own list when it is the same, so that later checks compare one
-        // pointer instead of every text.
-        const int row = queued.row < m_table.Count() && m_table.KeyAt(queued.row) == key
-                            ? queued.row
-                            : m_table.IndexOfKey(key);
+        // pointer instead of every text. (Read in place: a copy would count one more user of
+        // each list and key, in memory another thread may have just written.)
+        const bool sameRow = queued.row >= 0 && queued.row < m_table.Count() &&
+                             sameText(m_table.KeyRef(queued.row), key);
+        const int row = sameRow ? queued.row : m_table.IndexOfKey(key);
         if (row >= 0) {
-            const QStringList &own = m_table.Fields(row);
+            const QStringList &own = m_table.FieldsRef(row);
             if (own.constData() != written.constData() && own == written)
                 written = own;
         }
