@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     grid.show();
     grid.setMode(ImportGrid::Mode::Add);
     TCompetitorTable table;
-    const ImportGrid::Result result = grid.apply(table, [](int) {});
+    const ImportGrid::Result result = grid.apply(table, [](int, int) {});
     if (result.added != read.persons || table.Count() != read.persons)
         std::abort();
     return 0;
