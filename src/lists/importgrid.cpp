@@ -185,6 +185,7 @@ void ImportGrid::add(TCompetitorTable &table, const QueueRows &queue, const Targ
     const QStringList blank = table.BlankRecord();
     std::vector<TCompetitorTable::Entry> built(static_cast<size_t>(rows));
     result.addedKeys.resize(rows);
+    QString *const addedKeys = result.addedKeys.data(); // unshared from here on
     const int parts = std::clamp(rows / RowsPerPart, 1, MostParts);
     ParallelParts::Run(parts, [&](int part) {
         // A copy of this part's own, so that parts share no count of references.
@@ -195,7 +196,7 @@ void ImportGrid::add(TCompetitorTable &table, const QueueRows &queue, const Targ
             entry.key = TCompetitorTable::KeyForNumber(firstNumber + r);
             entry.fields = own;
             fill(entry.fields, m_cells[r + 1], targets);
-            result.addedKeys[r] = entry.key;
+            addedKeys[r] = entry.key;
         }
     });
     result.added = rows;
