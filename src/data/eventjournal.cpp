@@ -890,7 +890,8 @@ void TEventJournal::rememberWritten() {
     for (Queued &queued : m_queued) {
         QString key = std::move(queued.key);
         QStringList written;
-        if (isPlainCompetitorKey(key)) {
+        qint64 number = queued.denseNumber;
+        if (queued.plainKey) {
             written =
                 queued.readsBack ? std::move(queued.fields) : ReadFields(JoinFields(queued.fields));
         } else {
@@ -902,6 +903,7 @@ void TEventJournal::rememberWritten() {
                 continue;
             key = k.toString();
             written = ReadFields(payload);
+            number = KnownRecords::denseNumber(key);
         }
         // Keep the table's own list when it is the same, so that later checks compare one
         // pointer instead of every text. (Read in place: a copy would count one more user of
@@ -914,7 +916,7 @@ void TEventJournal::rememberWritten() {
             if (own.constData() != written.constData() && own == written)
                 written = own;
         }
-        m_synced.insert(std::move(key), std::move(written));
+        m_synced.insert(std::move(key), std::move(written), number);
     }
 }
 
@@ -946,8 +948,7 @@ const QStringList *KnownRecords::find(const QString &key) const {
     return i >= 0 ? &m_entries[size_t(i)].texts : nullptr;
 }
 
-void KnownRecords::insert(QString key, QStringList texts) {
-    const qint64 n = denseNumber(key);
+void KnownRecords::insert(QString key, QStringList texts, qint64 n) {
     qint32 *slot = nullptr;
     if (n >= 0) {
         if (size_t(n) >= m_byNumber.size())
@@ -1218,6 +1219,8 @@ QByteArray TEventJournal::encodeQueued(size_t from, size_t to) {
         if (i + TextsAhead < to)
             PrefetchTexts(m_queued[i + TextsAhead].key, m_queued[i + TextsAhead].fields);
         Queued &queued = m_queued[i];
+        queued.plainKey = isPlainCompetitorKey(queued.key);
+        queued.denseNumber = KnownRecords::denseNumber(queued.key);
         const qsizetype bound = Utf8LineBound(queued.key, queued.fields);
         if (used + bound > out.size())
             out.resize(std::max(used + bound, 2 * out.size()));

@@ -65,7 +65,14 @@ public:
     const QStringList *find(const QString &key) const;
     bool contains(const QString &key) const { return find(key) != nullptr; }
     // Replaces the texts of a key already there.
-    void insert(QString key, QStringList texts);
+    void insert(QString key, QStringList texts) {
+        const qint64 number = denseNumber(key);
+        insert(std::move(key), std::move(texts), number);
+    }
+    // The same with the key's denseNumber worked out before.
+    void insert(QString key, QStringList texts, qint64 number);
+    // The number of a key in the usual form below DenseLimit, else -1.
+    static qint64 denseNumber(const QString &key);
     qsizetype size() const { return qsizetype(m_entries.size()); }
     // Room for `count` entries in all; grows by half at least, so that many small flushes do
     // not move every entry each time.
@@ -76,8 +83,6 @@ public:
 
 private:
     qsizetype indexOf(const QString &key) const;
-    // The number of a key in the usual form below DenseLimit, else -1.
-    static qint64 denseNumber(const QString &key);
     // Key numbers of an event are dense and small: at most 4 MB of index.
     static constexpr qint64 DenseLimit = qint64(1) << 20;
     std::vector<Entry> m_entries;
@@ -282,7 +287,12 @@ private:
         QString key;
         QStringList fields;
         int row = -1;
-        bool readsBack = true; // set by the flush: false when it mended line breaks
+        // Set by the flush as it encodes the line, for remembering it once written: false when
+        // line breaks were mended; whether the key is a competitor's without a TAB, and its
+        // KnownRecords::denseNumber.
+        bool readsBack = true;
+        bool plainKey = false;
+        qint64 denseNumber = -1;
     };
     std::vector<Queued> m_queued;
     // The first lines of m_queued as texts, made by PendingChanges (a key moved empties it).
