@@ -69,13 +69,13 @@ void appendUtf8Line(QByteArray &out, QStringView line) {
     out.append(LineEnd, 2);
 }
 
-// A key as the table makes them: a competitor key without TAB, so that the line of a queued
-// record splits back into the same key and payload.
 // Equal texts, found without reading them when they are one shared text.
 bool sameText(const QString &a, const QString &b) {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+// A key as the table makes them: a competitor key without TAB, so that the line of a queued
+// record splits back into the same key and payload.
 bool isPlainCompetitorKey(const QString &key) {
     return KindOfKey(key) == LineKind::Competitor && !key.contains(QLatin1Char('\t'));
 }
@@ -439,12 +439,17 @@ void TEventJournal::QueueChanges(int firstRow, int count) {
     const size_t before = m_queued.size();
     m_queued.resize(before + size_t(count));
     const int parts = std::clamp(count / RowsPerPart, 1, MostParts);
-    ParallelParts::Run(parts, [&](int part) {
-        for (int i = count * part / parts; i < count * (part + 1) / parts; ++i) {
-            const int row = firstRow + i;
-            m_queued[before + size_t(i)] = {m_table.KeyRef(row), m_table.FieldsRef(row), row};
-        }
-    });
+    try {
+        ParallelParts::Run(parts, [&](int part) {
+            for (int i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+                const int row = firstRow + i;
+                m_queued[before + size_t(i)] = {m_table.KeyRef(row), m_table.FieldsRef(row), row};
+            }
+        });
+    } catch (...) {
+        m_queued.resize(before); // no entry without its key
+        throw;
+    }
 }
 
 QStringList TEventJournal::PendingChanges() const {
