@@ -147,8 +147,10 @@ ImportGrid::Targets ImportGrid::targetsIn(const TCompetitorTable &table) const {
     Targets targets;
     for (int c = 0; c < m_columns; ++c) {
         const int field = fieldOfColumn(c);
-        targets.columns.push_back(field >= 0 ? table.ColumnOf(m_fields.FieldKeys().value(field))
-                                             : -1);
+        const QString key = field >= 0 ? m_fields.FieldKeys().value(field) : QString();
+        targets.columns.push_back(field >= 0 ? table.ColumnOf(key) : -1);
+        if (key == NumberKey)
+            targets.numberCell = c;
     }
     targets.surname = table.ColumnOf(SurnameKey);
     targets.name = table.ColumnOf(NameKey);
@@ -218,12 +220,7 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table, const QueueRows &q
         add(table, queue, targets, result);
         return result;
     }
-    int numberColumn = -1;
-    for (int c = 0; c < m_columns; ++c) {
-        const int field = fieldOfColumn(c);
-        if (field >= 0 && m_fields.FieldKeys().value(field) == NumberKey)
-            numberColumn = c;
-    }
+    const int numberColumn = targets.numberCell;
     const bool byNumber = how == Mode::ByNumber && numberColumn >= 0;
     // Only a row that meets a competitor can meet one an earlier row added.
     const bool matching = how == Mode::ByIndex || byNumber;

@@ -109,6 +109,7 @@ private:
         std::vector<int> columns; // by grid column; -1 for one not imported
         int surname = -1;
         int name = -1;
+        int numberCell = -1; // the last grid column mapped to the number, -1 for none
     };
     Targets targetsIn(const TCompetitorTable &table) const;
     // Every mapped cell of a grid row into the record's texts, as the table stores them.
