@@ -223,40 +223,18 @@ void BM_WriteBatchBytes(benchmark::State &state) {
     }
 }
 
-// The lines of the batch encoded as the flush encodes them, and as text lines through Qt's
-// encoder (as the flush did before), in one megabyte buffer.
+// The lines of the batch encoded as the flush encodes them, into a buffer that is emptied at
+// every megabyte.
 void BM_EncodeBatchLines(benchmark::State &state) {
     const std::vector<QStringList> &records = batchRecords();
     const std::vector<QString> &keys = batchKeys();
-    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    QByteArray buffer;
+    buffer.reserve(qsizetype(1) << 20);
     for (auto _ : state) {
-        qsizetype used = 0;
         for (size_t i = 0; i < records.size(); ++i) {
-            const qsizetype bound = JournalFormat::Utf8LineBound(keys[i], records[i]);
-            if (used + bound > buffer.size())
-                used = 0;
-            bool readsBack = true;
-            used =
-                JournalFormat::WriteUtf8Line(buffer.data() + used, keys[i], records[i], readsBack) -
-                buffer.constData();
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
-}
-void BM_EncodeBatchLinesAsText(benchmark::State &state) {
-    const std::vector<QStringList> &records = batchRecords();
-    const std::vector<QString> &keys = batchKeys();
-    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
-    for (auto _ : state) {
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        qsizetype used = 0;
-        for (size_t i = 0; i < records.size(); ++i) {
-            const QString line = keys[i] + u'\t' + JournalFormat::JoinFields(records[i]);
-            if (used + encoder.requiredSpace(line.size()) + 2 > buffer.size())
-                used = 0;
-            char *const end = encoder.appendToBuffer(buffer.data() + used, line);
-            std::memcpy(end, "\r\n", 2);
-            used = end + 2 - buffer.constData();
+            if (buffer.size() > (qsizetype(1) << 20) - 4096)
+                buffer.resize(0);
+            JournalFormat::AppendUtf8Line(buffer, keys[i], records[i]);
         }
         benchmark::DoNotOptimize(buffer.data());
     }
@@ -430,11 +408,9 @@ void printSummary(const Capture &c) {
     const double batch = ms("BM_QueueAndFlushBatch"), batchWrite = ms("BM_WriteBatchBytes");
     std::printf(
         "%d new competitors queued and flushed %.1f ms; plain write and sync of the %.1f MB "
-        "it appends %.1f ms (ratio %.2f); their lines encoded %.1f ms, as text lines "
-        "through QStringEncoder %.1f ms\n",
+        "it appends %.1f ms (ratio %.2f); their lines encoded %.1f ms\n",
         g.competitors, batch, double(g_batchBytes.size()) / 1e6, batchWrite,
-        batchWrite > 0 ? batch / batchWrite : 0.0, ms("BM_EncodeBatchLines"),
-        ms("BM_EncodeBatchLinesAsText"));
+        batchWrite > 0 ? batch / batchWrite : 0.0, ms("BM_EncodeBatchLines"));
     std::printf("compaction of the loaded event %.1f ms\n", ms("BM_Compaction"));
 
     restoreJournal();
@@ -497,7 +473,6 @@ int main(int argc, char **argv) {
              {"BM_QueueAndFlushBatch", BM_QueueAndFlushBatch},
              {"BM_WriteBatchBytes", BM_WriteBatchBytes},
              {"BM_EncodeBatchLines", BM_EncodeBatchLines},
-             {"BM_EncodeBatchLinesAsText", BM_EncodeBatchLinesAsText},
              {"BM_NewCompetitorKey", BM_NewCompetitorKey},
              {"BM_NewCompetitorKeyByCounting", BM_NewCompetitorKeyByCounting},
              {"BM_Import1000Keys", BM_Import1000Keys},

@@ -156,7 +156,9 @@ void TCompetitorTable::SetFields(int row, const QStringList &texts) {
     changed();
 }
 
-qint64 TCompetitorTable::KeyNumber(const QString &key) {
+namespace {
+
+template <class Key> qint64 keyNumberOf(Key key) {
     // Numbers this large never come from NewCompetitorKey; counting them would let the next
     // key overflow. Ignoring them cannot clash: a new key is shorter than such a key.
     constexpr qint64 Largest = 999999999999999;
@@ -173,6 +175,32 @@ qint64 TCompetitorTable::KeyNumber(const QString &key) {
             return -1;
     }
     return n;
+}
+
+// KeyForNumber writes at least six digits, and no leading zero beyond those.
+template <class Key> qint64 usualKeyNumberOf(Key key) {
+    const qsizetype digits = key.size() - 1;
+    if (digits < 6 || key[0] != QLatin1Char('c') || (digits > 6 && key[1] == QLatin1Char('0')))
+        return -1;
+    return keyNumberOf(key);
+}
+
+} // namespace
+
+qint64 TCompetitorTable::KeyNumber(QStringView key) {
+    return keyNumberOf(key);
+}
+
+qint64 TCompetitorTable::KeyNumber(QLatin1StringView key) {
+    return keyNumberOf(key);
+}
+
+qint64 TCompetitorTable::usualKeyNumber(QStringView key) {
+    return usualKeyNumberOf(key);
+}
+
+qint64 TCompetitorTable::usualKeyNumber(QLatin1StringView key) {
+    return usualKeyNumberOf(key);
 }
 
 QString TCompetitorTable::KeyForNumber(qint64 number) {

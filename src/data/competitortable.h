@@ -95,7 +95,14 @@ public:
     // Columns of a record made for an event of `days` days.
     static int ColumnCount(int days) { return 5 * days + 15; }
     // The number a key carries ("c000123" -> 123), or -1 when its rest is not all ASCII digits.
-    static qint64 KeyNumber(const QString &key);
+    // The one parser of key numbers: the journal's indexes and the import use it too.
+    static qint64 KeyNumber(QStringView key);
+    // The same for the bytes of a key as a file holds them (bytes past ASCII make no number).
+    static qint64 KeyNumber(QLatin1StringView key);
+    // The number of a competitor key exactly as KeyForNumber writes it, else -1: "c0000123" and
+    // "c000123" carry one number but are two keys, so only one of them may be found by it.
+    static qint64 usualKeyNumber(QStringView key);
+    static qint64 usualKeyNumber(QLatin1StringView key);
     static QString KeyForNumber(qint64 number);
 
 private:

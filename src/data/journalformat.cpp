@@ -2,12 +2,12 @@
 
 #include "competitortable.h"
 
-#include <cstring>
+#include "codepage1251.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define ORVANTA_UTF8_SSE2
-#endif
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstring>
 
 namespace JournalFormat {
 
@@ -131,228 +131,29 @@ bool AppendFields(QString &out, const QStringList &texts) {
     return readsBack;
 }
 
-namespace {
-
-// TAB, LF, CR and the double quote, by their codes (all below 64): a text holding one of them is
-// quoted or mended when it is written.
-constexpr quint64 SpecialBits =
-    (quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\r') | (quint64(1) << '"');
-
-// The replacement character U+FFFD, which the UTF-8 encoder writes for a lone surrogate.
-constexpr char Replacement[] = "\xEF\xBF\xBD";
-
-// Where an encoding step leaves the bytes and the units (returned in registers, so that the
-// loops keep both there).
-struct Step {
-    char *p;
-    const char16_t *u;
-};
-
-// One unit at `u` that is not below 0x800 (three bytes, a surrogate pair or a lone surrogate).
-Step encodeWide(char *p, const char16_t *u, const char16_t *end) {
-    const char16_t c = *u++;
-    if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
-        const char32_t cp = QChar::surrogateToUcs4(c, *u++);
-        p[0] = char(0xF0 | (cp >> 18));
-        p[1] = char(0x80 | ((cp >> 12) & 0x3F));
-        p[2] = char(0x80 | ((cp >> 6) & 0x3F));
-        p[3] = char(0x80 | (cp & 0x3F));
-        p += 4;
-    } else if (QChar::isSurrogate(c)) {
-        std::memcpy(p, Replacement, 3);
-        p += 3;
-    } else {
-        p[0] = char(0xE0 | (c >> 12));
-        p[1] = char(0x80 | ((c >> 6) & 0x3F));
-        p[2] = char(0x80 | (c & 0x3F));
-        p += 3;
-    }
-    return {p, u};
-}
-
-// Units from `u` up to `stop` one by one (a pair may end one unit past `stop`, never past
-// `end`); `found` gets a bit when a TAB, quote, CR or LF was among them. Units below 0x800
-// (ASCII, Latin, Cyrillic) take no branch that depends on the text: two bytes are stored for
-// each and the end moves on by one or two.
-Q_ALWAYS_INLINE Step encodeOneByOne(char *p, const char16_t *u, const char16_t *const stop,
-                                    const char16_t *const end, quint64 &found) {
-    while (u < stop) {
-        const char16_t c = *u;
-        if (c >= 0x800) {
-            const Step step = encodeWide(p, u, end);
-            p = step.p;
-            u = step.u;
-            continue;
-        }
-        const bool two = c >= 0x80;
-        p[0] = char(two ? 0xC0 | (c >> 6) : c);
-        p[1] = char(0x80 | (c & 0x3F));
-        p += 1 + int(two);
-        found |= (SpecialBits >> (c & 63)) & quint64(c < 64);
-        ++u;
-    }
-    return {p, u};
-}
-
-// The end of the bytes written, and whether a TAB, quote, CR or LF was among the units.
-struct Encoded {
-    char *p;
-    bool special;
-};
-
-// UTF-8 of the units [u, end) at `p`, which has room for three bytes a unit: runs of eight ASCII
-// or eight two-byte units at once, others one by one. Inlined: most texts are a few units long.
-Q_ALWAYS_INLINE Encoded encodeUnits(char *p, const char16_t *u, const char16_t *const end) {
-    quint64 found = 0;
-#ifdef ORVANTA_UTF8_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    while (end - u >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
-        const int ascii =
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), zero));
-        if (ascii == 0xFFFF) {
-            const __m128i marks =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\t')),
-                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\n'))),
-                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\r')),
-                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('"'))));
-            found |= quint64(_mm_movemask_epi8(marks));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(v, v));
-            p += 8;
-            u += 8;
-            continue;
-        }
-        const int narrow =
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x800)), zero));
-        if (ascii == 0 && narrow == 0xFFFF) {
-            // Eight two-byte sequences: the lead byte in the low half of each lane, the
-            // continuation byte in the high half, which is the order little-endian stores them.
-            const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
-            const __m128i next = _mm_slli_epi16(
-                _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)), 8);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_or_si128(lead, next));
-            p += 16;
-            u += 8;
-            continue;
-        }
-        // Mixed: these units one by one.
-        const Step step = encodeOneByOne(p, u, u + 8, end, found);
-        p = step.p;
-        u = step.u;
-    }
-#endif
-    p = encodeOneByOne(p, u, end, end, found).p;
-    return {p, found != 0};
-}
-
-char *encodeText(char *p, QStringView text) {
-    return encodeUnits(p, text.utf16(), text.utf16() + text.size()).p;
-}
-
-// A text holding a TAB, quote or line break, by the writing rule: line breaks (CR LF, CR, LF)
-// become one space each, and a text with a TAB or quote is enclosed in quotes with inner quotes
-// doubled. False when line breaks were mended.
-char *encodeQuoted(char *p, QStringView text, bool &readsBack) {
-    bool quote = false;
-    bool breaks = false;
-    for (const QChar c : text) {
-        quote = quote || c == Tab || c == Quote;
-        breaks = breaks || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    }
-    readsBack = !breaks;
-    if (quote)
-        *p++ = '"';
-    const char16_t *u = text.utf16();
-    const char16_t *const end = u + text.size();
-    while (u < end) {
-        const char16_t c = *u;
-        if (c == u'\r' || c == u'\n') {
-            *p++ = ' ';
-            u += c == u'\r' && u + 1 < end && u[1] == u'\n' ? 2 : 1;
-        } else if (c == u'"') {
-            *p++ = '"';
-            *p++ = '"';
-            ++u;
-        } else if (c < 0x80) {
-            *p++ = char(c);
-            ++u;
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-            ++u;
-        } else {
-            const Step step = encodeWide(p, u, end);
-            p = step.p;
-            u = step.u;
-        }
-    }
-    if (quote)
-        *p++ = '"';
-    return p;
-}
-
-// A payload by the writing rule at `p` (room for PayloadBound bytes); false in `readsBack` when
-// line breaks were mended.
-char *encodePayload(char *p, const QStringList &texts, bool &readsBack) {
-    readsBack = true;
-    if (texts.size() == 1 && texts[0].isEmpty()) {
-        *p++ = '"';
-        *p++ = '"';
-        return p; // reads back as one empty text
-    }
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            *p++ = '\t';
-        const QStringView text = texts[i];
-        char *const start = p;
-        const Encoded encoded = encodeUnits(p, text.utf16(), text.utf16() + text.size());
-        p = encoded.p;
-        if (encoded.special) {
-            bool plain = true;
-            p = encodeQuoted(start, text, plain);
-            readsBack = readsBack && plain;
-        }
-    }
-    return p;
-}
-
-// Three bytes a unit at most, a TAB and two quotes a text (an empty list of one text: "").
-qsizetype payloadBound(const QStringList &texts) {
-    qsizetype bound = 2;
-    for (const QString &text : texts)
-        bound += 3 * text.size() + 3;
-    return bound;
-}
-
-} // namespace
-
 void AppendUtf8(QByteArray &out, QStringView text) {
+    // Stateless: a surrogate left alone at the end of the text is written as U+FFFD too.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype at = out.size();
-    out.resize(at + 3 * text.size());
-    char *const end = encodeText(out.data() + at, text);
+    out.resize(at + encoder.requiredSpace(text.size()));
+    char *const end = encoder.appendToBuffer(out.data() + at, text);
     out.resize(end - out.constData());
 }
 
 bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
-    const qsizetype at = out.size();
-    out.resize(at + payloadBound(texts));
-    bool readsBack = true;
-    char *const end = encodePayload(out.data() + at, texts, readsBack);
-    out.resize(end - out.constData());
+    QString payload;
+    const bool readsBack = AppendFields(payload, texts);
+    AppendUtf8(out, payload);
     return readsBack;
 }
 
-qsizetype Utf8LineBound(QStringView key, const QStringList &texts) {
-    return 3 * key.size() + 1 + payloadBound(texts) + 2;
-}
-
-char *WriteUtf8Line(char *p, QStringView key, const QStringList &texts, bool &readsBack) {
-    p = encodeText(p, key);
-    *p++ = '\t';
-    p = encodePayload(p, texts, readsBack);
-    *p++ = '\r';
-    *p++ = '\n';
-    return p;
+bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts) {
+    QString line = key;
+    line += Tab;
+    const bool readsBack = AppendFields(line, texts);
+    line += QLatin1String(LineEnd);
+    AppendUtf8(out, line);
+    return readsBack;
 }
 
 QString JoinFields(const QStringList &texts) {
@@ -482,61 +283,24 @@ bool StartsWithBom(QByteArrayView bytes) {
 }
 
 bool IsValidUtf8(QByteArrayView bytes) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = p + bytes.size();
-    while (p < end) {
-        // Runs of ASCII eight bytes at a time: most of a journal is.
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) { // two bytes (Cyrillic among them): no range to check
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
-            p += 2;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += extra + 1;
-    }
-    return true;
+    return bytes.isValidUtf8();
 }
 
 QString DecodeUtf8(QByteArrayView bytes) {
     return QString::fromUtf8(bytes);
+}
+
+QString DecodeLine(QByteArrayView line, const QByteArray &legacyCodePage) {
+    return IsValidUtf8(line) ? DecodeUtf8(line) : DecodeLegacy(line, legacyCodePage);
+}
+
+QString DecodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage) {
+    if (legacyCodePage.compare("windows-1251", Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(legacyCodePage.constData());
+        if (decoder.isValid())
+            return decoder.decode(line);
+    }
+    return CodePage1251::Decode(line);
 }
 
 } // namespace JournalFormat

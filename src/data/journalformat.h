@@ -45,38 +45,15 @@ private:
     std::vector<QString> m_slots = std::vector<QString>(Slots);
 };
 
-// UTF-8 of a text appended to `out`, the bytes QStringEncoder gives for the text followed by a
-// line end: a lone surrogate becomes U+FFFD.
+// UTF-8 of a text appended to `out`, as QStringEncoder writes it: a lone surrogate becomes
+// U+FFFD.
 void AppendUtf8(QByteArray &out, QStringView text);
-// The UTF-8 of JoinFields(texts) appended to `out`, without the text in between; the result is
-// AppendFields' (false when line breaks were mended).
+// The UTF-8 of JoinFields(texts) appended to `out`; the result is AppendFields'
+// (false when line breaks were mended).
 bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
-// For writing many lines into one buffer: the most bytes a line (key, TAB, the payload of
-// `texts`, CR LF) takes in UTF-8, and the line written at `p`, which has room for that many;
-// returns the end of the line and sets `readsBack` as AppendFields' result.
-qsizetype Utf8LineBound(QStringView key, const QStringList &texts);
-char *WriteUtf8Line(char *p, QStringView key, const QStringList &texts, bool &readsBack);
-// The texts of a big batch lie all over the heap, and their writing waits mostly for memory: a
-// loop over records asks ahead for the list of texts of a record (PrefetchList) and, once that
-// has come, for the texts themselves (PrefetchTexts). Neither reads anything.
-inline void Prefetch(const void *p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    Q_UNUSED(p);
-#endif
-}
-inline void PrefetchList(const QStringList &texts) {
-    const char *const p = reinterpret_cast<const char *>(texts.constData());
-    const qsizetype bytes = texts.size() * qsizetype(sizeof(QString));
-    for (qsizetype at = 0; at < bytes; at += 64)
-        Prefetch(p + at);
-}
-inline void PrefetchTexts(const QString &key, const QStringList &texts) {
-    Prefetch(key.constData());
-    for (const QString &text : texts)
-        Prefetch(text.constData());
-}
+// The UTF-8 of a whole line (key, TAB, the payload of `texts`, CR LF) appended to `out`; the
+// result is AppendFields'.
+bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts);
 
 // The texts of a payload by the reading rule. An empty payload gives no texts.
 QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);
@@ -101,5 +78,9 @@ bool StartsWithBom(QByteArrayView bytes);
 bool IsValidUtf8(QByteArrayView bytes);
 // UTF-8 with replacement characters for bytes that are not UTF-8.
 QString DecodeUtf8(QByteArrayView bytes);
+// A line of the file: UTF-8 when it is valid UTF-8, else in the legacy code page (a name Qt's
+// decoders know; windows-1251 and unknown names use the built-in table).
+QString DecodeLine(QByteArrayView line, const QByteArray &legacyCodePage);
+QString DecodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage);
 
 } // namespace JournalFormat

@@ -1164,6 +1164,50 @@ private Q_SLOTS:
         QCOMPARE(b.surnameOf(a.table.KeyAt(0)), QStringLiteral("Kept"));
     }
 
+    // A flush is all or nothing: when encoding a batch fails part way (out of memory), no line
+    // of it reaches the file, the queue stays whole, and the next flush writes every line once,
+    // under the keys it was queued with.
+    void flushFailingPartWayWritesNothing() {
+        makeDatabase(1);
+        Terminal a(m_path);
+        Terminal b(m_path);
+        const QByteArray before = readAll(m_path);
+        const int firstRow = a.table.Count();
+        for (int i = 0; i < 50; ++i)
+            a.add(QStringLiteral("Batch %1").arg(i));
+        a.journal.QueueChanges(firstRow, 50);
+        int encoded = 0;
+        const PendingLines::Encoder real = PendingLines::utf8Encoder();
+        a.journal.setLineEncoder(
+            [&](QByteArray &out, const QString &key, const QStringList &fields) {
+                if (++encoded > 30)
+                    throw std::bad_alloc();
+                return real(out, key, fields);
+            });
+        JournalResult r;
+        try {
+            r = a.journal.SaveChangesClick();
+        } catch (...) {
+            QFAIL("the flush let an exception through");
+        }
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("memory")), qPrintable(r.error));
+        QCOMPARE(readAll(m_path), before);
+        QCOMPARE(a.journal.PendingChanges().size(), 50);
+        QVERIFY(b.journal.ClockPanelClick().ok);
+        QCOMPARE(b.table.Count(), 1);
+
+        a.journal.setLineEncoder(real);
+        QVERIFY(a.journal.SaveChangesClick().ok);
+        QVERIFY(a.journal.PendingChanges().isEmpty());
+        QVERIFY(a.journal.ClockPanelClick().ok);
+        QVERIFY(a.moves.isEmpty());
+        QCOMPARE(a.table.Count(), 51);
+        QVERIFY(b.journal.ClockPanelClick().ok);
+        QCOMPARE(b.lines(), a.lines());
+        QCOMPARE(competitorLines(m_path).size(), 51);
+    }
+
     void failedLoadKeepsMemory() {
         makeDatabase(2);
         Terminal a(m_path);

@@ -68,11 +68,8 @@ private Q_SLOTS:
         QCOMPARE(direct + '\n', encoded(payload));
 
         const QString key = QStringLiteral("c000042");
-        QByteArray line(Utf8LineBound(key, texts), Qt::Uninitialized);
-        bool lineReadsBack = !readsBack;
-        char *const end = WriteUtf8Line(line.data(), key, texts, lineReadsBack);
-        line.resize(end - line.constData());
-        QCOMPARE(lineReadsBack, readsBack);
+        QByteArray line;
+        QCOMPARE(AppendUtf8Line(line, key, texts), readsBack);
         QCOMPARE(line, encoded(key + u'\t' + payload).chopped(1) + "\r\n");
 
         QByteArray text("x");
