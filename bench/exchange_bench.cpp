@@ -1,4 +1,4 @@
-// A CSV file of 100,000 competitors imported with "Add" into an empty event, its flush included,
+// A CSV file of 100,000 competitors (or --competitors=N) imported with "Add" into an empty event, its flush included,
 // beside a plain read of the same file and a plain write (with the same sync) of the journal
 // lines the import appends, in the same run. Prints the ratio after the runs. The process sets the
 // allocator up as the terminal does (KeepFreedMemoryForReuse); ORVANTA_BENCH_DEFAULT_ALLOCATOR=1
@@ -22,13 +22,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 using Clock_ = std::chrono::steady_clock;
 
-constexpr int Competitors = 100000;
+// --competitors=N sets another size.
+int Competitors = 100000;
 
 const FieldLists &fields() {
     static const FieldLists lists;
@@ -182,6 +186,14 @@ BENCHMARK(BM_ReadCsvRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteJournalLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--competitors=", 14) == 0)
+            Competitors = std::max(1, std::atoi(argv[i] + 14));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     if (!qEnvironmentVariableIsSet("ORVANTA_BENCH_DEFAULT_ALLOCATOR"))
         KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     csvPath();

@@ -391,15 +391,11 @@ struct TEventJournal::LoadedState {
     LineApplier::Target target() { return {table, settings, synced, &gathered, &pool, &schedule}; }
 };
 
-bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBackup) {
-    const bool bom = StartsWithBom(file.read(3));
-    const qint64 start = bom ? 3 : 0;
-
-    // First reading: the line that holds the last state of each competitor; only that one is
-    // decoded and applied.
-    LastLines last;
+// Which line holds the last state of each competitor; returns the offset after the last
+// complete line, -1 when reading failed.
+static qint64 findLastLines(QFile &file, qint64 start, LastLines &last) {
     qint64 index = 0;
-    const qint64 end = forEachLine(
+    return forEachLine(
         file, start,
         [&](QByteArrayView line) {
             const qsizetype tab = line.indexOf('\t');
@@ -408,22 +404,25 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
             ++index;
         },
         [](QByteArrayView) {});
+}
 
-    // Second reading: the backup (the file's bytes as they are), and the lines applied to a new
-    // state.
-    BackupCopy backup(m_file.path(), writeBackup);
-    if (end >= 0)
-        backup.start(bom);
+TEventJournal::LoadedState TEventJournal::newLoadedState(qsizetype competitors) const {
     LoadedState loaded;
     loaded.table.SetDayCount(m_table.DayCount());
     loaded.table.SetCurrentDay(m_table.CurrentDay());
     loaded.settings = m_settings;
     loaded.settings.eventTitle.clear();
     loaded.settings.organizers.clear();
-    loaded.synced.reserve(last.size());
-    loaded.gathered.reserve(size_t(last.size()));
+    loaded.synced.reserve(competitors);
+    loaded.gathered.reserve(size_t(competitors));
+    return loaded;
+}
+
+qint64 TEventJournal::readIntoLoadedState(QFile &file, qint64 start, const LastLines &last,
+                                          LoadedState &loaded, BackupCopy &backup,
+                                          qint64 &readEnd) {
     const LineApplier::Target target = loaded.target();
-    index = 0;
+    qint64 index = 0;
     const auto applyLineBytes = [&](QByteArrayView line) {
         const qsizetype tab = line.indexOf('\t');
         const bool superseded = tab > 0 && line[0] == 'c' && !last.isLast(line.first(tab), index);
@@ -437,15 +436,32 @@ bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBacku
         const QString text = utf8 ? DecodeUtf8(line) : DecodeLegacy(line, m_legacyCodePage);
         m_applier.applyLine(text, Mode::Load, target, loaded.counts);
     };
-    qint64 readEnd = start;
+    readEnd = start;
     const auto copyBlock = [&](QByteArrayView block) {
         readEnd += block.size();
         backup.write(block);
     };
-    const qint64 secondEnd = end < 0 ? -1 : forEachLine(file, start, applyLineBytes, copyBlock);
+    const qint64 end = forEachLine(file, start, applyLineBytes, copyBlock);
     m_applier.placeSchedule(loaded.schedule, loaded.settings, loaded.counts);
     LineApplier::storeGathered(loaded.table, loaded.gathered);
+    return end;
+}
 
+// Reads the file twice: first to find each competitor's last line, then to apply those lines
+// to a new state while copying every byte into the backup. The new state takes the place of
+// this terminal's only when both readings and the backup succeeded.
+bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBackup) {
+    const bool bom = StartsWithBom(file.read(3));
+    const qint64 start = bom ? 3 : 0;
+    LastLines last;
+    const qint64 end = findLastLines(file, start, last);
+    BackupCopy backup(m_file.path(), writeBackup);
+    if (end >= 0)
+        backup.start(bom);
+    LoadedState loaded = newLoadedState(last.size());
+    qint64 readEnd = start;
+    const qint64 secondEnd =
+        end < 0 ? -1 : readIntoLoadedState(file, start, last, loaded, backup, readEnd);
     if (end < 0 || secondEnd != end) {
         backup.cancel();
         result = m_file.readFailure(file);

@@ -133,6 +133,9 @@ private:
     JournalResult loadAll(bool writing);
     bool loadPass(QFile &file, JournalResult &result, bool writeBackup);
     struct LoadedState;
+    LoadedState newLoadedState(qsizetype competitors) const;
+    qint64 readIntoLoadedState(QFile &file, qint64 start, const LastLines &last,
+                               LoadedState &loaded, BackupCopy &backup, qint64 &readEnd);
     void takeLoadedState(LoadedState &loaded, JournalResult &result);
     bool flushPass(JournalResult &result, bool &hopeless);
     void rememberWritten(const std::vector<PendingLines::Line> &lines,
