@@ -56,9 +56,9 @@ public:
     const QString &FieldRef(int row, int column) const;
     QStringList Fields(int row) const;
     // The key and the texts without a copy, for passes over many rows: valid until the table
-    // changes; `row` must exist.
-    const QString &KeyRef(int row) const { return m_entries[size_t(row)].key; }
-    const QStringList &FieldsRef(int row) const { return m_entries[size_t(row)].fields; }
+    // changes. Unlike FieldRef they check nothing: `row` must exist.
+    const QString &uncheckedKeyRef(int row) const { return m_entries[size_t(row)].key; }
+    const QStringList &uncheckedFieldsRef(int row) const { return m_entries[size_t(row)].fields; }
     void SetFields(int row, const QStringList &texts);
 
     // One more than the highest key number in the table; the table keeps that number up to date

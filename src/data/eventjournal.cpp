@@ -356,10 +356,10 @@ void TEventJournal::rememberWritten(const std::vector<PendingLines::Line> &lines
         // Keep the table's own list when it is the same, so that later checks compare one
         // pointer instead of every text.
         const bool sameRow =
-            line.row >= 0 && line.row < m_table.Count() && m_table.KeyRef(line.row) == key;
+            line.row >= 0 && line.row < m_table.Count() && m_table.uncheckedKeyRef(line.row) == key;
         const int row = sameRow ? line.row : m_table.IndexOfKey(key);
         if (row >= 0) {
-            const QStringList &own = m_table.FieldsRef(row);
+            const QStringList &own = m_table.uncheckedFieldsRef(row);
             if (own.constData() != written.constData() && own == written)
                 written = own;
         }
@@ -567,7 +567,7 @@ QByteArray TEventJournal::compactedHead(const QString &generation, qsizetype &id
 QByteArray TEventJournal::compactedCompetitors() const {
     QByteArray body;
     for (int row = 0; row < m_table.Count(); ++row)
-        AppendUtf8Line(body, m_table.KeyRef(row), m_table.FieldsRef(row));
+        AppendUtf8Line(body, m_table.uncheckedKeyRef(row), m_table.uncheckedFieldsRef(row));
     return body;
 }
 
@@ -596,10 +596,10 @@ void TEventJournal::rememberTableAsWritten() {
     if (m_synced.size() == m_table.Count()) {
         bool sameKeys = true;
         for (int row = 0; row < m_table.Count() && sameKeys; ++row) {
-            QStringList *const known = m_synced.find(m_table.KeyRef(row));
+            QStringList *const known = m_synced.find(m_table.uncheckedKeyRef(row));
             sameKeys = known != nullptr;
-            if (sameKeys && known->constData() != m_table.FieldsRef(row).constData())
-                *known = m_table.FieldsRef(row);
+            if (sameKeys && known->constData() != m_table.uncheckedFieldsRef(row).constData())
+                *known = m_table.uncheckedFieldsRef(row);
         }
         if (sameKeys)
             return;

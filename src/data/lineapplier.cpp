@@ -213,7 +213,7 @@ void LineApplier::storeGathered(TCompetitorTable &table,
 qint64 LineApplier::highestKnownKeyNumber() const {
     qint64 highest = m_batchHighest;
     for (int row = 0; row < m_table.Count(); ++row)
-        highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.KeyRef(row)));
+        highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.uncheckedKeyRef(row)));
     for (const KnownRecords::Entry &known : m_synced)
         highest = std::max(highest, TCompetitorTable::KeyNumber(known.key));
     for (const PendingLines::Line &line : m_pending.lines())
