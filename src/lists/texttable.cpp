@@ -2,13 +2,11 @@
 
 #include "codepage1251.h"
 #include "journalformat.h"
-#include "parallelparts.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -251,28 +249,24 @@ struct CodePage1251Decoder {
     static bool failed() { return false; }
 };
 
-// Splits a text, or a part of it, into rows and fields in one pass. Every unit the rules look at
+// Splits a text into rows and fields in one pass. Every unit the rules look at
 // (the separator, the quote, CR, LF) is ASCII, so the same rules run over UTF-16 text and over the
 // bytes of an 8-bit encoding alike; `Fields` makes each field's string from its units.
 template <typename Unit, typename Fields> class Reader {
 public:
-    // Reads the rows that start from `from` up to `limit`; the last of them may run past it.
-    Reader(const Unit *data, qsizetype size, qsizetype from, qsizetype limit, char16_t separator,
-           Source source, Fields &fields)
+    Reader(const Unit *data, qsizetype size, char16_t separator, Source source, Fields &fields)
         : m_data(data)
         , m_size(size)
-        , m_limit(limit)
         , m_separator(Unit(separator))
         , m_file(source == Source::File)
-        , m_fields(fields)
-        , m_at(from) {}
+        , m_fields(fields) {}
 
     // Stops early, with what it has, when the fields report a failure.
     Rows rows() {
         Rows rows;
         const qsizetype n = m_size;
         qsizetype width = 0; // fields of the last row, to make room for in the next
-        while (m_at < m_limit) {
+        while (m_at < n) {
             if constexpr (Fields::CanFail) {
                 if (m_fields.failed())
                     break;
@@ -322,8 +316,6 @@ public:
         }
         return rows;
     }
-    // Where the next row starts, once the rows are read.
-    qsizetype end() const { return m_at; }
 
 private:
     static bool isBreak(Unit c) { return c == u'\r' || c == u'\n'; }
@@ -443,78 +435,23 @@ private:
 
     const Unit *m_data;
     qsizetype m_size;
-    qsizetype m_limit;
     Unit m_separator;
     bool m_file;
     Fields &m_fields;
-    qsizetype m_at;
+    qsizetype m_at = 0;
     qsizetype m_noCloseFrom = std::numeric_limits<qsizetype>::max();
 };
 
 // A short text is not worth the pool's table.
 constexpr qsizetype PoolFrom = 1 << 16;
-// A long text is read in parts of this many units at least, by as many threads as there are
-// processors for them. The parts depend on the text alone, not on the machine.
-constexpr qsizetype UnitsPerPart = 1 << 18;
-constexpr qsizetype MaxParts = 8;
-
-// The position after the first row end at or after `i` as it would be were `i` outside quotes
-// (LF, or CR LF on the clipboard), or the end.
-template <typename Unit>
-qsizetype afterLineFeed(const Unit *data, qsizetype size, qsizetype i, Source source) {
-    for (; i < size; ++i) {
-        if (data[i] == u'\n' && (source == Source::File || (i > 0 && data[i - 1] == u'\r')))
-            return i + 1;
-    }
-    return size;
-}
 
 // The rows of a whole text; `failed` tells when the fields failed (the rows are then of no use).
-//
-// A long text is read in parts, each from a line feed on to the first row that starts past the
-// next part's line feed. A row read depends on nothing but where it starts, so a part whose start
-// turns out to be a row start (the part before ended right there) holds the very rows one pass
-// would give; a part that started inside a quoted cell is read again from where the part before
-// ended. Every unit is in some part's fields, so a failure in any part is one of the text.
 template <typename Unit, typename Fields>
 Rows split(const Unit *data, qsizetype size, QChar separator, Source source, bool &failed) {
-    const bool pooled = size >= PoolFrom;
-    struct Part {
-        qsizetype from = 0, limit = 0, end = 0;
-        Rows rows;
-        bool failed = false;
-    };
-    std::vector<Part> parts(size_t(std::clamp<qsizetype>(size / UnitsPerPart, 1, MaxParts)));
-    const qsizetype n = qsizetype(parts.size());
-    for (qsizetype k = 1; k < n; ++k) {
-        parts[size_t(k)].from = afterLineFeed(data, size, size / n * k, source);
-        parts[size_t(k - 1)].limit = parts[size_t(k)].from;
-    }
-    parts.back().limit = size;
-    const auto read = [&](Part &part, qsizetype from) {
-        Fields fields(pooled);
-        Reader<Unit, Fields> reader(data, size, from, part.limit, separator.unicode(), source,
-                                    fields);
-        part.rows = reader.rows();
-        part.end = reader.end();
-        part.failed = fields.failed();
-    };
-    ParallelParts::Run(int(n), [&](int k) { read(parts[size_t(k)], parts[size_t(k)].from); });
-
-    Rows rows;
-    qsizetype at = 0; // where the rows taken so far end
-    failed = false;
-    for (Part &part : parts) {
-        failed = failed || part.failed;
-        if (failed)
-            break;
-        if (part.from != at) {
-            read(part, at); // nothing left to read when the part before ran past this one
-            failed = part.failed;
-        }
-        rows.append(std::move(part.rows));
-        at = part.end;
-    }
+    Fields fields(size >= PoolFrom);
+    Reader<Unit, Fields> reader(data, size, separator.unicode(), source, fields);
+    Rows rows = reader.rows();
+    failed = fields.failed();
     return rows;
 }
 

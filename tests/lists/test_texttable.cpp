@@ -224,15 +224,15 @@ private Q_SLOTS:
         QCOMPARE(TextTable::Read(QString::fromUtf8(bytes), Semicolon, Source::File), rows);
     }
 
-    // Texts long enough to be read in parts, with row ends inside quoted cells where a part may
-    // start: they read back as written, from text and from bytes in each encoding.
+    // Long texts with row ends inside quoted cells, one cell spanning most of a text: they read
+    // back as written, from text and from bytes in each encoding.
     void longTextsReadAsWritten_data() {
         QTest::addColumn<Rows>("rows");
         Rows broken(40000, {"12345", "l1\nl2\nl3", "Nord; Süd", "say \"hi\"", "x\r\ny"});
         QTest::newRow("line breaks in quoted cells") << broken;
         Rows across{{"a"}, {QStringLiteral("line\n").repeated(300000), "b"}};
         across += Rows(20000, {"c", "d"});
-        QTest::newRow("one cell across parts") << across;
+        QTest::newRow("one cell of many lines") << across;
         Rows ascii(60000, {"abc", "defgh", "12345678"});
         ascii += QStringList{"ж"};
         QTest::newRow("a code page letter at the very end") << ascii;
