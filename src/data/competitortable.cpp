@@ -1,7 +1,5 @@
 #include "competitortable.h"
 
-#include "parallelparts.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -274,36 +272,19 @@ int TCompetitorTable::AppendRecords(std::vector<Entry> &records) {
         return first;
     if (!m_entries.empty() && !(m_entries.back().key < records.front().key))
         return -1;
-    // What a long list is checked for, in parts at the same time: each key's text is read once,
-    // by the part that holds it.
-    struct Check {
-        bool fits = true;
-        bool rising = true;
-        qint64 highest = -1;
-    };
-    constexpr size_t RecordsPerPart = 16384;
-    constexpr size_t MostParts = 8;
+    // A record of another length is an error even where the keys would refuse the list.
     const qsizetype columns = ColumnCount(m_dayCount);
-    const size_t count = records.size();
-    std::vector<Check> checks(std::clamp<size_t>(count / RecordsPerPart, 1, MostParts));
-    const size_t parts = checks.size();
-    ParallelParts::Run(int(parts), [&](int part) {
-        Check &check = checks[size_t(part)];
-        for (size_t i = count * size_t(part) / parts; i < count * size_t(part + 1) / parts; ++i) {
-            check.fits = check.fits && records[i].fields.size() == columns;
-            check.rising = check.rising && (i == 0 || records[i - 1].key < records[i].key);
-            check.highest = std::max(check.highest, KeyNumber(records[i].key));
-        }
-    });
+    bool rising = true;
     qint64 highest = -1;
-    for (const Check &check : checks) {
-        if (!check.fits)
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].fields.size() != columns)
             throw CompetitorIndexError("a record of other than " + std::to_string(columns) +
                                        " columns for the table");
-        if (!check.rising)
-            return -1;
-        highest = std::max(highest, check.highest);
+        rising = rising && (i == 0 || records[i - 1].key < records[i].key);
+        highest = std::max(highest, KeyNumber(records[i].key));
     }
+    if (!rising)
+        return -1;
     if (m_entries.empty()) {
         m_entries = std::move(records);
     } else {

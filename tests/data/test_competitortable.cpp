@@ -227,9 +227,8 @@ private Q_SLOTS:
         }
     }
 
-    // A long list is checked in parts: a fault deep inside any part is still found, and the
-    // table is left as it was.
-    void appendRecordsChecksEveryPart() {
+    // A fault deep inside a long list is still found, and the table is left as it was.
+    void appendRecordsFindsFaultsDeepInLongLists() {
         constexpr int Count = 50000;
         const auto longList = [](TCompetitorTable &table) {
             std::vector<TCompetitorTable::Entry> records;
@@ -245,6 +244,12 @@ private Q_SLOTS:
         std::vector<TCompetitorTable::Entry> shortOne = longList(table);
         shortOne[Count / 2 + 1].fields.removeLast();
         QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.AppendRecords(shortOne));
+        QCOMPARE(table.Count(), 1);
+        // A record of another length is an error wherever it lies, even after falling keys.
+        std::vector<TCompetitorTable::Entry> both = longList(table);
+        std::swap(both[0].key, both[1].key);
+        both[Count - 1].fields.removeLast();
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.AppendRecords(both));
         QCOMPARE(table.Count(), 1);
         std::vector<TCompetitorTable::Entry> good = longList(table);
         QCOMPARE(table.AppendRecords(good), 1);
