@@ -1,8 +1,5 @@
 #include "importgrid.h"
 
-#include "competitortable.h"
-#include "parallelparts.h"
-
 #include <QHash>
 #include <QSet>
 
@@ -11,10 +8,6 @@
 const QString ImportGrid::NotImported = QStringLiteral("-");
 
 namespace {
-
-// A long list under "Add" is built in parts of this many rows at least.
-constexpr int RowsPerPart = 8192;
-constexpr int MostParts = 8;
 
 const QString NumberKey = QStringLiteral("NUMBER");
 const QString SurnameKey = QStringLiteral("SURNAME");
@@ -27,6 +20,67 @@ std::pair<QString, QString> splitAtFirstSpace(const QString &text) {
         return {QString(), text};
     return {text.left(space), text.mid(space + 1)};
 }
+
+// What the rows did to the competitors, each competitor told once: one added by an earlier row
+// and changed by a later one is only told as added.
+class Outcome {
+public:
+    explicit Outcome(int expectedAdded) { m_result.addedKeys.reserve(expectedAdded); }
+
+    void added(const QString &key) {
+        ++m_result.added;
+        m_added.insert(key);
+        m_result.addedKeys.append(key);
+    }
+    void updated(const QString &key) {
+        ++m_result.updated;
+        if (!m_added.contains(key) && !m_changed.contains(key)) {
+            m_changed.insert(key);
+            m_result.changedKeys.append(key);
+        }
+    }
+    void skipped() { ++m_result.skipped; }
+    ImportGrid::Result result() const { return m_result; }
+
+private:
+    ImportGrid::Result m_result;
+    QSet<QString> m_added;
+    QSet<QString> m_changed;
+};
+
+// Competitors by the text of their number, kept up to date as rows add and renumber them.
+class NumberIndex {
+public:
+    explicit NumberIndex(const TCompetitorTable &table)
+        : m_table(table) {
+        for (int row = 0; row < table.Count(); ++row)
+            m_keys[table.FieldValue(row, NumberKey)].append(table.KeyAt(row));
+    }
+
+    // The first competitor in table order with this number, or -1 (always for a blank one).
+    int firstRow(const QString &number) const {
+        if (number.trimmed().isEmpty())
+            return -1;
+        int first = -1;
+        for (const QString &key : m_keys.value(number)) {
+            const int row = m_table.IndexOfKey(key);
+            if (row >= 0 && (first < 0 || row < first))
+                first = row;
+        }
+        return first;
+    }
+    void added(const QString &key, const QString &number) { m_keys[number].append(key); }
+    void renumbered(const QString &key, const QString &before, const QString &after) {
+        if (after == before)
+            return;
+        m_keys[before].removeOne(key);
+        m_keys[after].append(key);
+    }
+
+private:
+    const TCompetitorTable &m_table;
+    QHash<QString, QStringList> m_keys;
+};
 
 } // namespace
 
@@ -178,129 +232,137 @@ void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targe
     }
 }
 
-// Under "Add" every row makes a record of its own under the next key: a long list is built in
-// parts at the same time (reading the cells, touching no table), then stored at once.
-void ImportGrid::add(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
-                     Result &result) const {
-    const int rows = int(m_cells.size()) - 1;
+int ImportGrid::addRow(TCompetitorTable &table, const QString &key, const QStringList &cells,
+                       const Targets &targets) const {
+    QStringList record = table.BlankRecord();
+    fill(record, cells, targets);
+    return table.AddRecord(key, std::move(record));
+}
+
+void ImportGrid::updateRow(TCompetitorTable &table, int row, const QStringList &cells,
+                           const Targets &targets) const {
+    // The row's texts go into a copy of the record, stored whole: a row that does not fit the
+    // record changes nothing.
+    QStringList record = table.Fields(row);
+    fill(record, cells, targets);
+    table.SetFields(row, record);
+}
+
+std::vector<TCompetitorTable::Entry> ImportGrid::newRecords(const TCompetitorTable &table,
+                                                            const Targets &targets) const {
     const qint64 firstNumber = TCompetitorTable::KeyNumber(table.NewCompetitorKey());
     const QStringList blank = table.BlankRecord();
-    std::vector<TCompetitorTable::Entry> built(static_cast<size_t>(rows));
-    result.addedKeys.resize(rows);
-    QString *const addedKeys = result.addedKeys.data(); // unshared from here on
-    const int parts = std::clamp(rows / RowsPerPart, 1, MostParts);
-    ParallelParts::Run(parts, [&](int part) {
-        // A copy of this part's own, so that parts share no count of references.
-        QStringList own = blank;
-        own.detach();
-        for (int r = rows * part / parts; r < rows * (part + 1) / parts; ++r) {
-            TCompetitorTable::Entry &entry = built[size_t(r)];
-            entry.key = TCompetitorTable::KeyForNumber(firstNumber + r);
-            entry.fields = own;
-            fill(entry.fields, m_cells[r + 1], targets);
-            addedKeys[r] = entry.key;
-        }
-    });
-    result.added = rows;
-    const int firstRow = table.AppendRecords(built);
+    std::vector<TCompetitorTable::Entry> records(static_cast<size_t>(dataRows()));
+    for (int r = 0; r < dataRows(); ++r) {
+        TCompetitorTable::Entry &entry = records[size_t(r)];
+        entry.key = TCompetitorTable::KeyForNumber(firstNumber + r);
+        entry.fields = blank;
+        fill(entry.fields, m_cells[r + 1], targets);
+    }
+    return records;
+}
+
+// Every row is a new competitor under the next key: the records are all built before any is
+// stored, then appended at once.
+ImportGrid::Result ImportGrid::applyAdd(TCompetitorTable &table, const QueueRows &queue,
+                                        const Targets &targets) const {
+    std::vector<TCompetitorTable::Entry> records = newRecords(table, targets);
+    Result result;
+    result.added = int(records.size());
+    result.addedKeys.reserve(result.added);
+    for (const TCompetitorTable::Entry &entry : records)
+        result.addedKeys.append(entry.key);
+    const int firstRow = table.AppendRecords(records);
     if (firstRow >= 0) {
-        queue(firstRow, rows);
-        return;
+        queue(firstRow, result.added);
+        return result;
     }
     // Keys that do not all sort after the table's (past "c999999") find their rows one by one.
-    for (TCompetitorTable::Entry &entry : built)
+    for (TCompetitorTable::Entry &entry : records)
         queue(table.AddRecord(entry.key, std::move(entry.fields)), 1);
+    return result;
+}
+
+// Rows that can meet no competitor: each is a new one, stored as it comes.
+ImportGrid::Result ImportGrid::applyEachAsNew(TCompetitorTable &table, const QueueRows &queue,
+                                              const Targets &targets) const {
+    Outcome outcome(dataRows());
+    table.Reserve(table.Count() + dataRows());
+    for (int r = 1; r <= dataRows(); ++r) {
+        const QString key = table.NewCompetitorKey();
+        queue(addRow(table, key, m_cells[r], targets), 1);
+        outcome.added(key);
+    }
+    return outcome.result();
+}
+
+// A row updates the first competitor in table order with its number, else adds one; a number a
+// row gives is found by the rows after it.
+ImportGrid::Result ImportGrid::applyByNumber(TCompetitorTable &table, const QueueRows &queue,
+                                             const Targets &targets) const {
+    if (targets.numberCell < 0)
+        return applyEachAsNew(table, queue, targets);
+    NumberIndex numbers(table);
+    Outcome outcome(dataRows());
+    table.Reserve(table.Count() + dataRows());
+    for (int r = 1; r <= dataRows(); ++r) {
+        const QStringList &cells = m_cells[r];
+        const int match = numbers.firstRow(cells[targets.numberCell]);
+        if (match < 0) {
+            const QString key = table.NewCompetitorKey();
+            const int row = addRow(table, key, cells, targets);
+            numbers.added(key, table.FieldValue(row, NumberKey));
+            queue(row, 1);
+            outcome.added(key);
+        } else {
+            const QString key = table.KeyAt(match);
+            const QString before = table.FieldValue(match, NumberKey);
+            updateRow(table, match, cells, targets);
+            numbers.renumbered(key, before, table.FieldValue(match, NumberKey));
+            queue(match, 1);
+            outcome.updated(key);
+        }
+    }
+    return outcome.result();
+}
+
+// A row whose first cell is a competitor key updates that competitor, else adds one under the
+// key; other rows are skipped.
+ImportGrid::Result ImportGrid::applyByIndex(TCompetitorTable &table, const QueueRows &queue,
+                                            const Targets &targets) const {
+    Outcome outcome(0);
+    table.Reserve(table.Count() + dataRows());
+    for (int r = 1; r <= dataRows(); ++r) {
+        const QStringList &cells = m_cells[r];
+        const QString &key = cells.front();
+        if (!isCompetitorKey(key)) {
+            outcome.skipped();
+            continue;
+        }
+        const int match = table.IndexOfKey(key);
+        if (match < 0) {
+            queue(addRow(table, key, cells, targets), 1);
+            outcome.added(key);
+        } else {
+            updateRow(table, match, cells, targets);
+            queue(match, 1);
+            outcome.updated(key);
+        }
+    }
+    return outcome.result();
 }
 
 ImportGrid::Result ImportGrid::apply(TCompetitorTable &table, const QueueRows &queue) const {
-    Result result;
-    const Mode how = mode();
     const Targets targets = targetsIn(table);
-    if (how == Mode::Add) {
-        add(table, queue, targets, result);
-        return result;
+    switch (mode()) {
+    case Mode::Add:
+        return applyAdd(table, queue, targets);
+    case Mode::ByNumber:
+        return applyByNumber(table, queue, targets);
+    case Mode::ByIndex:
+        return applyByIndex(table, queue, targets);
+    case Mode::None: // the options not evaluated yet: no row can meet a competitor
+        break;
     }
-    const int numberColumn = targets.numberCell;
-    const bool byNumber = how == Mode::ByNumber && numberColumn >= 0;
-    // Only a row that meets a competitor can meet one an earlier row added.
-    const bool matching = how == Mode::ByIndex || byNumber;
-
-    // Competitors by number text, kept up to date as the rows change numbers.
-    QHash<QString, QStringList> byNumberText;
-    if (byNumber) {
-        for (int row = 0; row < table.Count(); ++row)
-            byNumberText[table.FieldValue(row, NumberKey)].append(table.KeyAt(row));
-    }
-    const auto firstWithNumber = [&](const QString &number) {
-        int first = -1;
-        for (const QString &key : byNumberText.value(number)) {
-            const int row = table.IndexOfKey(key);
-            if (row >= 0 && (first < 0 || row < first))
-                first = row;
-        }
-        return first;
-    };
-
-    const QStringList blank = table.BlankRecord();
-    table.Reserve(table.Count() + int(m_cells.size()) - 1);
-    result.addedKeys.reserve(how == Mode::ByIndex ? 0 : int(m_cells.size()) - 1);
-
-    QSet<QString> added;
-    QSet<QString> changed;
-    for (int r = 1; r < m_cells.size(); ++r) {
-        const QStringList &cells = m_cells[r];
-        int target = -1;
-        if (how == Mode::ByIndex) {
-            const QString &key = cells.front();
-            if (!isCompetitorKey(key)) {
-                ++result.skipped;
-                continue;
-            }
-            target = table.IndexOfKey(key);
-        } else if (byNumber) {
-            const QString &number = cells[numberColumn];
-            if (!number.trimmed().isEmpty())
-                target = firstWithNumber(number);
-        }
-        const bool created = target < 0;
-        // The row's texts go into a copy of the record, stored whole: a row that does not fit
-        // the record changes nothing.
-        QStringList record = created ? blank : table.Fields(target);
-        fill(record, cells, targets);
-        QString key;
-        QString numberBefore;
-        if (created) {
-            key = how == Mode::ByIndex ? cells.front() : table.NewCompetitorKey();
-            target = table.AddRecord(key, std::move(record));
-        } else {
-            key = table.KeyAt(target);
-            if (byNumber)
-                numberBefore = table.FieldValue(target, NumberKey);
-            table.SetFields(target, record);
-        }
-
-        if (byNumber) {
-            const QString numberAfter = table.FieldValue(target, NumberKey);
-            if (created || numberAfter != numberBefore) {
-                if (!created)
-                    byNumberText[numberBefore].removeOne(key);
-                byNumberText[numberAfter].append(key);
-            }
-        }
-        queue(target, 1);
-
-        if (created) {
-            ++result.added;
-            if (matching)
-                added.insert(key);
-            result.addedKeys.append(key);
-        } else {
-            ++result.updated;
-            if (!added.contains(key) && !changed.contains(key)) {
-                changed.insert(key);
-                result.changedKeys.append(key);
-            }
-        }
-    }
-    return result;
+    return applyEachAsNew(table, queue, targets);
 }

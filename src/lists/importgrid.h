@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caselesstext.h"
+#include "competitortable.h"
 #include "fieldlists.h"
 #include "texttable.h"
 
@@ -10,8 +11,7 @@
 #include <QStringList>
 
 #include <functional>
-
-class TCompetitorTable;
+#include <vector>
 
 // What the import window shows and does, without the window: the grid of pasted rows under a
 // header row that maps each column to a competitor field, the options, and the applying of the
@@ -114,8 +114,23 @@ private:
     Targets targetsIn(const TCompetitorTable &table) const;
     // Every mapped cell of a grid row into the record's texts, as the table stores them.
     void fill(QStringList &record, const QStringList &cells, const Targets &targets) const;
-    void add(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
-             Result &result) const;
+    int dataRows() const { return int(m_cells.size()) - 1; }
+    // A new competitor under `key` from the row's cells; returns its row.
+    int addRow(TCompetitorTable &table, const QString &key, const QStringList &cells,
+               const Targets &targets) const;
+    void updateRow(TCompetitorTable &table, int row, const QStringList &cells,
+                   const Targets &targets) const;
+    // One record for each data row, under the keys that follow the table's highest.
+    std::vector<TCompetitorTable::Entry> newRecords(const TCompetitorTable &table,
+                                                    const Targets &targets) const;
+    // One function for each way rows meet competitors.
+    Result applyAdd(TCompetitorTable &table, const QueueRows &queue, const Targets &targets) const;
+    Result applyByNumber(TCompetitorTable &table, const QueueRows &queue,
+                         const Targets &targets) const;
+    Result applyByIndex(TCompetitorTable &table, const QueueRows &queue,
+                        const Targets &targets) const;
+    Result applyEachAsNew(TCompetitorTable &table, const QueueRows &queue,
+                          const Targets &targets) const;
 
     const FieldLists &m_fields;
     QString m_indexCaption;

@@ -231,8 +231,8 @@ private Q_SLOTS:
         }
     }
 
-    // A long list is built in parts: every row still lands in its own record, in row order,
-    // under keys that follow the table's last one.
+    // A long list: every row lands in its own record, in row order, under keys that follow the
+    // table's last one.
     void longAddListKeepsRowOrder() {
         constexpr int Rows = 30000;
         TextTable::Rows rows{
