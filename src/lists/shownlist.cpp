@@ -209,6 +209,14 @@ void ShownList::rebuild() {
         Q_EMIT settingsChanged();
         return;
     }
+    dropStaleCaches();
+    align();
+    const Search search = searchForRebuild();
+    std::vector<int> shown = onlyTouchedMoved() ? placeTouched(search) : filterAndSort(search);
+    publish(std::move(shown));
+}
+
+void ShownList::dropStaleCaches() {
     const QString upperStamp = cacheStamp();
     if (upperStamp != m_upperStamp) {
         m_upper.clear();
@@ -223,88 +231,112 @@ void ShownList::rebuild() {
         m_sortStamp = stamp;
         settingsMoved();
     }
-    align();
+}
 
-    const int n = m_table.Count();
-    std::vector<char> candidate;
-    if (m_inFound) {
-        candidate.assign(size_t(n), 0);
-        for (const QString &key : std::as_const(m_keys)) {
-            const int row = m_table.IndexOfKey(key);
-            if (row >= 0)
-                candidate[size_t(row)] = 1;
+ShownList::Search ShownList::searchForRebuild() {
+    Search search;
+    if (m_text.isEmpty() && m_field.isEmpty())
+        return search; // every row is taken
+    search.pattern = m_caseless.upper(m_text);
+    search.texts = &m_upper[m_field];
+    if (search.texts->size() != m_rows.size())
+        search.texts->assign(m_rows.size(), QString());
+    return search;
+}
+
+bool ShownList::passes(int row, const Search &search) const {
+    return !search.texts || matches(row, search.pattern, *search.texts);
+}
+
+const CaselessText::Key &ShownList::sortKeyOf(int row) {
+    RowCache &cache = m_rows[size_t(row)];
+    if (!cache.sortKey) {
+        cache.sortText = m_table.SortValue(row, m_sort1) + kBar + m_table.SortValue(row, m_sort2) +
+                         kBar + cache.key;
+        cache.sortKey = m_caseless.sortKey(cache.sortText);
+    }
+    return *cache.sortKey;
+}
+
+bool ShownList::sortsBefore(int a, int b) const {
+    return m_rows[size_t(a)].sortKey->compare(*m_rows[size_t(b)].sortKey) < 0;
+}
+
+bool ShownList::onlyTouchedMoved() const {
+    return !m_settingsMoved && m_orderValid && m_order.size() == size_t(m_keys.size()) &&
+           m_touched.size() <= IncrementalLimit;
+}
+
+std::vector<int> ShownList::touchedRows(std::vector<char> &mark) const {
+    std::vector<int> rows;
+    for (const QString &key : std::as_const(m_touched)) {
+        const int row = m_table.IndexOfKey(key);
+        if (row >= 0 && !mark[size_t(row)]) {
+            mark[size_t(row)] = 1;
+            rows.push_back(row);
         }
     }
-    const bool takeAll = m_text.isEmpty() && m_field.isEmpty();
-    const QString pattern = m_caseless.upper(m_text);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
-    std::vector<QString> *texts = nullptr;
-    if (!takeAll) {
-        texts = &m_upper[m_field];
-        if (texts->size() != m_rows.size())
-            texts->assign(m_rows.size(), QString());
+// Same settings, a few reported competitors: the others keep their places and their test
+// results; only the reported ones are tested again and put in by their sort keys.
+std::vector<int> ShownList::placeTouched(const Search &search) {
+    std::vector<char> mark(size_t(m_table.Count()), 0); // 1: touched, 2: touched and shown before
+    const std::vector<int> touched = touchedRows(mark);
+    std::vector<int> shown;
+    shown.reserve(m_order.size() + touched.size());
+    for (const int row : m_order) {
+        if (mark[size_t(row)])
+            mark[size_t(row)] = 2;
+        else
+            shown.push_back(row);
     }
-    const auto sortKeyOf = [this](int row) -> const CaselessText::Key & {
-        RowCache &cache = m_rows[size_t(row)];
-        if (!cache.sortKey) {
-            cache.sortText = m_table.SortValue(row, m_sort1) + kBar +
-                             m_table.SortValue(row, m_sort2) + kBar + cache.key;
-            cache.sortKey = m_caseless.sortKey(cache.sortText);
-        }
-        return *cache.sortKey;
-    };
-    const auto before = [this](int a, int b) {
-        return m_rows[size_t(a)].sortKey->compare(*m_rows[size_t(b)].sortKey) < 0;
-    };
-
-    std::vector<int> taken;
-    if (!m_settingsMoved && m_orderValid && m_order.size() == size_t(m_keys.size()) &&
-        m_touched.size() <= IncrementalLimit) {
-        // Same settings, a few reported competitors: the others keep their places and their
-        // test results; only the reported ones are tested again and put in by their keys.
-        std::vector<int> touchedRows;
-        std::vector<char> mark(size_t(n), 0); // 1: touched, 2: touched and shown before
-        for (const QString &key : std::as_const(m_touched)) {
-            const int row = m_table.IndexOfKey(key);
-            if (row >= 0 && !mark[size_t(row)]) {
-                mark[size_t(row)] = 1;
-                touchedRows.push_back(row);
-            }
-        }
-        taken.reserve(m_order.size() + touchedRows.size());
-        for (const int row : m_order) {
-            if (mark[size_t(row)])
-                mark[size_t(row)] = 2;
-            else
-                taken.push_back(row);
-        }
-        std::sort(touchedRows.begin(), touchedRows.end());
-        for (const int row : touchedRows) {
-            if (m_inFound && mark[size_t(row)] != 2)
-                continue;
-            if (texts && !matches(row, pattern, *texts))
-                continue;
-            sortKeyOf(row);
-            taken.insert(std::upper_bound(taken.begin(), taken.end(), row, before), row);
-        }
-    } else {
-        for (int row = 0; row < n; ++row) {
-            if (m_inFound && !candidate[size_t(row)])
-                continue;
-            if (texts && !matches(row, pattern, *texts))
-                continue;
-            sortKeyOf(row);
-            taken.push_back(row);
-        }
-        std::sort(taken.begin(), taken.end(), before);
+    const auto before = [this](int a, int b) { return sortsBefore(a, b); };
+    for (const int row : touched) {
+        if (m_inFound && mark[size_t(row)] != 2)
+            continue;
+        if (!passes(row, search))
+            continue;
+        sortKeyOf(row);
+        shown.insert(std::upper_bound(shown.begin(), shown.end(), row, before), row);
     }
+    return shown;
+}
 
+std::vector<char> ShownList::shownRows() const {
+    std::vector<char> shown(size_t(m_table.Count()), 0);
+    for (const QString &key : std::as_const(m_keys)) {
+        const int row = m_table.IndexOfKey(key);
+        if (row >= 0)
+            shown[size_t(row)] = 1;
+    }
+    return shown;
+}
+
+std::vector<int> ShownList::filterAndSort(const Search &search) {
+    const std::vector<char> candidate = m_inFound ? shownRows() : std::vector<char>();
+    std::vector<int> shown;
+    for (int row = 0; row < m_table.Count(); ++row) {
+        if (m_inFound && !candidate[size_t(row)])
+            continue;
+        if (!passes(row, search))
+            continue;
+        sortKeyOf(row);
+        shown.push_back(row);
+    }
+    std::sort(shown.begin(), shown.end(), [this](int a, int b) { return sortsBefore(a, b); });
+    return shown;
+}
+
+void ShownList::publish(std::vector<int> shown) {
     QStringList keys;
-    keys.reserve(qsizetype(taken.size()));
-    for (const int row : taken)
+    keys.reserve(qsizetype(shown.size()));
+    for (const int row : shown)
         keys.append(m_rows[size_t(row)].key);
     m_keys = std::move(keys);
-    m_order = std::move(taken);
+    m_order = std::move(shown);
     m_orderValid = true;
 
     Change change;

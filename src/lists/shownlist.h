@@ -103,8 +103,30 @@ private:
         QString sortText; // SortValue(first) + "|" + SortValue(second) + "|" + key
         std::optional<CaselessText::Key> sortKey;
     };
+    // What a rebuild tests each row against: nothing to test without `texts`.
+    struct Search {
+        QString pattern;                       // upper-cased search text
+        std::vector<QString> *texts = nullptr; // m_upper's subjects for the searched field
+    };
     // Whether a row's subject, made once into `texts` (by row), matches the pattern.
     bool matches(int row, const QString &pattern, std::vector<QString> &texts) const;
+    bool passes(int row, const Search &search) const;
+    // The steps of a rebuild.
+    void dropStaleCaches();
+    Search searchForRebuild();
+    // Whether the last order can stand with only the reported competitors placed again.
+    bool onlyTouchedMoved() const;
+    std::vector<int> placeTouched(const Search &search);
+    std::vector<int> filterAndSort(const Search &search);
+    // The rows in their new order become the list.
+    void publish(std::vector<int> shown);
+    // The rows of the reported competitors, in row order, each marked 1 in `mark`.
+    std::vector<int> touchedRows(std::vector<char> &mark) const;
+    // Marks (1) the rows of the competitors the list shows now.
+    std::vector<char> shownRows() const;
+    // Made once and kept in the row's cache.
+    const CaselessText::Key &sortKeyOf(int row);
+    bool sortsBefore(int a, int b) const;
     QString subject(int row) const;
     QString sortStamp() const;
     QString cacheStamp() const;
