@@ -1,8 +1,9 @@
-// A CSV file of 100,000 competitors (or --competitors=N) imported with "Add" into an empty event, its flush included,
-// beside a plain read of the same file and a plain write (with the same sync) of the journal
-// lines the import appends, in the same run. Prints the ratio after the runs. The process sets the
-// allocator up as the terminal does (KeepFreedMemoryForReuse); ORVANTA_BENCH_DEFAULT_ALLOCATOR=1
-// leaves the C library's defaults, to show what the setting saves.
+// A CSV file of 100,000 competitors (or --competitors=N) imported with "Add" into an empty event,
+// its flush included, beside a plain read of the same file and a plain write (with the same sync)
+// of the journal lines the import appends, in the same run. Prints the ratio after the runs. The
+// process sets the allocator up as the terminal does (KeepFreedMemoryForReuse);
+// ORVANTA_BENCH_DEFAULT_ALLOCATOR=1 leaves the C library's defaults, to show what the setting
+// saves.
 #include "competitortable.h"
 #include "eventgenerator.h"
 #include "eventjournal.h"
@@ -21,8 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -148,7 +148,13 @@ bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
 }
 
 bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts) {
-    QString line = key;
+    // Room for the whole line at once: growing it text by text costs more than writing it.
+    qsizetype length = key.size() + texts.size() + 4;
+    for (const QString &text : texts)
+        length += text.size();
+    QString line;
+    line.reserve(length);
+    line += key;
     line += Tab;
     const bool readsBack = AppendFields(line, texts);
     line += QLatin1String(LineEnd);
