@@ -4,7 +4,6 @@
 //
 //   bench_journal [--competitors=N] [--edits=N] [Google Benchmark flags]
 #include "eventgenerator.h"
-#include "memoryreuse.h"
 
 #include "competitortable.h"
 #include "eventjournal.h"
@@ -445,7 +444,6 @@ void takeOwnFlags(int &argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return measurePeak(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -4,7 +4,6 @@
 // ratios after the runs.
 #include "caselesstext.h"
 #include "competitortable.h"
-#include "memoryreuse.h"
 #include "startdraw.h"
 
 #include <QCoreApplication>
@@ -116,7 +115,6 @@ BENCHMARK(BM_CollatedSortOfTheRows)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,9 +1,6 @@
 // A CSV file of 100,000 competitors (or --competitors=N) imported with "Add" into an empty event,
 // its flush included, beside a plain read of the same file and a plain write (with the same sync)
-// of the journal lines the import appends, in the same run. Prints the ratio after the runs. The
-// process sets the allocator up as the terminal does (KeepFreedMemoryForReuse);
-// ORVANTA_BENCH_DEFAULT_ALLOCATOR=1 leaves the C library's defaults, to show what the setting
-// saves.
+// of the journal lines the import appends, in the same run. Prints the ratio after the runs.
 #include "competitortable.h"
 #include "eventgenerator.h"
 #include "eventjournal.h"
@@ -13,7 +10,6 @@
 #include "filelock.h"
 #include "importgrid.h"
 #include "listcopy.h"
-#include "memoryreuse.h"
 #include "texttable.h"
 
 #include <QFile>
@@ -195,8 +191,6 @@ int main(int argc, char **argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
-    if (!qEnvironmentVariableIsSet("ORVANTA_BENCH_DEFAULT_ALLOCATOR"))
-        KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     csvPath();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

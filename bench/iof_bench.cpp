@@ -6,7 +6,6 @@
 #include "fieldlists.h"
 #include "iofxml.h"
 #include "listcopy.h"
-#include "memoryreuse.h"
 #include "texttable.h"
 
 #include <QDateTime>
@@ -123,7 +122,6 @@ BENCHMARK(BM_ReadIofStartList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCsvCopy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     event();
     benchmark::Initialize(&argc, argv);
     Keeper keeper;

@@ -11,7 +11,6 @@
 #include "eventgenerator.h"
 #include "eventjournal.h"
 #include "fieldlists.h"
-#include "memoryreuse.h"
 #include "shownlist.h"
 #include "summarytable.h"
 
@@ -312,7 +311,6 @@ BENCHMARK(BM_GrepFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse();        // as the terminal and orvanta-cli start
     QCoreApplication app(argc, argv); // for the text tools' processes
     event();
     std::printf("text tools run under %s on %s\n", qPrintable(textFloor().locale),

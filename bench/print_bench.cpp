@@ -6,7 +6,6 @@
 #include "eventsettings.h"
 #include "listoutput.h"
 #include "listpainter.h"
-#include "memoryreuse.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -111,7 +110,6 @@ public:
 } // namespace
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse(); // as the terminal and orvanta-cli start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,5 +1,4 @@
 #include "commands.h"
-#include "memoryreuse.h"
 
 #include <QCoreApplication>
 #if defined(ORVANTA_CLI_PRINT)
@@ -25,7 +24,6 @@ QString usage() {
 } // namespace
 
 int main(int argc, char **argv) {
-    KeepFreedMemoryForReuse();
     std::unique_ptr<QCoreApplication> app;
 #if defined(ORVANTA_CLI_PRINT)
     // Painting a list needs fonts, hence a GUI application; it needs no screen.

@@ -3,7 +3,6 @@
 
 #include "icons.h"
 #include "latecompetitors.h"
-#include "memoryreuse.h"
 #include "openevent.h"
 #include "riridur.h"
 #include "screenshots.h"
@@ -51,7 +50,6 @@ QCommandLineOption hidden(const QString &name, const QString &description,
 } // namespace
 
 int main(int argc, char *argv[]) {
-    KeepFreedMemoryForReuse();
     TerminalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
     // No application display name: the platform would add it to every window title, and the
