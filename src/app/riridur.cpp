@@ -9,6 +9,7 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "editcmp.h"
+#include "eventsettingspage.h"
 #include "exportfields.h"
 #include "hardwarepage.h"
 #include "icons.h"

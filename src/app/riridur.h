@@ -1,7 +1,7 @@
 #pragma once
 
 #include "captions.h"
-#include "eventsettingspage.h"
+#include "journalcommands.h"
 #include "localfolder.h"
 #include "pathdialog.h"
 #include "translator.h"

@@ -3,11 +3,9 @@
 // Target: orvanta_data_ui (Qt Widgets).
 
 #include "captions.h"
-#include "eventjournal.h"
+#include "journalcommands.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class QBoxLayout;
 class QComboBox;
@@ -19,23 +17,6 @@ class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
 class TCompetitorTable;
-
-// How pages run journal commands through the window that shows them: the window shows that it
-// waits for the database file while the command runs, reports a failure in a message box and
-// brings its caption and page buttons up to date afterwards.
-class JournalCommands {
-public:
-    virtual ~JournalCommands() = default;
-    virtual JournalResult runJournal(const std::function<JournalResult()> &command) = 0;
-    // The save dialog of a new database's first compaction; empty when the user cancels.
-    virtual QString askNewDatabasePath() = 0;
-
-    // The compaction, asking for a path when no database is open.
-    JournalResult compact(TEventJournal &journal) {
-        return runJournal(
-            [&] { return journal.OptimizationClick([this] { return askNewDatabasePath(); }); });
-    }
-};
 
 // The up-down control beside the current-day box (`DayUpDown`): two large buttons that step
 // the box between 1 and the number of days of the last header loaded. Typing in the box is not

@@ -3,10 +3,10 @@
 #include "captions.h"
 #include "competitortable.h"
 #include "eventjournal.h"
-#include "eventsettingspage.h"
 #include "exportfields.h"
 #include "importbox.h"
 #include "iofxml.h"
+#include "journalcommands.h"
 #include "listcopy.h"
 #include "shownlist.h"
 

@@ -23,7 +23,6 @@ target_sources(orvanta_lists_ui PRIVATE setnumberswindow.h setnumberswindow.cpp)
 # --- clipboard and CSV exchange ---
 target_sources(orvanta_lists_ui PRIVATE importbox.h importbox.cpp exportfields.h exportfields.cpp
   clipboardexchange.h clipboardexchange.cpp)
-target_link_libraries(orvanta_lists_ui PUBLIC orvanta_data_ui)
 # --- end clipboard and CSV exchange ---
 
 # --- vacancy windows ---

@@ -7,9 +7,9 @@
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
-#include "eventsettingspage.h"
 #include "exportfields.h"
 #include "importbox.h"
+#include "journalcommands.h"
 #include "shownlist.h"
 #include "testcaptions.h"
 
