@@ -13,6 +13,10 @@ target_sources(orvanta_lists_ui PRIVATE competlist.h competlist.cpp competitorsp
   competitorspage.cpp)
 # --- end competitors page ---
 
+# --- competitor editor ---
+target_sources(orvanta_lists_ui PRIVATE editcmp.h editcmp.cpp)
+# --- end competitor editor ---
+
 # --- summary table ---
 target_sources(orvanta_lists_ui PRIVATE summarypanel.h summarypanel.cpp)
 # --- end summary table ---
