@@ -78,8 +78,6 @@ QString CompetitorEditor::notStartedCaption() const {
     return m_captions.captionOr(QStringLiteral("NotStarted"), NotStartedDesign);
 }
 
-// ---- before and after the window ----
-
 QStringList CompetitorEditor::distinctSorted(const QString &key) const {
     // Exact duplicates go first (cheap on a large event), then the few texts left are sorted
     // and texts equal without regard to case kept once, the first in table order.
@@ -175,8 +173,6 @@ QString CompetitorEditor::run(EditorDialog &dialog) {
     FormHide();
     return m_result;
 }
-
-// ---- the window's events ----
 
 void CompetitorEditor::FormShow() {
     // A result left from the last use is never read as this one's: closing the window without

@@ -81,7 +81,7 @@ public:
     // The box's text when the competitors differ in it.
     static const QString &differsText(int box) { return box == Start ? StartDiffers : Differs; }
 
-    // ---- state ----
+    // The state the window shows.
     QString text(int box) const { return m_boxes[size_t(box)].text; }
     bool ticked(int box) const { return m_boxes[size_t(box)].ticked; }
     // A box takes input exactly while its check box is ticked.
@@ -107,7 +107,7 @@ public:
     bool isFinished() const { return m_finished; }
     int focusBox() const { return m_focus; }
 
-    // ---- what the commands do before and after the window ----
+    // What the commands do before and after the window.
     // The class and club choices: the distinct texts of the table, sorted and de-duplicated
     // without regard to case.
     void buildLists();
@@ -130,7 +130,7 @@ public:
     // Opening (FormShow), then the window, then closing (FormHide); returns the result.
     QString run(EditorDialog &dialog);
 
-    // ---- what the user does, while the window is shown ----
+    // What the user does, while the window is shown.
     void setText(int box, const QString &text);
     void setTicked(int box, bool on);
     // Typing that changed the text of a box (the caret after the change; with a selection, its

@@ -28,8 +28,6 @@ bool hasChoices(int box) {
 }
 } // namespace
 
-// ---- EditorLineEdit ----
-
 EditorLineEdit::EditorLineEdit(QWidget *parent)
     : QLineEdit(parent) {}
 
@@ -69,8 +67,6 @@ void EditorLineEdit::focusInEvent(QFocusEvent *event) {
     else
         selectAll();
 }
-
-// ---- TEditCmp ----
 
 TEditCmp::TEditCmp(const Captions &captions, QWidget *parent)
     : QDialog(parent)

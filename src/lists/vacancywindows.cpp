@@ -179,8 +179,6 @@ QFont larger(QFont font) {
 
 } // namespace
 
-// ---- TReserves ----
-
 const QString TReserves::AskTitle = QStringLiteral("Vacancies");
 
 TReserves::TReserves(QWidget *parent)
@@ -301,8 +299,6 @@ bool TReserves::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// ---- TAddReserv ----
-
 const QString TAddReserv::AskTitle = QStringLiteral("Add vacancies");
 
 TAddReserv::TAddReserv(QWidget *parent)
@@ -406,8 +402,6 @@ void TAddReserv::toFirstAddCell() {
     m_grid->setCurrentCell(0, AddColumn);
     m_grid->setFocus();
 }
-
-// ---- TDelReserv ----
 
 const QString TDelReserv::AskTitle = QStringLiteral("Delete vacancies");
 

@@ -60,8 +60,6 @@ HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pu
 
 HardwarePage::~HardwarePage() = default;
 
-// --- layout ---
-
 void HardwarePage::setSideBySide(bool on) {
     m_sideBySide = on;
     layoutPanels();
@@ -142,8 +140,6 @@ void HardwarePage::fitGroups() {
     }
 }
 
-// --- page shown and left ---
-
 void HardwarePage::pageShown() {
     m_cNumber->setFocus(Qt::OtherFocusReason);
     m_cNumber->selectAll();
@@ -153,8 +149,6 @@ void HardwarePage::pageLeft() {
     if (readerRunning())
         PermanentReaderClick();
 }
-
-// --- running operations ---
 
 bool HardwarePage::runCardOperation(const std::function<void()> &operation, Progress progress) {
     if (m_runner.isBusy())
@@ -200,8 +194,6 @@ void HardwarePage::showBoxes() {
     }
 }
 
-// --- card tools ---
-
 void HardwarePage::ActiveOnClick() {
     runCardOperation([this] { m_cards.ActiveOn(m_activeSpeed->currentIndex()); });
 }
@@ -238,8 +230,6 @@ void HardwarePage::BeepBtnClick() {
     // The beep reopens the link, so it waits its turn like any other exchange.
     runCardOperation([this] { m_cards.link().StationBeep(); });
 }
-
-// --- station set-up ---
 
 void HardwarePage::SetAsControlClick() {
     auto *b = qobject_cast<QToolButton *>(sender());
@@ -296,8 +286,6 @@ void HardwarePage::SetPinClick() {
     runCardOperation([this, clear] { m_setup.SetPinClick(m_pin->text(), clear); });
 }
 
-// --- station memory ---
-
 void HardwarePage::MakeExchangeCardClick() {
     const ExchangeLayout layout =
         m_fullNumber->isChecked() ? ExchangeLayout::FullNumber : ExchangeLayout::FullTime;
@@ -321,8 +309,6 @@ void HardwarePage::CopyUnitMemoryClick() {
         items.append(m_unitMemory->item(i)->text());
     QGuiApplication::clipboard()->setText(unitMemoryText(items));
 }
-
-// --- permanent reader ---
 
 bool HardwarePage::readerRunning() const {
     return m_reader.isRunning();
@@ -394,8 +380,6 @@ void HardwarePage::showReaderLists() {
     const bool handled = m_reader.cardState() == PermanentReader::CardState::Handled;
     setListBase(m_reader01, handled ? QColor::fromRgb(CardHandled) : QColor(Qt::white));
 }
-
-// --- card grid ---
 
 CardGrid HardwarePage::gridFromTable() const {
     CardGrid grid;

@@ -89,8 +89,6 @@ private Q_SLOTS:
     void closeBySignalLogsWhatIsLost();
 };
 
-// --- page switching ------------------------------------------------------------------------
-
 void TestRiridur::pageButtons_data() {
     QTest::addColumn<bool>("database");
     QTest::addColumn<int>("button");
@@ -146,8 +144,6 @@ void TestRiridur::pageButtons() {
                       ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(t.window->currentPage(), expected);
 }
-
-// --- layout --------------------------------------------------------------------------------
 
 void TestRiridur::layout_data() {
     QTest::addColumn<QSize>("screen");
@@ -366,8 +362,6 @@ void TestRiridur::replacedPageSwitchesAndFollowsLayout() {
     QCOMPARE(layouts.last().at(0).toBool(), false);
 }
 
-// --- translation and Local files -----------------------------------------------------------
-
 void TestRiridur::translationFromStringsFile() {
     QTemporaryDir local;
     const QString names = QStringLiteral("Номер;Группа;Фамилия;Имя;Клуб;Регион;Год;Страна;"
@@ -518,8 +512,6 @@ void TestRiridur::pagesFillTheirBoxesAfterTranslation() {
                                    "Место", "Ссылка"}));
 }
 
-// --- stored settings -----------------------------------------------------------------------
-
 void TestRiridur::settingsRestoredAtNextStart() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("event.riridur"));
@@ -636,8 +628,6 @@ void TestRiridur::loadTellsSkippedLinesInStatus() {
     QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // the compacted file
     QCOMPARE(status->text(), QString());
 }
-
-// --- event settings page -------------------------------------------------------------------
 
 void TestRiridur::dayChangeRewritesHeader() {
     QTemporaryDir dir;
@@ -766,8 +756,6 @@ void TestRiridur::numberOfDaysLockedOnceTheFileHasAHeader() {
     QVERIFY(t.event->settings().numberOfDaysLocked);
 }
 
-// --- waiting for the database file ---------------------------------------------------------
-
 void TestRiridur::waitsForHeldFileWithStatus() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("event.riridur"));
@@ -882,8 +870,6 @@ void TestRiridur::clockPanelClickOnHeldFileIsSilent() {
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-// --- journal commands beside the window's thread ------------------------------------------
-
 // A command that takes long (here: until the clock has ticked, at most 3 s) leaves the window's
 // thread running: the main clock's timer fires meanwhile and the panel shows the new time.
 void TestRiridur::clockTicksWhileACommandRuns() {
@@ -960,8 +946,6 @@ void TestRiridur::loadShowsItRunsAndKeepsTheEventControlsOff() {
     QCOMPARE(t.window->eventSettingsPage()->eventTitle()->toPlainText(),
              QStringLiteral("Spring cup"));
 }
-
-// --- file dialogs ----------------------------------------------------------------------------
 
 // The dialogs open where the event is: the database's folder, else the folder of the last path
 // given (at start the stored database's, also when that file is gone); they are asked on the
@@ -1043,8 +1027,6 @@ void TestRiridur::fileDialogOpensInTheRequestedFolder() {
     if (request.mode == PathRequest::Mode::Save)
         QCOMPARE(confirms, confirmOverwrite);
 }
-
-// --- changes the file does not hold yet ----------------------------------------------------
 
 namespace {
 enum class Action { New, Open, OpenSame, Close };
