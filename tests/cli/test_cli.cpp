@@ -1,4 +1,6 @@
 // orvanta-cli's data commands, run as the real program on files in a temporary folder.
+#include "cli/clirun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -40,12 +42,6 @@ QByteArray inCodePage1251(const QByteArray &utf8) {
 }
 const QByteArray kEvent1251 = inCodePage1251(kEvent.mid(3));
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Spare ids for commands run as other users (the tests that need them run as root): users A and
 // B, each with a group of its own and both in the group Shared; user C in none of them.
 constexpr gid_t Shared = 40000;
@@ -74,29 +70,14 @@ class TestCli : public QObject {
     QTemporaryDir m_dir;
     QString m_db;
 
-    Run cli(const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(ORVANTA_CLI), args);
-        if (!p.waitForFinished(60000))
-            p.kill();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), p.readAllStandardError()};
-    }
-
     // The command run as another user (root only).
-    Run cliAs(const User &user, const QStringList &args) {
-        QProcess p;
-        p.setChildProcessModifier([user] {
+    static CliRun cliAs(const User &user, const QStringList &args) {
+        return runCli(args, QProcessEnvironment::systemEnvironment(), [user] {
             const gid_t groups[] = {Shared};
             if (::setgroups(user.inShared ? 1 : 0, groups) != 0 || ::setgid(user.uid) != 0 ||
                 ::setuid(user.uid) != 0)
                 ::_exit(125);
         });
-        p.start(QStringLiteral(ORVANTA_CLI), args);
-        if (!p.waitForFinished(60000))
-            p.kill();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), p.readAllStandardError()};
     }
 
     // A folder beside the test's database, open to other users as `mode` says.
@@ -135,7 +116,7 @@ class TestCli : public QObject {
     }
 
     QByteArray dump() {
-        const Run r = cli({QStringLiteral("dump"), m_db});
+        const CliRun r = runCli({QStringLiteral("dump"), m_db});
         [&] { QCOMPARE(r.exitCode, 0); }();
         return r.out;
     }
@@ -149,7 +130,7 @@ private Q_SLOTS:
     }
 
     void dumpWritesTheCompactionsLinesAndChangesNothing() {
-        const Run r = cli({QStringLiteral("dump"), m_db});
+        const CliRun r = runCli({QStringLiteral("dump"), m_db});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         QCOMPARE(contents(m_db), kEvent);
@@ -159,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(r.out.contains("10:02:00"));
         QVERIFY(!r.out.contains("10:01:00"));
 
-        QCOMPARE(cli({QStringLiteral("compact"), m_db}).exitCode, 0);
+        QCOMPARE(runCli({QStringLiteral("compact"), m_db}).exitCode, 0);
         QCOMPARE(r.out, compactedAsDumped(contents(m_db)));
         QCOMPARE(contents(backup()).left(3), QByteArray("\xEF\xBB\xBF"));
     }
@@ -178,15 +159,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, extra);
         QFETCH(QByteArray, out);
         write(m_db, kEvent + extra);
-        const Run r = cli({QStringLiteral("compact"), m_db});
+        const CliRun r = runCli({QStringLiteral("compact"), m_db});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, out);
         QCOMPARE(contents(backup()), kEvent + extra);
     }
 
     void addAppendsANewCompetitorAndPrintsItsKey() {
-        const Run r = cli({QStringLiteral("add"), m_db, QStringLiteral("NUMBER=103"),
-                           QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05:00")});
+        const CliRun r =
+            runCli({QStringLiteral("add"), m_db, QStringLiteral("NUMBER=103"),
+                    QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05:00")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("c000004\n"));
         const QByteArray file = contents(m_db);
@@ -228,8 +210,9 @@ private Q_SLOTS:
     }
 
     void setChangesFieldsOfOneCompetitor() {
-        const Run r = cli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
-                           QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG=")});
+        const CliRun r =
+            runCli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
+                    QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG=")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
         const QByteArray appended = contents(m_db).mid(kEvent.size());
@@ -240,7 +223,7 @@ private Q_SLOTS:
     }
 
     void deleteRemovesTheCompetitorByCompaction() {
-        QCOMPARE(cli({QStringLiteral("delete"), m_db, QStringLiteral("c000003")}).exitCode, 0);
+        QCOMPARE(runCli({QStringLiteral("delete"), m_db, QStringLiteral("c000003")}).exitCode, 0);
         const QByteArray file = contents(m_db);
         QVERIFY(file.startsWith("\xEF\xBB\xBF"));
         QVERIFY(!file.contains("c000003"));
@@ -256,7 +239,7 @@ private Q_SLOTS:
         QVERIFY2(before.contains("Иванов") && !before.contains("\xEF\xBF\xBD"), before.constData());
         QCOMPARE(contents(m_db), kEvent1251);
         QVERIFY(!QFile::exists(backup()));
-        QCOMPARE(cli({QStringLiteral("compact"), m_db}).exitCode, 0);
+        QCOMPARE(runCli({QStringLiteral("compact"), m_db}).exitCode, 0);
         QCOMPARE(dump(), before);
     }
 
@@ -273,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         write(m_db, kEvent1251);
         args.insert(1, m_db);
-        const Run r = cli(args);
+        const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, 0);
         const QByteArray file = contents(m_db);
         QVERIFY(file.startsWith("\xEF\xBB\xBF"));
@@ -286,7 +269,7 @@ private Q_SLOTS:
         const QString old = m_dir.filePath(QStringLiteral("old.riridur"));
         QFile::remove(old);
         QVERIFY(QFile::copy(backup(), old));
-        const Run before = cli({QStringLiteral("dump"), old});
+        const CliRun before = runCli({QStringLiteral("dump"), old});
         QCOMPARE(before.exitCode, 0);
         QVERIFY(before.out.contains("Петрова\tАнна"));
         QVERIFY(before.out.contains("Иванов\tИван\tАзимут"));
@@ -316,12 +299,12 @@ private Q_SLOTS:
             {A, {"add", db, "SURNAME=Again"}},
         };
         for (const auto &step : steps) {
-            const Run r = cliAs(step.user, step.args);
+            const CliRun r = cliAs(step.user, step.args);
             QVERIFY2(r.exitCode == 0,
                      qPrintable(QString::number(step.user.uid) + u' ' + step.args.join(u' ') +
                                 u": " + QString::fromUtf8(r.err)));
         }
-        const Run r = cliAs(B, {QStringLiteral("dump"), db});
+        const CliRun r = cliAs(B, {QStringLiteral("dump"), db});
         QCOMPARE(r.exitCode, 0);
         for (const char *text : {"FromA", "FromB", "Again", "101\tByA\tИванов\tByB"})
             QVERIFY2(r.out.contains(text), text);
@@ -352,14 +335,14 @@ private Q_SLOTS:
             write(db + QStringLiteral(".lock"), QByteArray());
             QVERIFY(setOwner(db + QStringLiteral(".lock"), 0, 0, 0644));
         }
-        const Run read = cliAs(C, {QStringLiteral("dump"), db});
+        const CliRun read = cliAs(C, {QStringLiteral("dump"), db});
         QVERIFY2(read.exitCode == 0, read.err.constData());
         QCOMPARE(QFile::exists(db + QStringLiteral(".lock")), lockFileExists);
-        const Run written = cliAs(
+        const CliRun written = cliAs(
             C, {QStringLiteral("set"), db, QStringLiteral("c000000"), QStringLiteral("NAME=x")});
         QCOMPARE(written.exitCode, 1);
         QCOMPARE(contents(db), kEvent);
-        QCOMPARE(read.out, cli({QStringLiteral("dump"), db}).out);
+        QCOMPARE(read.out, runCli({QStringLiteral("dump"), db}).out);
     }
 
     void badArgumentsWriteNothing_data() {
@@ -387,7 +370,7 @@ private Q_SLOTS:
             else if (a.endsWith(QLatin1String(".riridur")))
                 a = m_dir.filePath(a);
         }
-        const Run r = cli(args);
+        const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.err.startsWith("orvanta-cli: "));
@@ -412,7 +395,7 @@ private Q_SLOTS:
         QFile::remove(lock);
         QVERIFY(QDir().mkdir(lock));
         args.insert(1, m_db);
-        const Run r = cli(args);
+        const CliRun r = runCli(args);
         QDir().rmdir(lock);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.count('\n'), 1);
@@ -434,7 +417,7 @@ private Q_SLOTS:
         event.replace("\tv5.01\t1\t1\t", "\tv5.01\t1\t2\t");
         write(m_db, event);
         args.insert(1, m_db);
-        const Run r = cli(args);
+        const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.count('\n'), 1);
         QCOMPARE(contents(m_db), event);

@@ -1,8 +1,8 @@
 // orvanta-cli export and import, run as the real program on files in a temporary folder.
+#include "cli/clirun.h"
 #include "iofschema.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,21 +16,6 @@ const QByteArray kEvent = QByteArrayLiteral(
     "\t \t\r\n"
     "c000003\t102\tЖ21\tПетрова\tАнна\t \t \t1992\t \t \t500\t \t \t \t \t \t \t10:01:00\t2\t \t"
     "\r\n");
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral(ORVANTA_CLI), args);
-    if (!p.waitForFinished(60000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 QByteArray contents(const QString &path) {
     QFile f(path);
@@ -51,7 +36,7 @@ class TestExchangeCommands : public QObject {
     QString m_db;
 
     QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-    QByteArray dump() const { return cli({QStringLiteral("dump"), m_db}).out; }
+    QByteArray dump() const { return runCli({QStringLiteral("dump"), m_db}).out; }
 
 private Q_SLOTS:
     void init() {
@@ -60,7 +45,7 @@ private Q_SLOTS:
     }
 
     void exportWritesTheShownListsCopy() {
-        Run r = cli({QStringLiteral("export"), m_db});
+        CliRun r = runCli({QStringLiteral("export"), m_db});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.left(r.out.indexOf('\n') + 1),
                  QByteArray("Index\tNumber\tClass\tSurname\tName\tClub\tRegion\tBornYear\tCountry\t"
@@ -68,21 +53,22 @@ private Q_SLOTS:
         QCOMPARE(r.out.count("\r\n"), 3);
 
         // Fields in field-list order whatever order they are given; the list options choose.
-        r = cli({QStringLiteral("export"), m_db, QStringLiteral("--fields=SURNAME,Index,NUMBER"),
-                 QStringLiteral("--find"), QStringLiteral("петр")});
+        r = runCli({QStringLiteral("export"), m_db, QStringLiteral("--fields=SURNAME,Index,NUMBER"),
+                    QStringLiteral("--find"), QStringLiteral("петр")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(QString::fromUtf8(r.out),
                  QStringLiteral("Index\tNumber\tSurname\r\nc000003\t102\tПетрова\r\n"));
-        r = cli({QStringLiteral("export"), m_db, QStringLiteral("--fields=TEAM"),
-                 QStringLiteral("--sort"), QStringLiteral("NUMBER"), QStringLiteral("--csv"),
-                 file("out.csv")});
+        r = runCli({QStringLiteral("export"), m_db, QStringLiteral("--fields=TEAM"),
+                    QStringLiteral("--sort"), QStringLiteral("NUMBER"), QStringLiteral("--csv"),
+                    file("out.csv")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(contents(file("out.csv")),
                  "\xEF\xBB\xBF" + QStringLiteral("Club\r\n\"Норд; Юг\"\r\n \r\n").toUtf8());
 
-        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--fields=Surname")}).exitCode,
-                 2);
-        QCOMPARE(cli({QStringLiteral("export"), file("none.riridur")}).exitCode, 2);
+        QCOMPARE(
+            runCli({QStringLiteral("export"), m_db, QStringLiteral("--fields=Surname")}).exitCode,
+            2);
+        QCOMPARE(runCli({QStringLiteral("export"), file("none.riridur")}).exitCode, 2);
         QCOMPARE(contents(m_db), kEvent);
     }
 
@@ -90,8 +76,8 @@ private Q_SLOTS:
         QVERIFY(put(file("in.csv"), QStringLiteral("index;surname;TEAM\r\nc000003;Петрова-Иванова;"
                                                    "\"A;B\"\r\nxyz;Q;Q\r\nc000100;Новый;N\r\n")
                                         .toUtf8()));
-        const Run r =
-            cli({QStringLiteral("import"), m_db, file("in.csv"), QStringLiteral("--csv")});
+        const CliRun r =
+            runCli({QStringLiteral("import"), m_db, file("in.csv"), QStringLiteral("--csv")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("added 1, updated 1, skipped 1\n"));
         const QString lines = QString::fromUtf8(dump());
@@ -106,15 +92,16 @@ private Q_SLOTS:
              {QStringList{QStringLiteral("--mode"), QStringLiteral("index")},
               QStringList{QStringLiteral("--mode"), QStringLiteral("all")},
               QStringList{QStringLiteral("--header")}}) {
-            const Run r = cli(QStringList{QStringLiteral("import"), m_db, file("in.txt")} + extra);
+            const CliRun r =
+                runCli(QStringList{QStringLiteral("import"), m_db, file("in.txt")} + extra);
             QCOMPARE(r.exitCode, 2);
             QVERIFY(!r.err.isEmpty());
         }
-        QCOMPARE(cli({QStringLiteral("import"), m_db, file("missing.txt")}).exitCode, 2);
+        QCOMPARE(runCli({QStringLiteral("import"), m_db, file("missing.txt")}).exitCode, 2);
         QCOMPARE(contents(m_db), kEvent);
 
         // By number (the proposed mode), with combined names.
-        const Run r = cli(
+        const CliRun r = runCli(
             {QStringLiteral("import"), m_db, file("in.txt"), QStringLiteral("--combined-names")});
         QCOMPARE(r.out, QByteArray("added 0, updated 1, skipped 0\n"));
         QVERIFY(dump().contains("c000000\t101\tМ21\tIvanov\tIvan\t"));
@@ -122,13 +109,13 @@ private Q_SLOTS:
 
     // Exported with the key, edited, imported back: the same competitors change, none is added.
     void exportEditImportRoundTrip() {
-        Run r =
-            cli({QStringLiteral("export"), m_db, QStringLiteral("--fields=Index,NUMBER,SURNAME")});
+        CliRun r = runCli(
+            {QStringLiteral("export"), m_db, QStringLiteral("--fields=Index,NUMBER,SURNAME")});
         QCOMPARE(r.exitCode, 0);
         QByteArray text = r.out;
         text.replace("\t102\t", "\t202\t").replace("Иванов", "Иванов-Петров");
         QVERIFY(put(file("edited.txt"), text));
-        r = cli({QStringLiteral("import"), m_db, file("edited.txt")});
+        r = runCli({QStringLiteral("import"), m_db, file("edited.txt")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("added 0, updated 2, skipped 0\n"));
         const QByteArray lines = dump();
@@ -142,11 +129,12 @@ private Q_SLOTS:
     void iofExportValidatesAndImportsBack() {
         const QString startList = file("start.xml");
         const QString entryList = file("entries.xml");
-        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--iof-startlist"), startList})
-                     .exitCode,
-                 0);
-        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--iof-entrylist"), entryList,
-                      QStringLiteral("--find"), QStringLiteral("Анна")})
+        QCOMPARE(
+            runCli({QStringLiteral("export"), m_db, QStringLiteral("--iof-startlist"), startList})
+                .exitCode,
+            0);
+        QCOMPARE(runCli({QStringLiteral("export"), m_db, QStringLiteral("--iof-entrylist"),
+                         entryList, QStringLiteral("--find"), QStringLiteral("Анна")})
                      .exitCode,
                  0);
         const QByteArray entries = contents(entryList);
@@ -161,7 +149,8 @@ private Q_SLOTS:
         QVERIFY(doc.contains("T10:01:00"));
         doc.replace("T10:01:00", "T10:11:00");
         QVERIFY(put(startList, doc));
-        const Run r = cli({QStringLiteral("import"), m_db, startList, QStringLiteral("--iof")});
+        const CliRun r =
+            runCli({QStringLiteral("import"), m_db, startList, QStringLiteral("--iof")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("added 0, updated 2, skipped 0\n"));
         const QByteArray lines = dump();
@@ -170,8 +159,9 @@ private Q_SLOTS:
                                "\t \t \t \t10:11:00\t2\t"));
 
         // The entry list holds no numbers: added as new competitors.
-        const Run added = cli({QStringLiteral("import"), m_db, entryList, QStringLiteral("--iof"),
-                               QStringLiteral("--mode"), QStringLiteral("add")});
+        const CliRun added =
+            runCli({QStringLiteral("import"), m_db, entryList, QStringLiteral("--iof"),
+                    QStringLiteral("--mode"), QStringLiteral("add")});
         QCOMPARE(added.out, QByteArray("added 1, updated 0, skipped 0\n"));
     }
 
@@ -181,18 +171,18 @@ private Q_SLOTS:
                                                   "datastandard/3.0\" iofVersion=\"3.0\"/>")));
         QVERIFY(put(file("text.xml"), QByteArray("Number\tSurname\r\n1\tWood\r\n")));
         for (const char *name : {"other.xml", "text.xml"}) {
-            const Run r =
-                cli({QStringLiteral("import"), m_db, file(name), QStringLiteral("--iof")});
+            const CliRun r =
+                runCli({QStringLiteral("import"), m_db, file(name), QStringLiteral("--iof")});
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains("IOF XML 3.0") || r.err.contains("well-formed"),
                      r.err.constData());
         }
-        QCOMPARE(cli({QStringLiteral("import"), m_db, file("text.xml"), QStringLiteral("--iof"),
-                      QStringLiteral("--csv")})
+        QCOMPARE(runCli({QStringLiteral("import"), m_db, file("text.xml"), QStringLiteral("--iof"),
+                         QStringLiteral("--csv")})
                      .exitCode,
                  2);
-        QCOMPARE(cli({QStringLiteral("export"), m_db, QStringLiteral("--csv"), file("a.csv"),
-                      QStringLiteral("--iof-entrylist"), file("a.xml")})
+        QCOMPARE(runCli({QStringLiteral("export"), m_db, QStringLiteral("--csv"), file("a.csv"),
+                         QStringLiteral("--iof-entrylist"), file("a.xml")})
                      .exitCode,
                  2);
         QCOMPARE(contents(m_db), kEvent);

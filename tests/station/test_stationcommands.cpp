@@ -1,5 +1,7 @@
 // orvanta-cli's station commands, run as the real program with a simulated station whose card
 // lives in a file of a temporary folder.
+#include "cli/clirun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,25 +10,6 @@
 #include <csignal>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QStringList out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral(ORVANTA_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 QByteArray fileContent(const QString &path) {
     QFile file(path);
@@ -77,11 +60,12 @@ private Q_SLOTS:
 
 void TestStationCommands::readFreshCard() {
     QFile::remove(m_dir.filePath(QStringLiteral("card.txt")));
-    const Run r = cli({QStringLiteral("card"), QStringLiteral("read"), card()});
+    const CliRun r = runCli({QStringLiteral("card"), QStringLiteral("read"), card()});
+    const QStringList lines = r.outLines();
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out.size(), 128);
-    QCOMPARE(r.out.first(), QStringLiteral("00\t00000000"));
-    QCOMPARE(r.out.last(), QStringLiteral("7F\t00000000"));
+    QCOMPARE(lines.size(), 128);
+    QCOMPARE(lines.first(), QStringLiteral("00\t00000000"));
+    QCOMPARE(lines.last(), QStringLiteral("7F\t00000000"));
     // A read creates no card file.
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("card.txt"))));
 }
@@ -101,54 +85,56 @@ void TestStationCommands::readLeavesTheCardFileAsItWas() {
     const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
     writeAtomically(path, content);
     const QString station = QStringLiteral("--virtual-station=") + path;
-    const Run r = cli({QStringLiteral("card"), QStringLiteral("read"), station});
+    const CliRun r = runCli({QStringLiteral("card"), QStringLiteral("read"), station});
+    const QStringList lines = r.outLines();
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out.value(3), QStringLiteral("03\t913D0000"));
-    QCOMPARE(r.out.value(16), QStringLiteral("10\t1F100507"));
+    QCOMPARE(lines.value(3), QStringLiteral("03\t913D0000"));
+    QCOMPARE(lines.value(16), QStringLiteral("10\t1F100507"));
     QCOMPARE(fileContent(path), content);
-    QCOMPARE(cli({QStringLiteral("beep"), station}).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("beep"), station}).exitCode, 0);
     QCOMPARE(fileContent(path), content);
 
     // What a read prints is itself a card file.
     const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
-    writeAtomically(copy, r.out.join(QLatin1Char('\n')).toLatin1() + '\n');
-    const Run again = cli({QStringLiteral("card"), QStringLiteral("read"),
-                           QStringLiteral("--virtual-station=") + copy});
+    writeAtomically(copy, lines.join(QLatin1Char('\n')).toLatin1() + '\n');
+    const CliRun again = runCli({QStringLiteral("card"), QStringLiteral("read"),
+                                 QStringLiteral("--virtual-station=") + copy});
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, r.out);
+    QCOMPARE(again.outLines(), lines);
 }
 
 void TestStationCommands::formatThenRead() {
-    const Run format =
-        cli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("12345"), card()});
+    const CliRun format =
+        runCli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("12345"), card()});
     QCOMPARE(format.exitCode, 0);
-    const Run read = cli({card(), QStringLiteral("card"), QStringLiteral("read")});
+    const CliRun read = runCli({card(), QStringLiteral("card"), QStringLiteral("read")});
+    const QStringList lines = read.outLines();
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.out.size(), 128);
-    QCOMPARE(read.out[3], QStringLiteral("03\t913D0000"));
+    QCOMPARE(lines.size(), 128);
+    QCOMPARE(lines[3], QStringLiteral("03\t913D0000"));
     QCOMPARE(fileContent(m_dir.filePath(QStringLiteral("card.txt"))).split('\n').value(127),
              QByteArray("7F\t00000000"));
-    QCOMPARE(read.out[4], QStringLiteral("04\t05000000"));
-    QVERIFY(read.out[1].startsWith(QLatin1String("01\t00")));
+    QCOMPARE(lines[4], QStringLiteral("04\t05000000"));
+    QVERIFY(lines[1].startsWith(QLatin1String("01\t00")));
 
-    const Run largest =
-        cli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("39999"), card()});
+    const CliRun largest =
+        runCli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("39999"), card()});
     QCOMPARE(largest.exitCode, 0);
-    QCOMPARE(cli({card(), QStringLiteral("card"), QStringLiteral("read")}).out.value(3),
+    QCOMPARE(runCli({card(), QStringLiteral("card"), QStringLiteral("read")}).outLines().value(3),
              QStringLiteral("03\tC7C70000"));
 
     // Without a file the card lives only for the one command.
-    QCOMPARE(cli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("7"),
-                  QStringLiteral("--virtual-station")})
+    QCOMPARE(runCli({QStringLiteral("card"), QStringLiteral("format"), QStringLiteral("7"),
+                     QStringLiteral("--virtual-station")})
                  .exitCode,
              0);
-    const Run memory =
-        cli({QStringLiteral("card"), QStringLiteral("read"), QStringLiteral("--virtual-station")});
-    QCOMPARE(memory.out[3], QStringLiteral("03\t00000000"));
+    const CliRun memory = runCli(
+        {QStringLiteral("card"), QStringLiteral("read"), QStringLiteral("--virtual-station")});
+    QCOMPARE(memory.outLines()[3], QStringLiteral("03\t00000000"));
 }
 
 void TestStationCommands::beep() {
-    const Run r = cli({QStringLiteral("beep"), card()});
+    const CliRun r = runCli({QStringLiteral("beep"), card()});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.err.isEmpty());
 }
@@ -176,10 +162,10 @@ void TestStationCommands::badArguments() {
     QFETCH(int, exitCode);
     const QString path = m_dir.filePath(QStringLiteral("untouched.txt"));
     QFile::remove(path);
-    const Run r = cli(args + QStringList{QStringLiteral("--virtual-station=") + path});
+    const CliRun r = runCli(args + QStringList{QStringLiteral("--virtual-station=") + path});
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(r.err.startsWith("orvanta-cli: "));
-    QVERIFY(r.out.isEmpty());
+    QVERIFY(r.outLines().isEmpty());
     QVERIFY(!QFile::exists(path)); // nothing was written
 }
 
@@ -188,18 +174,18 @@ void TestStationCommands::noStation() {
     for (const QStringList &args :
          {QStringList{"card", "read"}, QStringList{"beep"}, QStringList{"card", "format", "1"},
           QStringList{"reader", "--out", m_dir.filePath("x.csv")}}) {
-        const Run r = cli(args);
+        const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.outLines().isEmpty());
         QVERIFY2(r.err.contains("no master station found"), r.err.constData());
     }
     // A card file that is not one is an error, not an empty card.
     const QString bad = m_dir.filePath(QStringLiteral("bad.txt"));
     writeAtomically(bad, "00\tnot hex\n");
-    const Run r = cli({QStringLiteral("card"), QStringLiteral("read"),
-                       QStringLiteral("--virtual-station=") + bad});
+    const CliRun r = runCli({QStringLiteral("card"), QStringLiteral("read"),
+                             QStringLiteral("--virtual-station=") + bad});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.out.isEmpty());
+    QVERIFY(r.outLines().isEmpty());
     QCOMPARE(fileContent(bad), QByteArray("00\tnot hex\n"));
 }
 
