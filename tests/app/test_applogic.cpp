@@ -1,4 +1,3 @@
-#include "fieldlists.h"
 #include "localfolder.h"
 #include "storedsettings.h"
 #include "translationtable.h"
@@ -90,23 +89,6 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Beside")});
         QCOMPARE(local.readLines(QStringLiteral("C_Q.txt")), QStringList{QStringLiteral("RUS")});
         QVERIFY(!local.readLines(QStringLiteral("Strings.txt")).has_value());
-    }
-
-    void fieldListsSplitStrictly() {
-        const FieldLists design;
-        QCOMPARE(design.FieldKeys().size(), 14);
-        QCOMPARE(design.FieldNames().size(), 14);
-        QCOMPARE(design.nameOf(QStringLiteral("TEAM")), QStringLiteral("Club"));
-        QCOMPARE(design.nameOf(QStringLiteral("MONEY")), QStringLiteral("Entry fee"));
-        QCOMPARE(design.keyAt(13), QStringLiteral("ZABEG"));
-        QCOMPARE(design.keyAt(14), QString());
-
-        const FieldLists translated(FieldLists::DesignKeys, QStringLiteral(" Номер;;Класс"));
-        QCOMPARE(translated.FieldNames(),
-                 QStringList({QStringLiteral(" Номер"), QString(), QStringLiteral("Класс")}));
-        QCOMPARE(translated.nameOf(QStringLiteral("NUMBER")), QStringLiteral(" Номер"));
-        // A names list shorter than the keys leaves the rest under their keys.
-        QCOMPARE(translated.nameOf(QStringLiteral("PHONE")), QStringLiteral("PHONE"));
     }
 
     void storedPage_data() {

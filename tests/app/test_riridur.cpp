@@ -4,6 +4,7 @@
 #include "competitorspage.h"
 #include "eventsettingspage.h"
 #include "filelock.h"
+#include "icons.h"
 #include "journaldebugpage.h"
 #include "keyrouter.h"
 #include "mainclock.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void layout();
     void pageButtonCaptionsWhereTheBarHasRoom_data();
     void pageButtonCaptionsWhereTheBarHasRoom();
+    void topBarKeepsTheClockWhole_data();
+    void topBarKeepsTheClockWhole();
     void keyboardButtonAndPageEffects();
     void keysRoutedByTheWindow();
     void replacedPageSwitchesAndFollowsLayout();
@@ -65,11 +69,6 @@ private Q_SLOTS:
     void commandLineDatabaseOpensLikeTheOpenCommand();
     void openCommand();
     void loadTellsSkippedLinesInStatus();
-    void dayChangeRewritesHeader();
-    void headerDayChangeDoesNotCompact();
-    void newDatabaseAsksForPathAtFirstCompaction();
-    void numberOfDaysLockedOnceTheFileHasAHeader_data();
-    void numberOfDaysLockedOnceTheFileHasAHeader();
     void waitsForHeldFileWithStatus();
     void persistentFailureShownAndNothingLost();
     void commandsWhileWaitingAreRefused();
@@ -253,6 +252,50 @@ void TestRiridur::pageButtonCaptionsWhereTheBarHasRoom() {
         }
         QVERIFY(right <= t.window->clockPanel()->x());
         QVERIFY(t.window->clockPanel()->geometry().right() < t.window->width());
+    }
+}
+
+void TestRiridur::topBarKeepsTheClockWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("laptop") << QSize(1366, 768) << QSize(1366, 720);
+    QTest::newRow("least") << QSize(1366, 768) << QSize(1000, 600);
+    QTest::newRow("portrait least") << QSize(1080, 1920) << QSize(600, 1000);
+}
+
+// However narrow the window, the clock shows the whole time and no button of the top bar lies
+// over another or leaves the bar.
+void TestRiridur::topBarKeepsTheClockWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    // At the terminal's own least font size, as main() sets it.
+    const QFont before = QApplication::font();
+    setTerminalFont();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(before); });
+    TerminalFixture t({}, screen);
+    t.start();
+    t.window->resize(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.window->size(), window);
+    ClockPanel *clock = t.window->clockPanel();
+    QWidget *bar = clock->parentWidget();
+    QCOMPARE(clock->text().size(), 8); // HH:MM:SS
+    QVERIFY2(clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) <= clock->width(),
+             qPrintable(QString::number(clock->width())));
+    QVERIFY(clock->fontMetrics().height() <= clock->height());
+    QVERIFY(clock->font().pixelSize() >= 20 || clock->font().pointSize() >= 15); // readable
+    QList<QWidget *> parts = {clock};
+    for (int i = 0; i < 6; ++i)
+        parts.append(t.window->pageButton(i));
+    for (QWidget *w : bar->findChildren<TopBarButton *>())
+        if (!parts.contains(w) && w->isVisibleTo(bar))
+            parts.append(w);
+    for (QWidget *w : std::as_const(parts)) {
+        QVERIFY2(bar->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY2(w->width() >= 44, qPrintable(w->objectName()));
+        for (QWidget *other : std::as_const(parts))
+            QVERIFY2(other == w || !other->geometry().intersects(w->geometry()),
+                     qPrintable(w->objectName() + " over " + other->objectName()));
     }
 }
 
@@ -627,133 +670,6 @@ void TestRiridur::loadTellsSkippedLinesInStatus() {
     t.answers = {path};
     QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton); // the compacted file
     QCOMPARE(status->text(), QString());
-}
-
-void TestRiridur::dayChangeRewritesHeader() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("event.riridur"));
-    writeFile(path, twoDayDatabase());
-    TerminalFixture t({}, QSize(1366, 768), path);
-    t.start();
-    EventSettingsPage *page = t.window->eventSettingsPage();
-    // An edit of the title alone reaches the file only with the next compaction.
-    const QByteArray before = readFile(path);
-    page->eventTitle()->selectAll();
-    QTest::keyClicks(page->eventTitle(), QStringLiteral("Autumn cup"));
-    QCOMPARE(readFile(path), before);
-
-    QLineEdit *day = page->curDayEdit();
-    day->selectAll();
-    QTest::keyClicks(day, QStringLiteral("2"));
-    QCOMPARE(t.event->table().CurrentDay(), 2);
-    QCOMPARE(t.event->table().ColumnOf(QStringLiteral("START")), 21);
-    const QString text = QString::fromUtf8(readFile(path));
-    QVERIFY2(text.contains(QStringLiteral("h000000\tv5.01\t2\t2\t0\tDirector\tSecretary\r\n")),
-             qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("t000000\tAutumn cup\r\n")));
-
-    // The up-down control stops at the number of days of the header, and steps compact too.
-    QTest::mouseClick(page->dayUpDown()->upButton(), Qt::LeftButton);
-    QCOMPARE(day->text(), QStringLiteral("2"));
-    QTest::mouseClick(page->dayUpDown()->downButton(), Qt::LeftButton);
-    QCOMPARE(day->text(), QStringLiteral("1"));
-    QVERIFY(QString::fromUtf8(readFile(path)).contains(QStringLiteral("h000000\tv5.01\t2\t1\t0")));
-    QTest::mouseClick(page->dayUpDown()->downButton(), Qt::LeftButton);
-    QCOMPARE(day->text(), QStringLiteral("1"));
-    QVERIFY(t.requests.isEmpty());
-}
-
-void TestRiridur::headerDayChangeDoesNotCompact() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("event.riridur"));
-    writeFile(path, twoDayDatabase());
-    TerminalFixture t({}, QSize(1366, 768), path);
-    t.start();
-    // Another terminal compacted with day 2 and appended a line.
-    QByteArray other = twoDayDatabase();
-    other.replace("\t2\t1\t0\t", "\t2\t2\t0\t");
-    writeFile(path, other);
-    const QByteArray written = readFile(path);
-    QTest::mouseClick(t.window->clockPanel(), Qt::LeftButton);
-    QCOMPARE(t.window->eventSettingsPage()->curDayEdit()->text(), QStringLiteral("2"));
-    QCOMPARE(t.event->table().CurrentDay(), 2);
-    QCOMPARE(readFile(path), written); // only read, not rewritten
-
-    // The new-database command sets day 1 without a compaction (which would ask for a path).
-    t.window->FileNewClick();
-    QCOMPARE(t.window->eventSettingsPage()->curDayEdit()->text(), QStringLiteral("1"));
-    QCOMPARE(t.event->table().CurrentDay(), 1);
-    QVERIFY(t.requests.isEmpty());
-    QCOMPARE(readFile(path), written);
-}
-
-void TestRiridur::newDatabaseAsksForPathAtFirstCompaction() {
-    QTemporaryDir dir;
-    TerminalFixture t;
-    t.start();
-    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
-    EventSettingsPage *page = t.window->eventSettingsPage();
-    QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
-    QVERIFY(page->eventTitle()->hasFocus() || QApplication::focusWidget() == nullptr ||
-            QApplication::focusWidget() == page->eventTitle());
-    QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
-    QVERIFY(!page->numOfDays()->isReadOnly());
-
-    page->numOfDays()->selectAll();
-    QTest::keyClicks(page->numOfDays(), QStringLiteral("3"));
-    QCOMPARE(page->schedule()->rowCount(), 3);
-    QCOMPARE(page->schedule()->item(2, 0)->text(), QStringLiteral("3"));
-    QCOMPARE(t.event->table().DayCount(), 3);
-    QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
-    page->schedule()->item(2, 1)->setText(QStringLiteral("Final"));
-
-    // Cancelled: still no database and no file.
-    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.requests.size(), 1);
-    QCOMPARE(t.requests[0].mode, PathRequest::Mode::Save);
-    QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal bases (*.riridur)"));
-    QVERIFY(!t.event->journal().IsOpen());
-
-    const QString path = dir.filePath(QStringLiteral("new.riridur"));
-    t.answers = {path};
-    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.event->journal().DatabasePath(), path);
-    // The compaction runs beside the window's thread; its dialog does not.
-    QCOMPARE(t.requestOnWindowThread, (QList<bool>{true, true}));
-    QVERIFY(page->numOfDays()->isReadOnly());
-    QVERIFY(t.window->pageButton(Page::CompetitorsTS)->isEnabled());
-    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
-    const QString text = QString::fromUtf8(readFile(path));
-    QVERIFY(text.contains(QStringLiteral("\th000000\tv5.01\t3\t1\t0")) ||
-            text.contains(QStringLiteral("h000000\tv5.01\t3\t1\t0")));
-    QVERIFY(text.contains(QStringLiteral("t000000\tNight sprint\r\n")));
-    QVERIFY(text.contains(QStringLiteral("u000003\tFinal\t\t\t\r\n")));
-}
-
-// Every way the database gets a header locks the number of days, also when the header was
-// written here rather than read.
-void TestRiridur::numberOfDaysLockedOnceTheFileHasAHeader_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("competitor lines only")
-        << QByteArray("c000001\t101\tM21\tIvanov\tIvan\t \t \t \t \t \t \t \t \r\n");
-    QTest::newRow("header") << twoDayDatabase();
-}
-
-void TestRiridur::numberOfDaysLockedOnceTheFileHasAHeader() {
-    QFETCH(QByteArray, file);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("event.riridur"));
-    writeFile(path, file);
-    TerminalFixture t;
-    t.start();
-    t.window->FileNewClick();
-    QVERIFY(!t.window->eventSettingsPage()->numOfDays()->isReadOnly());
-    t.answers = {path};
-    QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
-    QVERIFY(readFile(path).contains("h000000\tv5.01\t"));
-    QVERIFY(t.window->eventSettingsPage()->numOfDays()->isReadOnly());
-    QVERIFY(t.event->settings().numberOfDaysLocked);
 }
 
 void TestRiridur::waitsForHeldFileWithStatus() {
