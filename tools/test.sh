@@ -2,8 +2,9 @@
 # Installs what is missing, then:
 #   tools/test.sh          Debug build and every test (preset dev)
 #   tools/test.sh asan     clang with AddressSanitizer + UBSan, plus a short fuzz run
-#   tools/test.sh tsan     clang with ThreadSanitizer: builds and runs the journal tests
-#                          (tests/data and tests/data/multiprocess) only
+#   tools/test.sh tsan     clang with ThreadSanitizer, without windows: builds and runs only the
+#                          window-less tests of tests/data and tests/data/multiprocess,
+#                          test_texttable, test_importgrid, test_openevent and test_unixsignals
 #   tools/test.sh format   fails when a tracked C++ file differs from what clang-format 14 makes
 #                          of it with the root .clang-format
 # With CI=true compiler warnings are errors.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -103,6 +104,16 @@ inline void verifyWritten(const Written &written, const Loaded &loaded, bool exa
                                     .arg(f.value())));
         }
     }
+}
+
+// The seed the workers' random generators are made from: ORVANTA_JOURNAL_SEED when it is set,
+// to replay a run, else a fresh one. Printed, so that a failed run can be replayed.
+inline quint32 runSeed() {
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("ORVANTA_JOURNAL_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::system()->generate();
+    qInfo("seed %u (ORVANTA_JOURNAL_SEED=%u runs these workers again)", used, used);
+    return used;
 }
 
 inline QString workerPath() {

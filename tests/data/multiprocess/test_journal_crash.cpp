@@ -45,6 +45,7 @@ private Q_SLOTS:
         // Big enough that a compaction takes a while, so that kills land inside them.
         const int seeds = 600;
         QVERIFY(createDatabase(db, seeds));
+        const quint32 seed = runSeed();
 
         Written written;
         int kills = 0;
@@ -57,9 +58,9 @@ private Q_SLOTS:
             QByteArray outA;
             QByteArray outC;
             const auto start = [&](QProcess &p, int id, const char *mode) {
-                p.start(workerPath(),
-                        {QStringLiteral("crash"), db, QString::number(id),
-                         QString::number(7919 * round + id), QString::fromLatin1(mode)});
+                p.start(workerPath(), {QStringLiteral("crash"), db, QString::number(id),
+                                       QString::number(seed + quint32(7919 * round + id)),
+                                       QString::fromLatin1(mode)});
             };
             start(appender, 2 * round, "append");
             start(compactor, 2 * round + 1, "compact");

@@ -21,6 +21,7 @@ private Q_SLOTS:
                             ? qEnvironmentVariableIntValue("ORVANTA_TERMINAL_OPS")
                             : 250;
         const int seeds = 40;
+        const quint32 seed = runSeed();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString db = dir.filePath(QStringLiteral("event.riridur"));
@@ -35,7 +36,7 @@ private Q_SLOTS:
             auto p = std::make_unique<QProcess>();
             // Worker 0 also compacts after every 20th operation.
             p->start(workerPath(), {QStringLiteral("stress"), paths[id % 2], QString::number(id),
-                                    QString::number(ops), QString::number(1000 + id),
+                                    QString::number(ops), QString::number(seed + quint32(id)),
                                     QString::number(id == 0 ? 20 : 0)});
             QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
             procs.push_back(std::move(p));
