@@ -32,27 +32,16 @@
 #include "translator.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString ProductName = QStringLiteral("Orvanta terminal");
-const QString CaptionPrefix = QStringLiteral("Orvanta terminal - ");
-const QString DatabaseFilter = QStringLiteral("Orvanta terminal database (*.riridur)");
-const QString BasesFilter = QStringLiteral("Orvanta terminal bases (*.riridur)");
-const QString Suffix = QStringLiteral("riridur");
-
 struct PageButton {
     const char *name;
     const char *hint;
@@ -67,40 +56,6 @@ const PageButton PageButtons[6] = {
     {"BaseSettingsTabSheet", "Event settings", TopBarIcon::EventSettings},
 };
 } // namespace
-
-UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
-                                           const TEventJournal::Unwritten &unwritten,
-                                           bool newDatabase) {
-    QStringList what;
-    if (unwritten.competitors > 0)
-        what << (unwritten.competitors == 1
-                     ? QStringLiteral("1 competitor added, changed or deleted here")
-                     : QStringLiteral("%1 competitors added, changed or deleted here")
-                           .arg(unwritten.competitors));
-    if (unwritten.settings)
-        what << QStringLiteral("the event settings");
-    QMessageBox box(QMessageBox::Warning, ProductName,
-                    newDatabase ? QStringLiteral("The new database has not been saved yet.")
-                                : QStringLiteral("Some changes are not in the database file yet."),
-                    QMessageBox::NoButton, parent);
-    box.setInformativeText(QStringLiteral("Not written: %1.").arg(what.join(QStringLiteral(", "))));
-    QPushButton *write =
-        box.addButton(newDatabase ? QStringLiteral("Save") : QStringLiteral("Write again"),
-                      QMessageBox::AcceptRole);
-    write->setObjectName(QStringLiteral("WriteAgain"));
-    QPushButton *discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("Discard"));
-    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    box.setDefaultButton(write);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == write)
-        return UnwrittenAnswer::WriteAgain;
-    if (box.clickedButton() == discard)
-        return UnwrittenAnswer::Discard;
-    return UnwrittenAnswer::Cancel;
-}
 
 TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     : QWidget(parent)
@@ -664,202 +619,4 @@ void TRiridur::ClockPanelClick() {
     if (databaseOpen())
         // One attempt; a file held elsewhere is tried again at the next click, silently.
         execute([this] { return m_event.journal().ClockPanelClick(); }, false);
-}
-
-void TRiridur::closeEvent(QCloseEvent *event) {
-    if (!m_closeWithoutAsking) {
-        // A command waiting for the file runs the event loop; the window stays until it ends.
-        if (m_journalBusy || !settleUnwritten() ||
-            (m_startPage && !m_startPage->settlePendingStarts())) {
-            event->ignore();
-            return;
-        }
-    } else if (m_journalBusy) {
-        // The command runs beside this thread: the journal is read once it is over.
-        m_closeAfterCommand = true;
-        event->ignore();
-        return;
-    } else {
-        if (m_event.journal().UnwrittenChanges().any())
-            logUnwritten();
-        if (m_startPage)
-            m_startPage->writeOrReportPendingStarts();
-    }
-    QWidget::closeEvent(event);
-}
-
-void TRiridur::closeWithoutAsking() {
-    m_closeWithoutAsking = true;
-    close();
-}
-
-void TRiridur::logUnwritten() {
-    const TEventJournal::Unwritten unwritten = m_event.journal().UnwrittenChanges();
-    qWarning("Closed with changes not in the database file \"%s\": %d competitors%s",
-             qPrintable(m_event.journal().DatabasePath()), unwritten.competitors,
-             unwritten.settings ? ", the event settings" : "");
-    // The lines a flush could not write, so that they can be appended by hand.
-    for (const QString &line : m_event.journal().PendingChanges())
-        qWarning("Not written: %s", qPrintable(line));
-}
-
-bool TRiridur::settleUnwritten() {
-    TEventJournal &journal = m_event.journal();
-    for (;;) {
-        const TEventJournal::Unwritten unwritten = journal.UnwrittenChanges();
-        if (!unwritten.any())
-            return true;
-        const bool newDatabase = !journal.IsOpen();
-        const UnwrittenAnswer answer =
-            m_options.askUnwritten ? m_options.askUnwritten(unwritten, newDatabase)
-                                   : askUnwrittenWithMessageBox(this, unwritten, newDatabase);
-        switch (answer) {
-        case UnwrittenAnswer::Discard:
-            // A load of the same file would keep queued lines and write them.
-            journal.DiscardPendingChanges();
-            return true;
-        case UnwrittenAnswer::Cancel:
-            return false;
-        case UnwrittenAnswer::WriteAgain:
-            // Lines a flush gave up on are appended again; settings, deletions and a new
-            // database reach the file only by a compaction.
-            if (newDatabase || unwritten.settings || unwritten.deleted > 0 ||
-                unwritten.pendingLines == 0)
-                compact(journal);
-            else
-                runJournal([&journal] { return journal.SaveChangesClick(); });
-            break; // asked again if anything is still unwritten
-        }
-    }
-}
-
-void TRiridur::FileNewClick() {
-    if (m_journalBusy || !settleUnwritten())
-        return;
-    m_event.journal().FileNew();
-    m_settingsPage->showSettings();
-    // No database is open now: the title must not go on naming the old file.
-    BaseFilenameClick();
-    showPage(BaseSettingsTS);
-    m_pageButtons[CompetitorsTS]->setEnabled(false);
-    m_settingsPage->eventTitle()->setFocus();
-}
-
-void TRiridur::FileOpenClick() {
-    if (m_journalBusy)
-        return;
-    PathRequest request;
-    request.title = QStringLiteral("Open database");
-    request.filter = DatabaseFilter;
-    request.defaultSuffix = Suffix;
-    const QString path = askPath(request);
-    // Asked once the file is chosen: a discard then always goes with the load.
-    if (!path.isEmpty() && settleUnwritten())
-        openDatabase(path);
-}
-
-void TRiridur::openDatabase(const QString &path) {
-    // While a command waits for the file, no other database may take its place.
-    if (m_journalBusy)
-        return;
-    m_event.journal().SetDatabasePath(path);
-    StoredSettings().setFileName(path);
-    loadDatabase();
-    showPage(BaseSettingsTS);
-}
-
-QString TRiridur::askNewDatabasePath() {
-    // Asked from within a compaction, which runs beside this thread: the dialog runs here.
-    QString path;
-    m_event.runOnEventThread([&] {
-        PathRequest request;
-        request.mode = PathRequest::Mode::Save;
-        request.filter = BasesFilter;
-        request.defaultSuffix = Suffix;
-        path = askPath(request);
-    });
-    return path;
-}
-
-QString TRiridur::askPath(PathRequest request) {
-    if (request.folder.isEmpty())
-        request.folder = databaseOpen() ? QFileInfo(m_event.journal().DatabasePath()).absolutePath()
-                                        : m_lastFolder;
-    const QString path =
-        m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
-    if (!path.isEmpty())
-        m_lastFolder = QFileInfo(path).absolutePath();
-    return path;
-}
-
-void TRiridur::BaseFilenameClick() {
-    const QString path = m_event.journal().DatabasePath();
-    // The name once; the platform adds nothing, as no application display name is set.
-    setWindowTitle(path.isEmpty() ? ProductName : CaptionPrefix + path);
-    const bool open = !path.isEmpty();
-    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
-        m_pageButtons[i]->setEnabled(open);
-}
-
-JournalResult TRiridur::runJournal(const std::function<JournalResult()> &command) {
-    return execute(command, true);
-}
-
-JournalResult TRiridur::loadDatabase() {
-    const JournalResult result = execute([this] { return m_event.journal().LoadAllClick(); }, true,
-                                         QStringLiteral("LoadingBase"));
-    // What the load passed over stays in the status line until the next command.
-    QStringList report;
-    if (result.skippedLines > 0)
-        report << m_strings->caption(QStringLiteral("SkippedLines")).arg(result.skippedLines);
-    if (result.unfinishedLastLine)
-        report << m_strings->caption(QStringLiteral("UnfinishedLine"));
-    m_waitStatus->setText(report.join(QLatin1Char(' ')));
-    return result;
-}
-
-void TRiridur::setEventControlsEnabled(bool on) {
-    // The hardware page and the strings page use the station and the clock only.
-    for (int i = 0; i < PageCount; ++i)
-        if (i != HardwareTS && i != StringsTS)
-            m_pages->widget(i)->setEnabled(on);
-    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
-        m_pageButtons[i]->setEnabled(on && databaseOpen());
-    m_fileNew->setEnabled(on);
-    m_fileOpen->setEnabled(on);
-}
-
-JournalResult TRiridur::execute(const std::function<JournalResult()> &command, bool reportFailure,
-                                const QString &status) {
-    // The journal lets events run while it waits for the file; a second command started from
-    // one of them would interleave with the first.
-    if (m_journalBusy) {
-        JournalResult busy;
-        busy.ok = false;
-        return busy;
-    }
-    m_journalBusy = true;
-    m_waitStatus->setText(m_strings->caption(status));
-    // The command runs beside this thread, which goes on ticking the clock and painting; the
-    // controls that reach the table, the settings or the journal stay off meanwhile.
-    setEventControlsEnabled(false);
-    JournalResult result;
-    {
-        const auto restore = qScopeGuard([this] {
-            m_waitStatus->clear();
-            m_journalBusy = false;
-            setEventControlsEnabled(true);
-        });
-        result = m_event.runJournalWork(command);
-    }
-    if (m_closeAfterCommand) {
-        m_closeAfterCommand = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
-    m_settingsPage->showLocks();
-    m_debugPage->refresh();
-    BaseFilenameClick();
-    if (reportFailure && !result.ok && !result.cancelled && !result.error.isEmpty())
-        QMessageBox::critical(this, QStringLiteral("Orvanta terminal"), result.error);
-    return result;
 }
