@@ -57,7 +57,7 @@ struct Terminal {
     SleepingPump pump;
     TEventJournal journal{table, settings, pump};
 
-    explicit Terminal(const QString &path) { journal.SetDatabasePath(path); }
+    explicit Terminal(const QString &path) { journal.setDatabasePath(path); }
 };
 
 void failIf(benchmark::State &state, const JournalResult &r) {
@@ -68,7 +68,7 @@ void failIf(benchmark::State &state, const JournalResult &r) {
 // The database in the state a terminal finds it: the generated journal, not yet compacted.
 void restoreJournal() {
     writeFile(g.db, g.journal);
-    QFile::remove(TEventJournal::BackupPathFor(g.db));
+    QFile::remove(TEventJournal::backupPathFor(g.db));
 }
 
 void BM_ReadFile(benchmark::State &state) {
@@ -96,7 +96,7 @@ void BM_WholeFileLoad(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         restoreJournal();
-        t.journal.SetDatabasePath(g.db);
+        t.journal.setDatabasePath(g.db);
         state.ResumeTiming();
         failIf(state, t.journal.LoadAllClick());
     }
@@ -114,12 +114,12 @@ void unterminatedLineLoad(benchmark::State &state, int mb) {
     for (auto _ : state) {
         state.PauseTiming();
         writeFile(path, bytes);
-        t.journal.SetDatabasePath(path);
+        t.journal.setDatabasePath(path);
         state.ResumeTiming();
         failIf(state, t.journal.LoadAllClick());
     }
     QFile::remove(path);
-    QFile::remove(TEventJournal::BackupPathFor(path));
+    QFile::remove(TEventJournal::backupPathFor(path));
 }
 void BM_UnterminatedLine16MB(benchmark::State &state) {
     unterminatedLineLoad(state, 16);
@@ -233,7 +233,7 @@ void BM_EncodeBatchLines(benchmark::State &state) {
         for (size_t i = 0; i < records.size(); ++i) {
             if (buffer.size() > (qsizetype(1) << 20) - 4096)
                 buffer.resize(0);
-            JournalFormat::AppendUtf8Line(buffer, keys[i], records[i]);
+            JournalFormat::appendUtf8Line(buffer, keys[i], records[i]);
         }
         benchmark::DoNotOptimize(buffer.data());
     }
@@ -263,8 +263,8 @@ void BM_NewCompetitorKeyByCounting(benchmark::State &state) {
     for (auto _ : state) {
         qint64 highest = -1;
         for (int row = 0; row < table.Count(); ++row)
-            highest = std::max(highest, TCompetitorTable::KeyNumber(table.KeyAt(row)));
-        benchmark::DoNotOptimize(TCompetitorTable::KeyForNumber(highest + 1));
+            highest = std::max(highest, TCompetitorTable::keyNumber(table.KeyAt(row)));
+        benchmark::DoNotOptimize(TCompetitorTable::keyForNumber(highest + 1));
     }
 }
 

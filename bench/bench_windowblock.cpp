@@ -49,7 +49,7 @@ std::unique_ptr<OpenEvent> makeEvent() {
     parts.tone = std::make_unique<RecordingTone>();
     parts.station = std::make_unique<SimulatedStation>();
     auto event = std::make_unique<OpenEvent>(std::move(parts));
-    event->journal().SetDatabasePath(g.db);
+    event->journal().setDatabasePath(g.db);
     return event;
 }
 
@@ -94,7 +94,7 @@ void BM_Load(benchmark::State &state, Where where) {
     for (auto _ : state) {
         state.PauseTiming();
         writeFile(g.db, g.journal);
-        QFile::remove(TEventJournal::BackupPathFor(g.db));
+        QFile::remove(TEventJournal::backupPathFor(g.db));
         state.ResumeTiming();
         JournalResult r;
         const double block = longestBlock(

@@ -29,14 +29,14 @@ const TCompetitorTable &event() {
         std::mt19937 random(20260521);
         std::uniform_int_distribution<int> club(0, Clubs - 1);
         for (int i = 0; i < Competitors; ++i) {
-            QStringList f(TCompetitorTable::ColumnCount(1), TCompetitorTable::Blank);
+            QStringList f(TCompetitorTable::columnCount(1), TCompetitorTable::Blank);
             f.last() = QString();
             f[0] = QString::number(i + 1);
             f[1] = (i % 2 ? QStringLiteral("Ж%1") : QStringLiteral("М%1")).arg(10 + i % Classes);
             f[2] = QStringLiteral("Участник%1").arg(i * 7919 % Competitors);
             f[3] = QStringLiteral("Имя");
             f[4] = QStringLiteral("Клуб %1").arg(club(random));
-            t.StoreRecord(TCompetitorTable::KeyForNumber(i), f);
+            t.StoreRecord(TCompetitorTable::keyForNumber(i), f);
         }
         return t;
     }();
@@ -79,7 +79,7 @@ void BM_PlainSortOfTheRows(benchmark::State &state) {
         QStringList rows;
         rows.reserve(table.Count());
         for (int row = 0; row < table.Count(); ++row)
-            rows.append(table.FieldRef(row, 1) + QLatin1Char('|') + table.FieldRef(row, 4) +
+            rows.append(table.fieldRef(row, 1) + QLatin1Char('|') + table.fieldRef(row, 4) +
                         QLatin1Char('|') + table.KeyAt(row));
         std::sort(rows.begin(), rows.end());
         total += std::chrono::steady_clock::now() - start;
@@ -98,8 +98,8 @@ void BM_CollatedSortOfTheRows(benchmark::State &state) {
         std::vector<CaselessText::Key> keys;
         keys.reserve(size_t(table.Count()));
         for (int row = 0; row < table.Count(); ++row)
-            keys.push_back(caseless.sortKey(table.FieldRef(row, 1) + QLatin1Char('|') +
-                                            table.FieldRef(row, 4) + QLatin1Char('|') +
+            keys.push_back(caseless.sortKey(table.fieldRef(row, 1) + QLatin1Char('|') +
+                                            table.fieldRef(row, 4) + QLatin1Char('|') +
                                             table.KeyAt(row)));
         std::sort(keys.begin(), keys.end());
         total += std::chrono::steady_clock::now() - start;

@@ -97,8 +97,8 @@ void BM_ImportCsvAdd(benchmark::State &state) {
         TCompetitorTable table;
         TEventSettings settings;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(db);
-        if (!journal.LoadAllWithoutWriting().ok)
+        journal.setDatabasePath(db);
+        if (!journal.loadAllWithoutWriting().ok)
             std::abort();
         state.ResumeTiming();
 
@@ -111,7 +111,7 @@ void BM_ImportCsvAdd(benchmark::State &state) {
         // The number column makes "by number" the proposal; the import measured adds.
         grid.setMode(ImportGrid::Mode::Add);
         const ImportGrid::Result result =
-            grid.apply(table, [&](int first, int count) { journal.QueueChanges(first, count); });
+            grid.apply(table, [&](int first, int count) { journal.queueChanges(first, count); });
         const bool ok = journal.SaveChangesClick().ok;
         timed += Clock_::now() - begin;
 

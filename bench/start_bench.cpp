@@ -41,7 +41,7 @@ const TCompetitorTable &event() {
                                      QStringLiteral("М35"), QStringLiteral("Ж35"),
                                      QStringLiteral("М12"), QStringLiteral("Ж12")};
         for (int i = 0; i < Competitors; ++i) {
-            QStringList f(TCompetitorTable::ColumnCount(1), TCompetitorTable::Blank);
+            QStringList f(TCompetitorTable::columnCount(1), TCompetitorTable::Blank);
             f.last() = QString();
             f[0] = QString::number(i + 1);
             f[1] = classes.at(i % classes.size());
@@ -49,7 +49,7 @@ const TCompetitorTable &event() {
             f[3] = QStringLiteral("Имя");
             // Start times 30 s apart from 09:00:00, the competitors spread over them.
             f[16] = TimeToText(9 * 3600000 + (i * 7919 % StartTimes) * 30000);
-            t.StoreRecord(TCompetitorTable::KeyForNumber(i), f);
+            t.StoreRecord(TCompetitorTable::keyForNumber(i), f);
         }
         return t;
     }();
@@ -94,8 +94,8 @@ void BM_Refresh(benchmark::State &state) {
 // The same rows and fields, read once each and nothing made of them.
 void BM_PlainPass(benchmark::State &state) {
     const TCompetitorTable &table = event();
-    const int number = table.ColumnOf(QStringLiteral("NUMBER"));
-    const int start = table.ColumnOf(QStringLiteral("START"));
+    const int number = table.columnOf(QStringLiteral("NUMBER"));
+    const int start = table.columnOf(QStringLiteral("START"));
     const auto begin = Clock_::now();
     for (auto _ : state) {
         qsizetype sum = 0;

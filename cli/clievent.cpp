@@ -10,8 +10,8 @@ std::optional<int> ReadOnlyEvent::load(const QString &path) {
         printError(QStringLiteral("no database file '%1'").arg(path));
         return CliBadArguments;
     }
-    journal.SetDatabasePath(path);
-    const JournalResult loaded = journal.LoadAllWithoutWriting();
+    journal.setDatabasePath(path);
+    const JournalResult loaded = journal.loadAllWithoutWriting();
     if (!loaded.ok) {
         printError(loaded.error.isEmpty() ? QStringLiteral("the database could not be read")
                                           : loaded.error);

@@ -19,7 +19,7 @@ class Session {
 public:
     explicit Session(const QString &path)
         : m_journal(m_table, m_settings, m_pump) {
-        m_journal.SetDatabasePath(path);
+        m_journal.setDatabasePath(path);
         m_journal.notify.keyMoved = [this](const QString &oldKey, const QString &newKey) {
             if (oldKey == m_watchedKey)
                 m_watchedKey = newKey;
@@ -58,7 +58,7 @@ bool hasField(const std::vector<FieldAssignment> &fields, const QString &key) {
 
 int dump(Session &s) {
     QString out;
-    for (const QString &line : s.journal().CompactedLines())
+    for (const QString &line : s.journal().compactedLines())
         out += line + QLatin1Char('\n');
     printOut(out);
     return CliOk;
@@ -117,7 +117,7 @@ int run(const DataCommand &c) {
     // would change its bytes: a command that writes first converts it as the terminal does
     // when it opens a file, with the backup beside it.
     JournalResult loaded = c.kind == DataCommand::Compact ? s.journal().LoadAllClick()
-                                                          : s.journal().LoadAllWithoutWriting();
+                                                          : s.journal().loadAllWithoutWriting();
     if (loaded.ok && loaded.notUtf8 && c.kind != DataCommand::Dump &&
         c.kind != DataCommand::Compact)
         loaded = s.journal().LoadAllClick();

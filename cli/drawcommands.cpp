@@ -108,8 +108,8 @@ int draw(const DrawArgs &a) {
     TEventSettings settings;
     SleepingPump pump;
     TEventJournal journal(table, settings, pump);
-    journal.SetDatabasePath(db);
-    JournalResult loaded = journal.LoadAllWithoutWriting();
+    journal.setDatabasePath(db);
+    JournalResult loaded = journal.loadAllWithoutWriting();
     // A file in a legacy code page is converted first, as the terminal does when it opens it,
     // so that the drawn lines do not join lines of another encoding.
     if (loaded.ok && loaded.notUtf8)

@@ -43,8 +43,8 @@ public:
     std::optional<int> load(const QString &path, bool willWrite) {
         if (!QFileInfo(path).isFile())
             return badArguments(QStringLiteral("no database file '%1'").arg(path));
-        journal.SetDatabasePath(path);
-        JournalResult r = journal.LoadAllWithoutWriting();
+        journal.setDatabasePath(path);
+        JournalResult r = journal.loadAllWithoutWriting();
         if (r.ok && r.notUtf8 && willWrite)
             r = journal.LoadAllClick();
         if (!r.ok)
@@ -225,7 +225,7 @@ int importRows(const QStringList &args) {
     if (const auto code = event.load(a.words[1], true))
         return *code;
     const ImportGrid::Result result = grid.apply(
-        event.table, [&](int first, int count) { event.journal.QueueChanges(first, count); });
+        event.table, [&](int first, int count) { event.journal.queueChanges(first, count); });
     const JournalResult flushed = event.journal.SaveChangesClick();
     if (!flushed.ok)
         return Event::failed(flushed);

@@ -61,7 +61,7 @@ QByteArray readFile(const QString &path) {
 
 QStringList competitorLines(const TEventJournal &journal) {
     QStringList out;
-    for (const QString &line : journal.CompactedLines())
+    for (const QString &line : journal.compactedLines())
         if (line.startsWith(QLatin1Char('c')))
             out << line;
     return out;
@@ -83,7 +83,7 @@ QByteArray makeFile(QByteArrayView input) {
         QByteArray text = part.mid(1);
         if ((how & 16) && !text.isEmpty()) {
             const int n = static_cast<unsigned char>(text[0]);
-            text = TCompetitorTable::KeyForNumber(n).toLatin1() + '\t' + text.mid(1);
+            text = TCompetitorTable::keyForNumber(n).toLatin1() + '\t' + text.mid(1);
         }
         if ((how & 3) == 2)
             text = CodePage1251::Decode(text).toUtf8();
@@ -104,11 +104,11 @@ QByteArray makeFile(QByteArrayView input) {
 QHash<QString, QString> plainTexts(QByteArrayView complete) {
     QHash<QString, QString> texts;
     QHash<QString, bool> plain;
-    for (const QByteArrayView line : JournalFormat::SplitLines(complete).lines) {
+    for (const QByteArrayView line : JournalFormat::splitLines(complete).lines) {
         const qsizetype tab = line.indexOf('\t');
         if (tab < 1 || line[0] != 'c')
             continue;
-        const bool utf8 = JournalFormat::IsValidUtf8(line);
+        const bool utf8 = JournalFormat::isValidUtf8(line);
         const QString decoded = utf8 ? QString::fromUtf8(line) : CodePage1251::Decode(line);
         const qsizetype t = decoded.indexOf(QLatin1Char('\t'));
         const QString key = decoded.left(t);
@@ -131,18 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray file =
         makeFile(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const QString path = folder() + QStringLiteral("/fuzz.riridur");
-    const QString backup = TEventJournal::BackupPathFor(path);
+    const QString backup = TEventJournal::backupPathFor(path);
     QFile::remove(backup);
     if (!writeFile(path, file))
         fail("cannot write the file");
 
-    const bool bom = JournalFormat::StartsWithBom(file);
+    const bool bom = JournalFormat::startsWithBom(file);
     const QByteArrayView body = QByteArrayView(file).sliced(bom ? 3 : 0);
-    const JournalFormat::SplitBytes split = JournalFormat::SplitLines(body);
+    const JournalFormat::SplitBytes split = JournalFormat::splitLines(body);
     const QByteArrayView complete = body.first(split.completeLength);
 
     Terminal loaded;
-    loaded.journal.SetDatabasePath(path);
+    loaded.journal.setDatabasePath(path);
     const JournalResult r = loaded.journal.LoadAllClick();
     if (!r.ok)
         fail("load failed:", r.error);
@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The same complete lines applied as bytes, without the load's shortcuts.
     Terminal applied;
-    applied.journal.ApplyBytes(file); // one byte-order mark skipped, the unfinished line not read
-    if (applied.journal.CompactedLines() != loaded.journal.CompactedLines())
+    applied.journal.applyBytes(file); // one byte-order mark skipped, the unfinished line not read
+    if (applied.journal.compactedLines() != loaded.journal.compactedLines())
         fail("the load and the lines applied one by one differ");
 
     // Another terminal reading the same lines as the others' appended lines.
@@ -183,10 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The compacted file reads back as it was written.
     Terminal again;
-    again.journal.SetDatabasePath(path);
+    again.journal.setDatabasePath(path);
     const JournalResult r2 = again.journal.LoadAllClick();
     if (!r2.ok || r2.skippedLines != 0 || r2.unfinishedLastLine ||
-        again.journal.CompactedLines() != loaded.journal.CompactedLines())
+        again.journal.compactedLines() != loaded.journal.compactedLines())
         fail("compacted state did not read back:", r2.error);
     return 0;
 }

@@ -40,22 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QFile::remove(path);
 
     Terminal t;
-    t.journal.ApplyBytes(bytes);
+    t.journal.applyBytes(bytes);
     // Competitors of this terminal's own, so that the second pass meets key clashes.
     for (int i = 0; i < 3; ++i)
-        t.table.StoreRecord(TCompetitorTable::KeyForNumber(i), {QStringLiteral("own")});
+        t.table.StoreRecord(TCompetitorTable::keyForNumber(i), {QStringLiteral("own")});
     if (!t.journal.OptimizationClick([&] { return path; }).ok)
         std::abort();
     t.table.StoreRecord(QStringLiteral("c000001"), {QStringLiteral("changed here")});
-    t.journal.ApplyBytes(bytes);
+    t.journal.applyBytes(bytes);
     if (!t.journal.OptimizationClick().ok)
         std::abort();
 
     Terminal reader;
-    reader.journal.SetDatabasePath(path);
+    reader.journal.setDatabasePath(path);
     const JournalResult loaded = reader.journal.LoadAllClick();
     if (!loaded.ok || loaded.skippedLines != 0 ||
-        reader.journal.CompactedLines() != t.journal.CompactedLines()) {
+        reader.journal.compactedLines() != t.journal.compactedLines()) {
         std::fprintf(stderr, "compacted state did not read back: %s\n", qPrintable(loaded.error));
         std::abort();
     }

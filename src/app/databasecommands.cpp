@@ -75,7 +75,7 @@ void TRiridur::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     } else {
-        if (m_event.journal().UnwrittenChanges().any())
+        if (m_event.journal().unwrittenChanges().any())
             logUnwritten();
         if (m_startPage)
             m_startPage->writeOrReportPendingStarts();
@@ -89,9 +89,9 @@ void TRiridur::closeWithoutAsking() {
 }
 
 void TRiridur::logUnwritten() {
-    const TEventJournal::Unwritten unwritten = m_event.journal().UnwrittenChanges();
+    const TEventJournal::Unwritten unwritten = m_event.journal().unwrittenChanges();
     qWarning("Closed with changes not in the database file \"%s\": %d competitors%s",
-             qPrintable(m_event.journal().DatabasePath()), unwritten.competitors,
+             qPrintable(m_event.journal().databasePath()), unwritten.competitors,
              unwritten.settings ? ", the event settings" : "");
     // The lines a flush could not write, so that they can be appended by hand.
     for (const QString &line : m_event.journal().PendingChanges())
@@ -101,17 +101,17 @@ void TRiridur::logUnwritten() {
 bool TRiridur::settleUnwritten() {
     TEventJournal &journal = m_event.journal();
     for (;;) {
-        const TEventJournal::Unwritten unwritten = journal.UnwrittenChanges();
+        const TEventJournal::Unwritten unwritten = journal.unwrittenChanges();
         if (!unwritten.any())
             return true;
-        const bool newDatabase = !journal.IsOpen();
+        const bool newDatabase = !journal.isOpen();
         const UnwrittenAnswer answer =
             m_options.askUnwritten ? m_options.askUnwritten(unwritten, newDatabase)
                                    : askUnwrittenWithMessageBox(this, unwritten, newDatabase);
         switch (answer) {
         case UnwrittenAnswer::Discard:
             // A load of the same file would keep queued lines and write them.
-            journal.DiscardPendingChanges();
+            journal.discardPendingChanges();
             return true;
         case UnwrittenAnswer::Cancel:
             return false;
@@ -157,7 +157,7 @@ void TRiridur::openDatabase(const QString &path) {
     // While a command waits for the file, no other database may take its place.
     if (m_journalBusy)
         return;
-    m_event.journal().SetDatabasePath(path);
+    m_event.journal().setDatabasePath(path);
     StoredSettings().setFileName(path);
     loadDatabase();
     showPage(BaseSettingsTS);
@@ -178,7 +178,7 @@ QString TRiridur::askNewDatabasePath() {
 
 QString TRiridur::askPath(PathRequest request) {
     if (request.folder.isEmpty())
-        request.folder = databaseOpen() ? QFileInfo(m_event.journal().DatabasePath()).absolutePath()
+        request.folder = databaseOpen() ? QFileInfo(m_event.journal().databasePath()).absolutePath()
                                         : m_lastFolder;
     const QString path =
         m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
@@ -188,7 +188,7 @@ QString TRiridur::askPath(PathRequest request) {
 }
 
 void TRiridur::BaseFilenameClick() {
-    const QString path = m_event.journal().DatabasePath();
+    const QString path = m_event.journal().databasePath();
     // The name once; the platform adds nothing, as no application display name is set.
     setWindowTitle(path.isEmpty() ? ProductName : CaptionPrefix + path);
     const bool open = !path.isEmpty();

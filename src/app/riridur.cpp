@@ -240,7 +240,7 @@ void TRiridur::installStartPage() {
         new StartPage(m_event.table(), m_event.link(), m_event.panelClock(), m_event.pump());
     replacePage(StartTS, page);
     m_startPage = page;
-    page->setEventSource([this] { return m_event.journal().DatabasePath(); },
+    page->setEventSource([this] { return m_event.journal().databasePath(); },
                          [this] { return m_event.settings().currentDay(); });
     page->setTableBusy([this] { return m_event.journalWorkRunning(); });
     connect(this, &TRiridur::layoutChanged, page, &StartPage::setSideBySide);
@@ -452,7 +452,7 @@ TopBarButton *TRiridur::pageButton(int index) const {
 }
 
 bool TRiridur::databaseOpen() const {
-    return m_event.journal().IsOpen();
+    return m_event.journal().isOpen();
 }
 
 void TRiridur::showEvent(QShowEvent *event) {
@@ -516,7 +516,7 @@ void TRiridur::restoreStoredState() {
     const QString path = stored.existingFileName();
     if (path.isEmpty())
         return;
-    m_event.journal().SetDatabasePath(path);
+    m_event.journal().setDatabasePath(path);
     loadDatabase();
     if (page >= 0 && page < PageCount)
         showPage(page);
@@ -526,7 +526,7 @@ void TRiridur::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    StoredSettings().store(currentPage(), m_event.journal().DatabasePath());
+    StoredSettings().store(currentPage(), m_event.journal().databasePath());
 }
 
 void TRiridur::FormResize() {

@@ -29,7 +29,7 @@ QString qualificationOrder(const QString &text) {
 
 } // namespace
 
-QString TCompetitorTable::StripBlanks(const QString &value) {
+QString TCompetitorTable::stripBlanks(const QString &value) {
     // Most texts have nothing to strip: they are shared as they are.
     if (value.isEmpty() || (value.front().unicode() > 0x20 && value.back().unicode() > 0x20))
         return value;
@@ -59,7 +59,7 @@ int TCompetitorTable::IndexOfKey(const QString &key) const {
     return int(it - m_entries.begin());
 }
 
-int TCompetitorTable::ColumnOf(const QString &key) const {
+int TCompetitorTable::columnOf(const QString &key) const {
     const qsizetype fixed = fixedKeys().indexOf(key);
     if (fixed >= 0)
         return int(fixed);
@@ -79,7 +79,7 @@ QString TCompetitorTable::FieldAt(int row, int column) const {
     return m_entries[size_t(row)].fields.value(column);
 }
 
-const QString &TCompetitorTable::FieldRef(int row, int column) const {
+const QString &TCompetitorTable::fieldRef(int row, int column) const {
     static const QString none;
     if (!validRow(row))
         return none;
@@ -90,30 +90,30 @@ const QString &TCompetitorTable::FieldRef(int row, int column) const {
 QString TCompetitorTable::FieldValue(int row, const QString &key) const {
     QString result;
     if (key == QLatin1String("RESULT")) {
-        if (!FieldAt(row, ColumnOf(QStringLiteral("ISSTART"))).isEmpty())
+        if (!FieldAt(row, columnOf(QStringLiteral("ISSTART"))).isEmpty())
             result = QStringLiteral("X&9");
     } else {
-        result = FieldAt(row, ColumnOf(key));
+        result = FieldAt(row, columnOf(key));
     }
     return result.isEmpty() ? Blank : result;
 }
 
 void TCompetitorTable::SetFieldValue(int row, const QString &key, const QString &value) {
-    const int column = ColumnOf(key);
+    const int column = columnOf(key);
     if (column >= 0)
-        SetFieldAt(row, column, value);
+        setFieldAt(row, column, value);
 }
 
-void TCompetitorTable::SetFieldAt(int row, int column, const QString &value) {
+void TCompetitorTable::setFieldAt(int row, int column, const QString &value) {
     if (!validRow(row) || column < 0 || column >= m_entries[size_t(row)].fields.size())
         throw CompetitorIndexError("column " + std::to_string(column) + " of row " +
                                    std::to_string(row) + " does not exist");
-    m_entries[size_t(row)].fields[column] = StoredText(value);
+    m_entries[size_t(row)].fields[column] = storedText(value);
     changed();
 }
 
-QString TCompetitorTable::StoredText(const QString &value) {
-    QString stored = StripBlanks(value);
+QString TCompetitorTable::storedText(const QString &value) {
+    QString stored = stripBlanks(value);
     return stored.isEmpty() ? Blank : stored;
 }
 
@@ -132,12 +132,12 @@ QString TCompetitorTable::SortValue(int row, const QString &key) const {
     if (key == QLatin1String("PHONE") || key == QLatin1String("ISSTART"))
         return Blank;
     if (key == QLatin1String("NUMBER") || key == QLatin1String("ZABEG")) {
-        const int column = ColumnOf(key);
+        const int column = columnOf(key);
         const QString raw = FieldAt(row, column);
         return raw.rightJustified(paddedLength(column), QLatin1Char(' '));
     }
     if (key == QLatin1String("COUNTRY")) {
-        const QString order = qualificationOrder(FieldAt(row, ColumnOf(key)));
+        const QString order = qualificationOrder(FieldAt(row, columnOf(key)));
         return order.isEmpty() ? Blank : order;
     }
     return FieldValue(row, key);
@@ -185,11 +185,11 @@ template <class Key> qint64 usualKeyNumberOf(Key key) {
 
 } // namespace
 
-qint64 TCompetitorTable::KeyNumber(QStringView key) {
+qint64 TCompetitorTable::keyNumber(QStringView key) {
     return keyNumberOf(key);
 }
 
-qint64 TCompetitorTable::KeyNumber(QLatin1StringView key) {
+qint64 TCompetitorTable::keyNumber(QLatin1StringView key) {
     return keyNumberOf(key);
 }
 
@@ -201,7 +201,7 @@ qint64 TCompetitorTable::usualKeyNumber(QLatin1StringView key) {
     return usualKeyNumberOf(key);
 }
 
-QString TCompetitorTable::KeyForNumber(qint64 number) {
+QString TCompetitorTable::keyForNumber(qint64 number) {
     if (number < 0)
         return QLatin1Char('c') + QString::number(number).rightJustified(6, QLatin1Char('0'));
     // Written digit by digit: an import of many competitors makes one key each.
@@ -219,13 +219,13 @@ QString TCompetitorTable::KeyForNumber(qint64 number) {
 
 void TCompetitorTable::keyAdded(const QString &key) {
     if (m_highestKnown)
-        m_highestKey = std::max(m_highestKey, KeyNumber(key));
+        m_highestKey = std::max(m_highestKey, keyNumber(key));
 }
 
 void TCompetitorTable::keyRemoved(const QString &key) {
     // Only the loss of the highest key makes the number unknown; finding the next highest
     // waits for the next NewCompetitorKey, so deleting many rows costs one count.
-    if (m_highestKnown && KeyNumber(key) == m_highestKey && m_highestKey >= 0)
+    if (m_highestKnown && keyNumber(key) == m_highestKey && m_highestKey >= 0)
         m_highestKnown = false;
 }
 
@@ -233,27 +233,27 @@ QString TCompetitorTable::NewCompetitorKey() const {
     if (!m_highestKnown) {
         m_highestKey = -1;
         for (const Entry &e : m_entries)
-            m_highestKey = std::max(m_highestKey, KeyNumber(e.key));
+            m_highestKey = std::max(m_highestKey, keyNumber(e.key));
         m_highestKnown = true;
     }
-    return KeyForNumber(m_highestKey + 1);
+    return keyForNumber(m_highestKey + 1);
 }
 
-QStringList TCompetitorTable::BlankRecord() const {
-    QStringList fields(ColumnCount(m_dayCount), Blank);
+QStringList TCompetitorTable::blankRecord() const {
+    QStringList fields(columnCount(m_dayCount), Blank);
     fields.last() = QString();
     return fields;
 }
 
 int TCompetitorTable::AddBlankRecord(const QString &key) {
-    return AddRecord(key, BlankRecord());
+    return addRecord(key, blankRecord());
 }
 
-int TCompetitorTable::AddRecord(const QString &key, QStringList texts) {
-    if (texts.size() != ColumnCount(m_dayCount))
+int TCompetitorTable::addRecord(const QString &key, QStringList texts) {
+    if (texts.size() != columnCount(m_dayCount))
         throw CompetitorIndexError("a record of " + std::to_string(texts.size()) +
                                    " columns for a table of " +
-                                   std::to_string(ColumnCount(m_dayCount)));
+                                   std::to_string(columnCount(m_dayCount)));
     // New keys mostly come after every other one: no search then.
     const auto it =
         m_entries.empty() || m_entries.back().key < key ? m_entries.end() : lowerBound(key);
@@ -266,14 +266,14 @@ int TCompetitorTable::AddRecord(const QString &key, QStringList texts) {
     return int(pos - m_entries.begin());
 }
 
-int TCompetitorTable::AppendRecords(std::vector<Entry> &records) {
+int TCompetitorTable::appendRecords(std::vector<Entry> &records) {
     const int first = Count();
     if (records.empty())
         return first;
     if (!m_entries.empty() && !(m_entries.back().key < records.front().key))
         return -1;
     // A record of another length is an error even where the keys would refuse the list.
-    const qsizetype columns = ColumnCount(m_dayCount);
+    const qsizetype columns = columnCount(m_dayCount);
     bool rising = true;
     qint64 highest = -1;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -281,7 +281,7 @@ int TCompetitorTable::AppendRecords(std::vector<Entry> &records) {
             throw CompetitorIndexError("a record of other than " + std::to_string(columns) +
                                        " columns for the table");
         rising = rising && (i == 0 || records[i - 1].key < records[i].key);
-        highest = std::max(highest, KeyNumber(records[i].key));
+        highest = std::max(highest, keyNumber(records[i].key));
     }
     if (!rising)
         return -1;

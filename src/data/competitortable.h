@@ -35,9 +35,9 @@ public:
     static const QString Blank; // " "
     // The text without leading and trailing blanks and control characters (as a field stores
     // it).
-    static QString StripBlanks(const QString &value);
+    static QString stripBlanks(const QString &value);
     // The text a field stores for `value`: stripped, and Blank when nothing is left.
-    static QString StoredText(const QString &value);
+    static QString storedText(const QString &value);
 
     int Count() const { return int(m_entries.size()); }
     QString KeyAt(int row) const;
@@ -50,10 +50,10 @@ public:
 
     QString FieldAt(int row, int column) const;
     // SetFieldValue by column (ColumnOf), for passes that store many rows of the same fields.
-    void SetFieldAt(int row, int column, const QString &value);
+    void setFieldAt(int row, int column, const QString &value);
     // The same field without a copy, for passes over many rows: valid until the table changes;
     // the empty text for a row or column that does not exist.
-    const QString &FieldRef(int row, int column) const;
+    const QString &fieldRef(int row, int column) const;
     QStringList Fields(int row) const;
     // The key and the texts without a copy, for passes over many rows: valid until the table
     // changes. Unlike FieldRef they check nothing: `row` must exist.
@@ -66,21 +66,21 @@ public:
     // call counts once).
     QString NewCompetitorKey() const;
     // A new record's texts: every field Blank but the last, which is empty.
-    QStringList BlankRecord() const;
+    QStringList blankRecord() const;
     // Throws DuplicateKeyError when the key exists; the table is then unchanged.
     int AddBlankRecord(const QString &key);
     // The same with the record's texts given (stored as they are; BlankRecord's length, else
     // CompetitorIndexError).
-    int AddRecord(const QString &key, QStringList texts);
+    int addRecord(const QString &key, QStringList texts);
     int StoreRecord(const QString &key, const QStringList &texts);
     // Many new records at once, after every row (their texts as AddRecord takes them), for an
     // import that adds many: they are moved out of `records`, the first one's row is returned.
     // Returns -1 and changes nothing unless every key comes after the table's last one and
     // after the key before it; CompetitorIndexError (nothing stored) for a record of another
     // length.
-    int AppendRecords(std::vector<Entry> &records);
+    int appendRecords(std::vector<Entry> &records);
     // Room for `count` records in all, for a pass that adds many.
-    void Reserve(int count) { m_entries.reserve(size_t(std::max(count, 0))); }
+    void reserve(int count) { m_entries.reserve(size_t(std::max(count, 0))); }
     void DeleteRow(int row);
     void Clear();
 
@@ -91,19 +91,19 @@ public:
 
     // The column a field key addresses for the current day, or -1 for keys outside the layout
     // (RESULT included).
-    int ColumnOf(const QString &key) const;
+    int columnOf(const QString &key) const;
     // Columns of a record made for an event of `days` days.
-    static int ColumnCount(int days) { return 5 * days + 15; }
+    static int columnCount(int days) { return 5 * days + 15; }
     // The number a key carries ("c000123" -> 123), or -1 when its rest is not all ASCII digits.
     // The one parser of key numbers: the journal's indexes and the import use it too.
-    static qint64 KeyNumber(QStringView key);
+    static qint64 keyNumber(QStringView key);
     // The same for the bytes of a key as a file holds them (bytes past ASCII make no number).
-    static qint64 KeyNumber(QLatin1StringView key);
+    static qint64 keyNumber(QLatin1StringView key);
     // The number of a competitor key exactly as KeyForNumber writes it, else -1: "c0000123" and
     // "c000123" carry one number but are two keys, so only one of them may be found by it.
     static qint64 usualKeyNumber(QStringView key);
     static qint64 usualKeyNumber(QLatin1StringView key);
-    static QString KeyForNumber(qint64 number);
+    static QString keyForNumber(qint64 number);
 
 private:
     std::vector<Entry>::const_iterator lowerBound(const QString &key) const;

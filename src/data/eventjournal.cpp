@@ -19,15 +19,15 @@ namespace {
 const QString HeaderKey = QStringLiteral("h000000");
 const QString Version = QStringLiteral("v5.01");
 
-void appendUtf8Line(QByteArray &out, const QString &line) {
-    AppendUtf8(out, line);
+void appendSettingsLine(QByteArray &out, const QString &line) {
+    appendUtf8(out, line);
     out.append(LineEnd, 2);
 }
 
 // A key as the table makes them: a competitor key without TAB, so that the line of a queued
 // record splits back into the same key and payload.
 bool isPlainCompetitorKey(const QString &key) {
-    return KindOfKey(key) == LineKind::Competitor && !key.contains(QLatin1Char('\t'));
+    return kindOfKey(key) == LineKind::Competitor && !key.contains(QLatin1Char('\t'));
 }
 
 JournalResult outOfMemory(const char *doing, const QString &path) {
@@ -45,9 +45,7 @@ TEventJournal::TEventJournal(TCompetitorTable &table, TEventSettings &settings, 
 
 TEventJournal::~TEventJournal() = default;
 
-// ---- paths and state ----
-
-void TEventJournal::SetDatabasePath(const QString &path) {
+void TEventJournal::setDatabasePath(const QString &path) {
     setPath(path);
 }
 
@@ -117,54 +115,52 @@ void TEventJournal::rememberIdentity(QByteArrayView identity) {
     m_known = true;
 }
 
-// ---- lines ----
-
 QStringList TEventJournal::settingsLines() const {
     const TEventSettings &s = m_settings;
     QStringList lines;
     // Header and schedule texts go through the quoting rule, so that a TAB or a leading quote
     // in them reads back as written.
-    lines << BuildLine(HeaderKey,
-                       JoinFields({Version, s.numberOfDaysText, s.currentDayText,
+    lines << buildLine(HeaderKey,
+                       joinFields({Version, s.numberOfDaysText, s.currentDayText,
                                    QString::number(s.eventType), s.director, s.secretary}));
     for (qsizetype i = 0; i < s.eventTitle.size(); ++i)
-        lines << BuildLine(NumberedKey(QLatin1Char('t'), i), OneLine(s.eventTitle[i]));
+        lines << buildLine(numberedKey(QLatin1Char('t'), i), oneLine(s.eventTitle[i]));
     for (qsizetype i = 0; i < s.organizers.size(); ++i)
-        lines << BuildLine(NumberedKey(QLatin1Char('o'), i), OneLine(s.organizers[i]));
+        lines << buildLine(numberedKey(QLatin1Char('o'), i), oneLine(s.organizers[i]));
     for (size_t k = 0; k < s.schedule.size(); ++k) {
         const TScheduleRow &day = s.schedule[k];
-        lines << BuildLine(NumberedKey(QLatin1Char('u'), qint64(k) + 1),
-                           JoinFields({day.title, day.date, day.place, day.url}));
+        lines << buildLine(numberedKey(QLatin1Char('u'), qint64(k) + 1),
+                           joinFields({day.title, day.date, day.place, day.url}));
     }
     return lines;
 }
 
-QStringList TEventJournal::CompactedLines() const {
+QStringList TEventJournal::compactedLines() const {
     QStringList lines = settingsLines();
     lines.reserve(lines.size() + m_table.Count());
     for (int row = 0; row < m_table.Count(); ++row)
-        lines << BuildLine(m_table.KeyAt(row), JoinFields(m_table.Fields(row)));
+        lines << buildLine(m_table.KeyAt(row), joinFields(m_table.Fields(row)));
     return lines;
 }
 
 void TEventJournal::QueueChange(int row) {
-    if (IsOpen() && row >= 0 && row < m_table.Count())
+    if (isOpen() && row >= 0 && row < m_table.Count())
         m_pending.add(m_table, row);
 }
 
-void TEventJournal::QueueChanges(int firstRow, int count) {
+void TEventJournal::queueChanges(int firstRow, int count) {
     const int end = int(std::min<qint64>(qint64(firstRow) + count, m_table.Count()));
     firstRow = std::max(firstRow, 0);
-    if (IsOpen() && end > firstRow)
+    if (isOpen() && end > firstRow)
         m_pending.addRows(m_table, firstRow, end - firstRow);
 }
 
-TEventJournal::Unwritten TEventJournal::UnwrittenChanges() const {
+TEventJournal::Unwritten TEventJournal::unwrittenChanges() const {
     Unwritten unwritten;
     unwritten.pendingLines = m_pending.size();
     QSet<QString> keys;
     for (const PendingLines::Line &line : m_pending.lines())
-        if (KindOfKey(line.key) == LineKind::Competitor)
+        if (kindOfKey(line.key) == LineKind::Competitor)
             keys.insert(line.key);
     const LineApplier::OwnChanges own = m_applier.ownChangesOfTable(m_known);
     for (const LineApplier::OwnChanges::Record &record : own.records)
@@ -177,8 +173,6 @@ TEventJournal::Unwritten TEventJournal::UnwrittenChanges() const {
     return unwritten;
 }
 
-// ---- applying lines ----
-
 JournalResult TEventJournal::LoadChangesClick() {
     JournalResult result;
     m_applier.applyLines(m_readBuffer, applyMode(), result);
@@ -189,23 +183,21 @@ JournalResult TEventJournal::LoadChangesClick() {
 
 void TEventJournal::applyWholeFile(QByteArrayView bytes, const LineApplier::Target &target,
                                    JournalResult &result, Mode mode) {
-    const qsizetype bom = StartsWithBom(bytes) ? 3 : 0;
+    const qsizetype bom = startsWithBom(bytes) ? 3 : 0;
     std::vector<std::pair<int, TScheduleRow>> schedule;
     LineApplier::Target collecting = target;
     collecting.schedule = &schedule;
-    for (const QByteArrayView line : SplitLines(bytes.sliced(bom)).lines)
-        m_applier.applyLine(DecodeLine(line, m_legacyCodePage), mode, collecting, result);
+    for (const QByteArrayView line : splitLines(bytes.sliced(bom)).lines)
+        m_applier.applyLine(decodeLine(line, m_legacyCodePage), mode, collecting, result);
     m_applier.placeSchedule(schedule, target.settings, result);
 }
 
-JournalResult TEventJournal::ApplyBytes(QByteArrayView bytes) {
+JournalResult TEventJournal::applyBytes(QByteArrayView bytes) {
     JournalResult result;
     applyWholeFile(bytes, m_applier.live(), result, applyMode());
     tell();
     return result;
 }
-
-// ---- reading the others' lines ----
 
 bool TEventJournal::isRewritten(QFile &file, const QByteArray &identity, bool &rewritten,
                                 JournalResult &result) {
@@ -233,12 +225,12 @@ bool TEventJournal::catchUp(QFile &file, JournalResult &result, bool truncateTai
     if (!m_file.readFrom(file, m_readPosition, bytes, result))
         return false;
     const QByteArrayView view(bytes);
-    const qsizetype skip = (m_readPosition == 0 && StartsWithBom(view)) ? 3 : 0;
-    const SplitBytes split = SplitLines(view.sliced(skip));
+    const qsizetype skip = (m_readPosition == 0 && startsWithBom(view)) ? 3 : 0;
+    const SplitBytes split = splitLines(view.sliced(skip));
     m_readBuffer.clear();
     m_readBuffer.reserve(qsizetype(split.lines.size()));
     for (const QByteArrayView line : split.lines)
-        m_readBuffer << DecodeLine(line, m_legacyCodePage);
+        m_readBuffer << decodeLine(line, m_legacyCodePage);
     m_readPosition += skip + split.completeLength;
     m_applier.applyLines(m_readBuffer, applyMode(), result);
     m_readBuffer.clear();
@@ -276,8 +268,8 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_changes.noteSettings();
     m_applier.takeDaysFromSettings();
     m_applier.restoreOwnChanges(own);
-    const qsizetype bom = StartsWithBom(bytes) ? 3 : 0;
-    const qint64 completeEnd = bom + SplitLines(QByteArrayView(bytes).sliced(bom)).completeLength;
+    const qsizetype bom = startsWithBom(bytes) ? 3 : 0;
+    const qint64 completeEnd = bom + splitLines(QByteArrayView(bytes).sliced(bom)).completeLength;
     m_offsetBefore = 0;
     m_readPosition = completeEnd;
     rememberIdentity(JournalFile::identityOf(bytes));
@@ -288,7 +280,7 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
 }
 
 JournalResult TEventJournal::ClockPanelClick() {
-    if (!IsOpen())
+    if (!isOpen())
         return {};
     JournalResult result;
     DatabaseLock lock;
@@ -303,8 +295,6 @@ JournalResult TEventJournal::ClockPanelClick() {
     tell();
     return result;
 }
-
-// ---- flush ----
 
 // All or nothing: the lines are encoded before any is written, and a write that fails is cut
 // off again, so that the file never keeps part of a batch that the queue still holds.
@@ -342,16 +332,16 @@ void TEventJournal::rememberWritten(const std::vector<PendingLines::Line> &lines
         QString key = line.key;
         QStringList written;
         if (isPlainCompetitorKey(key)) {
-            written = readsBack[i] ? line.fields : ReadFields(JoinFields(line.fields));
+            written = readsBack[i] ? line.fields : readFields(joinFields(line.fields));
         } else {
             // Any other key is remembered as its line splits when it is read.
-            const QString text = BuildLine(key, JoinFields(line.fields));
+            const QString text = buildLine(key, joinFields(line.fields));
             QStringView k;
             QStringView payload;
-            if (!SplitLine(text, k, payload) || KindOfKey(k) != LineKind::Competitor)
+            if (!splitLine(text, k, payload) || kindOfKey(k) != LineKind::Competitor)
                 continue;
             key = k.toString();
-            written = ReadFields(payload);
+            written = readFields(payload);
         }
         // Keep the table's own list when it is the same, so that later checks compare one
         // pointer instead of every text.
@@ -368,15 +358,13 @@ void TEventJournal::rememberWritten(const std::vector<PendingLines::Line> &lines
 }
 
 JournalResult TEventJournal::SaveChangesClick() {
-    if (!IsOpen())
+    if (!isOpen())
         return {};
     JournalResult result = m_file.runPasses(
         [this](JournalResult &r, bool &hopeless) { return flushPass(r, hopeless); });
     tell();
     return result;
 }
-
-// ---- whole-file load ----
 
 // A state being loaded, which takes the place of this terminal's only when all went well.
 struct TEventJournal::LoadedState {
@@ -431,9 +419,9 @@ qint64 TEventJournal::readIntoLoadedState(QFile &file, qint64 start, const LastL
             ++loaded.counts.appliedLines; // a later line of the same competitor replaces it
             return;
         }
-        const bool utf8 = IsValidUtf8(line);
+        const bool utf8 = isValidUtf8(line);
         loaded.utf8 = loaded.utf8 && utf8;
-        const QString text = utf8 ? DecodeUtf8(line) : DecodeLegacy(line, m_legacyCodePage);
+        const QString text = utf8 ? decodeUtf8(line) : decodeLegacy(line, m_legacyCodePage);
         m_applier.applyLine(text, Mode::Load, target, loaded.counts);
     };
     readEnd = start;
@@ -451,7 +439,7 @@ qint64 TEventJournal::readIntoLoadedState(QFile &file, qint64 start, const LastL
 // to a new state while copying every byte into the backup. The new state takes the place of
 // this terminal's only when both readings and the backup succeeded.
 bool TEventJournal::loadPass(QFile &file, JournalResult &result, bool writeBackup) {
-    const bool bom = StartsWithBom(file.read(3));
+    const bool bom = startsWithBom(file.read(3));
     const qint64 start = bom ? 3 : 0;
     LastLines last;
     const qint64 end = findLastLines(file, start, last);
@@ -491,12 +479,12 @@ JournalResult TEventJournal::LoadAllClick() {
     return loadAll(true);
 }
 
-JournalResult TEventJournal::LoadAllWithoutWriting() {
+JournalResult TEventJournal::loadAllWithoutWriting() {
     return loadAll(false);
 }
 
 JournalResult TEventJournal::loadAll(bool writing) {
-    if (!IsOpen())
+    if (!isOpen())
         return {};
     if (!QFileInfo::exists(m_file.path())) {
         const JournalResult missing = journalFailure(
@@ -550,8 +538,6 @@ JournalResult TEventJournal::loadAll(bool writing) {
     return result;
 }
 
-// ---- compaction ----
-
 QByteArray TEventJournal::compactedHead(const QString &generation, qsizetype &identityEnd) const {
     QByteArray head;
     head.append(Utf8Bom, 3);
@@ -560,14 +546,14 @@ QByteArray TEventJournal::compactedHead(const QString &generation, qsizetype &id
     head.append(LineEnd, 2);
     identityEnd = head.size();
     for (const QString &line : settingsLines())
-        appendUtf8Line(head, line);
+        appendSettingsLine(head, line);
     return head;
 }
 
 QByteArray TEventJournal::compactedCompetitors() const {
     QByteArray body;
     for (int row = 0; row < m_table.Count(); ++row)
-        AppendUtf8Line(body, m_table.uncheckedKeyRef(row), m_table.uncheckedFieldsRef(row));
+        appendUtf8Line(body, m_table.uncheckedKeyRef(row), m_table.uncheckedFieldsRef(row));
     return body;
 }
 
@@ -613,7 +599,7 @@ void TEventJournal::rememberTableAsWritten() {
 
 JournalResult TEventJournal::OptimizationClick(const std::function<QString()> &askPath) {
     bool newFile = false;
-    if (!IsOpen()) {
+    if (!isOpen()) {
         const QString path = askPath ? askPath() : QString();
         if (path.isEmpty()) {
             JournalResult cancelled;

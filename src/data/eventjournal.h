@@ -47,25 +47,25 @@ public:
     // was known of the old file and the lines queued for it; the caller then loads it
     // (LoadAllClick). When that load fails, the database open before is open again, all of it
     // as it was, so that nothing of its state is written into the other file.
-    QString DatabasePath() const { return m_file.path(); }
-    void SetDatabasePath(const QString &path);
-    bool IsOpen() const { return m_file.isOpen(); }
+    QString databasePath() const { return m_file.path(); }
+    void setDatabasePath(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
     // The backup beside the database: the file name's extension replaced by "bak" ("event.bak"
     // for "event.riridur"; ".bak" added to a name without extension).
-    static QString BackupPathFor(const QString &databasePath) {
+    static QString backupPathFor(const QString &databasePath) {
         return BackupCopy::backupPathFor(databasePath);
     }
 
     // Legacy code page of lines that are not valid UTF-8 ("windows-1251" by default; other
     // names go to Qt's decoders).
-    void SetLegacyCodePage(const QByteArray &name) { m_legacyCodePage = name; }
+    void setLegacyCodePage(const QByteArray &name) { m_legacyCodePage = name; }
 
     // Records that the competitor in `row` changed (its line joins PendingChanges): its key and
     // the record's texts as they are now (a later change of the record leaves them as they
     // were). Nothing happens with no database open.
     void QueueChange(int row);
     // The same for `count` rows from `firstRow` (rows past the table's end are left out).
-    void QueueChanges(int firstRow, int count);
+    void queueChanges(int firstRow, int count);
     // Flush: reads and applies the other terminals' new lines, then appends PendingChanges.
     JournalResult SaveChangesClick();
     // Applies and empties ReadBuffer.
@@ -77,7 +77,7 @@ public:
     // The same load, reading and decoding alike, writing nothing: no backup and no compaction;
     // it shares the database with other readers. For tools that look at a database, or change
     // it afterwards through a flush or a compaction.
-    JournalResult LoadAllWithoutWriting();
+    JournalResult loadAllWithoutWriting();
     // Compaction: rewrites the file from memory after reading the others' new lines. With no
     // database open it asks `askPath` for one first ("" cancels). One attempt at the file: held
     // by another terminal, it fails at once (busy) and changes nothing.
@@ -87,7 +87,7 @@ public:
     // Applies the lines of bytes read from a database file, decoded as a whole-file load
     // decodes them, on top of memory as a read of the others' lines is applied. Touches no file
     // and no read position (tools, tests, the fuzzer).
-    JournalResult ApplyBytes(QByteArrayView bytes);
+    JournalResult applyBytes(QByteArrayView bytes);
     // The data steps of the new-database command: empty table and settings of a new event, no
     // database open, nothing pending.
     void FileNew();
@@ -97,10 +97,10 @@ public:
 
     // The lines a compaction writes after its generation line, from memory: header, title,
     // organizers, schedule, competitors in key order (no BOM, no line ends).
-    QStringList CompactedLines() const;
+    QStringList compactedLines() const;
     // The generation mark of the file as this terminal last read or wrote it ("" for a file
     // without one); a compacted file begins with "g000000", TAB and this text.
-    QString Generation() const { return m_generation; }
+    QString generation() const { return m_generation; }
 
     // What this terminal holds that the file does not: lines a flush could not write,
     // competitors added, changed or deleted here and not yet written (a deletion reaches the
@@ -112,9 +112,9 @@ public:
         bool settings = false;
         bool any() const { return pendingLines > 0 || competitors > 0 || settings; }
     };
-    Unwritten UnwrittenChanges() const;
+    Unwritten unwrittenChanges() const;
     // The user lets the queued lines go (a load of the same file would otherwise keep them).
-    void DiscardPendingChanges() { m_pending.clear(); }
+    void discardPendingChanges() { m_pending.clear(); }
 
     // The queued lines as texts, in the order they are written (made when asked for).
     QStringList PendingChanges() const { return m_pending.texts(); }
@@ -122,8 +122,8 @@ public:
     // Byte offset up to which this terminal has read the file (always at a line end).
     qint32 ReadPosition() const { return clamp32(m_readPosition); }
     // The offsets of the last flush: where its read started and where its write ended.
-    qint32 OffsetBeforeFlush() const { return clamp32(m_offsetBefore); }
-    qint32 OffsetAfterFlush() const { return clamp32(m_offsetAfter); }
+    qint32 offsetBeforeFlush() const { return clamp32(m_offsetBefore); }
+    qint32 offsetAfterFlush() const { return clamp32(m_offsetAfter); }
 
 private:
     static qint32 clamp32(qint64 v) { return qint32(qMin<qint64>(v, 0x7FFFFFFF)); }

@@ -89,9 +89,9 @@ void JournalDebugPage::refresh() {
     m_loadLB->addItems(m_journal.ReadBuffer());
     m_saveLB->clear();
     m_saveLB->addItems(m_journal.PendingChanges());
-    m_baseFilename->setText(m_journal.DatabasePath());
-    m_timeE1->setText(QString::number(m_journal.OffsetBeforeFlush()));
-    m_timeE2->setText(QString::number(m_journal.OffsetAfterFlush()));
+    m_baseFilename->setText(m_journal.databasePath());
+    m_timeE1->setText(QString::number(m_journal.offsetBeforeFlush()));
+    m_timeE2->setText(QString::number(m_journal.offsetAfterFlush()));
 }
 
 void JournalDebugPage::showEvent(QShowEvent *event) {

@@ -164,7 +164,7 @@ QByteArray JournalFile::identityOf(QByteArrayView bytes) {
 }
 
 QString JournalFile::generationOf(QByteArrayView identity) {
-    if (JournalFormat::StartsWithBom(identity))
+    if (JournalFormat::startsWithBom(identity))
         identity = identity.sliced(3);
     if (!identity.startsWith(GenerationPrefix))
         return QString();
@@ -239,7 +239,7 @@ qint64 forEachLine(QFile &file, qint64 start, const std::function<void(QByteArra
         // running on is split once, when its end has come.
         if (!atEnd && !holdsLineEnd(fresh))
             continue;
-        const JournalFormat::SplitBytes split = JournalFormat::SplitLines(buffer);
+        const JournalFormat::SplitBytes split = JournalFormat::splitLines(buffer);
         size_t count = split.lines.size();
         qsizetype used = split.completeLength;
         if (!atEnd && count > 0 && buffer[used - 1] == '\r') {

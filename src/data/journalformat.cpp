@@ -88,7 +88,7 @@ QString fieldText(QStringView text, TextPool *pool) {
 
 } // namespace
 
-LineKind KindOfKey(QStringView key) {
+LineKind kindOfKey(QStringView key) {
     if (key.isEmpty())
         return LineKind::Skipped;
     switch (key[0].unicode()) {
@@ -107,17 +107,17 @@ LineKind KindOfKey(QStringView key) {
     }
 }
 
-QString NumberedKey(QChar letter, qint64 number) {
+QString numberedKey(QChar letter, qint64 number) {
     return letter + QString::number(number).rightJustified(6, QLatin1Char('0'));
 }
 
-QString QuoteField(const QString &text) {
+QString quoteField(const QString &text) {
     QString out;
     appendQuoted(out, text);
     return out;
 }
 
-bool AppendFields(QString &out, const QStringList &texts) {
+bool appendFields(QString &out, const QStringList &texts) {
     if (texts.size() == 1 && texts[0].isEmpty()) {
         out += QLatin1String("\"\"");
         return true; // reads back as one empty text
@@ -131,7 +131,7 @@ bool AppendFields(QString &out, const QStringList &texts) {
     return readsBack;
 }
 
-void AppendUtf8(QByteArray &out, QStringView text) {
+void appendUtf8(QByteArray &out, QStringView text) {
     // Stateless: a surrogate left alone at the end of the text is written as U+FFFD too.
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype at = out.size();
@@ -140,14 +140,14 @@ void AppendUtf8(QByteArray &out, QStringView text) {
     out.resize(end - out.constData());
 }
 
-bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts) {
+bool appendFieldsUtf8(QByteArray &out, const QStringList &texts) {
     QString payload;
-    const bool readsBack = AppendFields(payload, texts);
-    AppendUtf8(out, payload);
+    const bool readsBack = appendFields(payload, texts);
+    appendUtf8(out, payload);
     return readsBack;
 }
 
-bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts) {
+bool appendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts) {
     // Room for the whole line at once: growing it text by text costs more than writing it.
     qsizetype length = key.size() + texts.size() + 4;
     for (const QString &text : texts)
@@ -156,15 +156,15 @@ bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &text
     line.reserve(length);
     line += key;
     line += Tab;
-    const bool readsBack = AppendFields(line, texts);
+    const bool readsBack = appendFields(line, texts);
     line += QLatin1String(LineEnd);
-    AppendUtf8(out, line);
+    appendUtf8(out, line);
     return readsBack;
 }
 
-QString JoinFields(const QStringList &texts) {
+QString joinFields(const QStringList &texts) {
     QString out;
-    AppendFields(out, texts);
+    appendFields(out, texts);
     return out;
 }
 
@@ -182,7 +182,7 @@ QString TextPool::get(QStringView text) {
     return slot;
 }
 
-QStringList ReadFields(QStringView payload, TextPool *pool) {
+QStringList readFields(QStringView payload, TextPool *pool) {
     QStringList texts;
     const qsizetype n = payload.size();
     if (n == 0)
@@ -238,15 +238,15 @@ QStringList ReadFields(QStringView payload, TextPool *pool) {
     return texts;
 }
 
-QString OneLine(const QString &text) {
+QString oneLine(const QString &text) {
     return hasLineBreak(text) ? breaksToSpaces(text) : text;
 }
 
-QString BuildLine(const QString &key, const QString &payload) {
+QString buildLine(const QString &key, const QString &payload) {
     return key + Tab + payload;
 }
 
-bool SplitLine(QStringView line, QStringView &key, QStringView &payload) {
+bool splitLine(QStringView line, QStringView &key, QStringView &payload) {
     const qsizetype tab = findTab(line, 0);
     if (tab <= 0)
         return false;
@@ -255,7 +255,7 @@ bool SplitLine(QStringView line, QStringView &key, QStringView &payload) {
     return true;
 }
 
-SplitBytes SplitLines(QByteArrayView bytes) {
+SplitBytes splitLines(QByteArrayView bytes) {
     SplitBytes out;
     const char *const begin = bytes.data();
     const char *const end = begin + bytes.size();
@@ -284,23 +284,23 @@ SplitBytes SplitLines(QByteArrayView bytes) {
     return out;
 }
 
-bool StartsWithBom(QByteArrayView bytes) {
+bool startsWithBom(QByteArrayView bytes) {
     return bytes.startsWith(QByteArrayView(Utf8Bom, 3));
 }
 
-bool IsValidUtf8(QByteArrayView bytes) {
+bool isValidUtf8(QByteArrayView bytes) {
     return bytes.isValidUtf8();
 }
 
-QString DecodeUtf8(QByteArrayView bytes) {
+QString decodeUtf8(QByteArrayView bytes) {
     return QString::fromUtf8(bytes);
 }
 
-QString DecodeLine(QByteArrayView line, const QByteArray &legacyCodePage) {
-    return IsValidUtf8(line) ? DecodeUtf8(line) : DecodeLegacy(line, legacyCodePage);
+QString decodeLine(QByteArrayView line, const QByteArray &legacyCodePage) {
+    return isValidUtf8(line) ? decodeUtf8(line) : decodeLegacy(line, legacyCodePage);
 }
 
-QString DecodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage) {
+QString decodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage) {
     if (legacyCodePage.compare("windows-1251", Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(legacyCodePage.constData());
         if (decoder.isValid())

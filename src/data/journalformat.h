@@ -18,20 +18,20 @@ inline constexpr char LineEnd[] = "\r\n";
 
 // Kinds of lines, by the first character of the key.
 enum class LineKind { Header, Title, Organizers, Schedule, Competitor, Skipped };
-LineKind KindOfKey(QStringView key);
+LineKind kindOfKey(QStringView key);
 
 // The key of a header, title, organizer or schedule line: the letter and the number padded to
 // six digits ("t000003", "u000001").
-QString NumberedKey(QChar letter, qint64 number);
+QString numberedKey(QChar letter, qint64 number);
 
 // A text as it is written into a payload: enclosed in double quotes with inner quotes doubled
 // when it holds a TAB or a quote; line breaks (CR LF, CR, LF) become single spaces.
-QString QuoteField(const QString &text);
+QString quoteField(const QString &text);
 // The record's texts joined by the writing rule; one empty text is written as "".
-QString JoinFields(const QStringList &texts);
+QString joinFields(const QStringList &texts);
 // The same, appended to `out` (for building many lines without a new string each). True when
 // ReadFields of the payload gives the very texts back, false when line breaks were mended.
-bool AppendFields(QString &out, const QStringList &texts);
+bool appendFields(QString &out, const QStringList &texts);
 // Equal short texts shared between the records of one load: classes, clubs, regions and years
 // repeat across thousands of competitors, and one string each saves much of a table's memory.
 class TextPool {
@@ -47,23 +47,23 @@ private:
 
 // UTF-8 of a text appended to `out`, as QStringEncoder writes it: a lone surrogate becomes
 // U+FFFD.
-void AppendUtf8(QByteArray &out, QStringView text);
-// The UTF-8 of JoinFields(texts) appended to `out`; the result is AppendFields'
+void appendUtf8(QByteArray &out, QStringView text);
+// The UTF-8 of joinFields(texts) appended to `out`; the result is AppendFields'
 // (false when line breaks were mended).
-bool AppendFieldsUtf8(QByteArray &out, const QStringList &texts);
+bool appendFieldsUtf8(QByteArray &out, const QStringList &texts);
 // The UTF-8 of a whole line (key, TAB, the payload of `texts`, CR LF) appended to `out`; the
 // result is AppendFields'.
-bool AppendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts);
+bool appendUtf8Line(QByteArray &out, const QString &key, const QStringList &texts);
 
 // The texts of a payload by the reading rule. An empty payload gives no texts.
-QStringList ReadFields(QStringView payload, TextPool *pool = nullptr);
+QStringList readFields(QStringView payload, TextPool *pool = nullptr);
 // A text that must stay one line (title and organizer lines): line breaks made spaces.
-QString OneLine(const QString &text);
+QString oneLine(const QString &text);
 
 // key TAB payload.
-QString BuildLine(const QString &key, const QString &payload);
+QString buildLine(const QString &key, const QString &payload);
 // Splits at the first TAB. False for a line without TAB or with an empty key.
-bool SplitLine(QStringView line, QStringView &key, QStringView &payload);
+bool splitLine(QStringView line, QStringView &key, QStringView &payload);
 
 // The complete lines of a block of bytes and what follows the last line end. A CR LF pair is
 // one line end; a CR at the very end of the block is a complete line end too.
@@ -72,15 +72,15 @@ struct SplitBytes {
     qsizetype completeLength = 0;      // bytes up to and including the last line end
     QByteArrayView tail;               // bytes after the last line end (a line being written)
 };
-SplitBytes SplitLines(QByteArrayView bytes);
+SplitBytes splitLines(QByteArrayView bytes);
 
-bool StartsWithBom(QByteArrayView bytes);
-bool IsValidUtf8(QByteArrayView bytes);
+bool startsWithBom(QByteArrayView bytes);
+bool isValidUtf8(QByteArrayView bytes);
 // UTF-8 with replacement characters for bytes that are not UTF-8.
-QString DecodeUtf8(QByteArrayView bytes);
+QString decodeUtf8(QByteArrayView bytes);
 // A line of the file: UTF-8 when it is valid UTF-8, else in the legacy code page (a name Qt's
 // decoders know; windows-1251 and unknown names use the built-in table).
-QString DecodeLine(QByteArrayView line, const QByteArray &legacyCodePage);
-QString DecodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage);
+QString decodeLine(QByteArrayView line, const QByteArray &legacyCodePage);
+QString decodeLegacy(QByteArrayView line, const QByteArray &legacyCodePage);
 
 } // namespace JournalFormat

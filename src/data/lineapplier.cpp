@@ -18,7 +18,7 @@ namespace {
 QStringList textsAsWritten(const QStringList &texts) {
     for (const QString &text : texts)
         if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-            return ReadFields(JoinFields(texts));
+            return readFields(joinFields(texts));
     return texts;
 }
 
@@ -67,11 +67,11 @@ void LineApplier::applyLine(QStringView line, Mode mode, const Target &target,
     TEventSettings &settings = target.settings;
     QStringView key;
     QStringView payload;
-    if (!SplitLine(line, key, payload)) {
+    if (!splitLine(line, key, payload)) {
         ++result.skippedLines;
         return;
     }
-    switch (KindOfKey(key)) {
+    switch (kindOfKey(key)) {
     case LineKind::Title:
         settings.eventTitle << payload.toString();
         break;
@@ -80,7 +80,7 @@ void LineApplier::applyLine(QStringView line, Mode mode, const Target &target,
         break;
     case LineKind::Header: {
         // A header cut short still carries the fields it has.
-        const QStringList fields = ReadFields(payload);
+        const QStringList fields = readFields(payload);
         if (fields.size() < 2) {
             ++result.skippedLines;
             return;
@@ -89,12 +89,12 @@ void LineApplier::applyLine(QStringView line, Mode mode, const Target &target,
         break;
     }
     case LineKind::Schedule: {
-        const qint64 day = TCompetitorTable::KeyNumber(key);
+        const qint64 day = TCompetitorTable::keyNumber(key);
         if (day < 1 || day > TEventSettings::MaxDays) {
             ++result.skippedLines;
             return;
         }
-        const QStringList texts = ReadFields(payload);
+        const QStringList texts = readFields(payload);
         const TScheduleRow row{texts.value(0), texts.value(1), texts.value(2), texts.value(3)};
         if (target.schedule) {
             // The header that tells the number of days may come later.
@@ -109,7 +109,7 @@ void LineApplier::applyLine(QStringView line, Mode mode, const Target &target,
         break;
     }
     case LineKind::Competitor:
-        applyCompetitor(key.toString(), ReadFields(payload, target.pool), mode, target);
+        applyCompetitor(key.toString(), readFields(payload, target.pool), mode, target);
         ++result.appliedLines;
         return;
     case LineKind::Skipped:
@@ -129,7 +129,7 @@ void LineApplier::applyLines(const QStringList &lines, Mode mode, JournalResult 
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         if (tab > 0 && line.startsWith(QLatin1Char('c')))
             m_batchHighest =
-                std::max(m_batchHighest, TCompetitorTable::KeyNumber(QStringView(line).first(tab)));
+                std::max(m_batchHighest, TCompetitorTable::keyNumber(QStringView(line).first(tab)));
     }
     const Target target = live();
     for (const QString &line : lines)
@@ -208,23 +208,21 @@ void LineApplier::storeGathered(TCompetitorTable &table,
     gathered.clear();
 }
 
-// ---- key clashes ----
-
 qint64 LineApplier::highestKnownKeyNumber() const {
     qint64 highest = m_batchHighest;
     for (int row = 0; row < m_table.Count(); ++row)
-        highest = std::max(highest, TCompetitorTable::KeyNumber(m_table.uncheckedKeyRef(row)));
+        highest = std::max(highest, TCompetitorTable::keyNumber(m_table.uncheckedKeyRef(row)));
     for (const KnownRecords::Entry &known : m_synced)
-        highest = std::max(highest, TCompetitorTable::KeyNumber(known.key));
+        highest = std::max(highest, TCompetitorTable::keyNumber(known.key));
     for (const PendingLines::Line &line : m_pending.lines())
-        highest = std::max(highest, TCompetitorTable::KeyNumber(line.key));
+        highest = std::max(highest, TCompetitorTable::keyNumber(line.key));
     return highest;
 }
 
 QString LineApplier::freshKey(const QString &key) const {
     const qint64 highest = highestKnownKeyNumber();
     if (highest < std::numeric_limits<qint64>::max())
-        return TCompetitorTable::KeyForNumber(highest + 1);
+        return TCompetitorTable::keyForNumber(highest + 1);
     // No number is left above the highest key: lengthen the clashing key until it is free.
     QString fresh = key + QLatin1Char('0');
     while (m_table.IndexOfKey(fresh) >= 0 || m_synced.contains(fresh) || m_pending.hasKey(fresh))
@@ -251,8 +249,6 @@ void LineApplier::moveOwnCompetitor(const QString &key) {
     m_changes.noteCompetitors();
     tellKeyMoved(key, fresh);
 }
-
-// ---- own changes across a rebuild ----
 
 LineApplier::OwnChanges LineApplier::ownChangesOfTable(bool fileKnown) const {
     OwnChanges own;

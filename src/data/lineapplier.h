@@ -14,7 +14,7 @@
 
 class PendingLines;
 class TCompetitorTable;
-class TEventSettings;
+struct TEventSettings;
 struct TScheduleRow;
 
 // The rules by which lines of the database file change a terminal's state: what each kind of

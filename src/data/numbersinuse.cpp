@@ -4,10 +4,10 @@
 #include "competitortable.h"
 
 NumbersInUse::NumbersInUse(const TCompetitorTable &table) {
-    const int column = table.ColumnOf(QStringLiteral("NUMBER"));
+    const int column = table.columnOf(QStringLiteral("NUMBER"));
     m_count.reserve(table.Count());
     for (int row = 0; row < table.Count(); ++row) {
-        const QString &number = table.FieldRef(row, column);
+        const QString &number = table.fieldRef(row, column);
         if (!number.isEmpty() && number != TCompetitorTable::Blank)
             ++m_count[number];
     }
@@ -22,11 +22,11 @@ void NumbersInUse::release(const QString &number) {
 NumberPlan PlanNumbers(const TCompetitorTable &table, const QStringList &keys, qint64 first,
                        qint64 step) {
     NumbersInUse inUse(table);
-    const int column = table.ColumnOf(QStringLiteral("NUMBER"));
+    const int column = table.columnOf(QStringLiteral("NUMBER"));
     for (const QString &key : keys) {
         const int row = table.IndexOfKey(key);
         if (row >= 0)
-            inUse.release(table.FieldRef(row, column));
+            inUse.release(table.fieldRef(row, column));
     }
     NumberPlan plan;
     plan.numbers.reserve(keys.size());

@@ -7,7 +7,7 @@
 
 PendingLines::Encoder PendingLines::utf8Encoder() {
     return [](QByteArray &out, const QString &key, const QStringList &fields) {
-        return JournalFormat::AppendUtf8Line(out, key, fields);
+        return JournalFormat::appendUtf8Line(out, key, fields);
     };
 }
 
@@ -37,8 +37,8 @@ QStringList PendingLines::texts() const {
     // Lines are only ever appended, or all dropped, or renamed (which empties the texts).
     m_texts.reserve(qsizetype(m_lines.size()));
     for (size_t i = size_t(m_texts.size()); i < m_lines.size(); ++i)
-        m_texts << JournalFormat::BuildLine(m_lines[i].key,
-                                            JournalFormat::JoinFields(m_lines[i].fields));
+        m_texts << JournalFormat::buildLine(m_lines[i].key,
+                                            JournalFormat::joinFields(m_lines[i].fields));
     return m_texts;
 }
 

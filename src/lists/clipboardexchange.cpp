@@ -123,7 +123,7 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title)
         // A flush that fails is reported by the command runner; the lines stay queued.
         m_parts.commands.runJournal([&] {
             result = box.grid().apply(m_parts.table, [&](int first, int count) {
-                m_parts.journal.QueueChanges(first, count);
+                m_parts.journal.queueChanges(first, count);
             });
             return m_parts.journal.SaveChangesClick();
         });

@@ -33,9 +33,9 @@ CompetitorCommands::CompetitorCommands(TCompetitorTable &table, TEventJournal &j
     , m_captions(captions) {}
 
 bool CompetitorCommands::numberTaken(const QString &number, const QStringList &own) const {
-    const int column = m_table.ColumnOf(NumberKey);
+    const int column = m_table.columnOf(NumberKey);
     for (int row = 0; row < m_table.Count(); ++row)
-        if (m_table.FieldRef(row, column) == number && !own.contains(m_table.KeyAt(row)))
+        if (m_table.fieldRef(row, column) == number && !own.contains(m_table.KeyAt(row)))
             return true;
     return false;
 }

@@ -200,7 +200,7 @@ void CompetitorEditor::FormShow() {
 void CompetitorEditor::FormHide() {
     m_shown = false;
     for (BoxState &box : m_boxes) {
-        box.text = TCompetitorTable::StripBlanks(box.text);
+        box.text = TCompetitorTable::stripBlanks(box.text);
         if (box.text.isEmpty())
             box.text = TCompetitorTable::Blank;
     }
@@ -379,11 +379,11 @@ bool CompetitorEditor::functionKey(int qtKey) {
 }
 
 QString CompetitorEditor::nextFreeNumber(const TCompetitorTable &table) {
-    const int column = table.ColumnOf(QStringLiteral("NUMBER"));
+    const int column = table.columnOf(QStringLiteral("NUMBER"));
     qlonglong highest = 0;
     for (int row = 0; row < table.Count(); ++row) {
         bool ok = false;
-        const qlonglong n = table.FieldRef(row, column).toLongLong(&ok);
+        const qlonglong n = table.fieldRef(row, column).toLongLong(&ok);
         if (ok)
             highest = std::max(highest, n);
     }

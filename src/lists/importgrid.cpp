@@ -202,12 +202,12 @@ ImportGrid::Targets ImportGrid::targetsIn(const TCompetitorTable &table) const {
     for (int c = 0; c < m_columns; ++c) {
         const int field = fieldOfColumn(c);
         const QString key = field >= 0 ? m_fields.FieldKeys().value(field) : QString();
-        targets.columns.push_back(field >= 0 ? table.ColumnOf(key) : -1);
+        targets.columns.push_back(field >= 0 ? table.columnOf(key) : -1);
         if (key == NumberKey)
             targets.numberCell = c;
     }
-    targets.surname = table.ColumnOf(SurnameKey);
-    targets.name = table.ColumnOf(NameKey);
+    targets.surname = table.columnOf(SurnameKey);
+    targets.name = table.columnOf(NameKey);
     return targets;
 }
 
@@ -216,7 +216,7 @@ void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targe
         if (column >= record.size())
             throw CompetitorIndexError("column " + std::to_string(column) + " of a record of " +
                                        std::to_string(record.size()) + " columns");
-        record[column] = TCompetitorTable::StoredText(text);
+        record[column] = TCompetitorTable::storedText(text);
     };
     for (int c = 0; c < m_columns; ++c) {
         const int column = targets.columns[size_t(c)];
@@ -234,9 +234,9 @@ void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targe
 
 int ImportGrid::addRow(TCompetitorTable &table, const QString &key, const QStringList &cells,
                        const Targets &targets) const {
-    QStringList record = table.BlankRecord();
+    QStringList record = table.blankRecord();
     fill(record, cells, targets);
-    return table.AddRecord(key, std::move(record));
+    return table.addRecord(key, std::move(record));
 }
 
 void ImportGrid::updateRow(TCompetitorTable &table, int row, const QStringList &cells,
@@ -250,12 +250,12 @@ void ImportGrid::updateRow(TCompetitorTable &table, int row, const QStringList &
 
 std::vector<TCompetitorTable::Entry> ImportGrid::newRecords(const TCompetitorTable &table,
                                                             const Targets &targets) const {
-    const qint64 firstNumber = TCompetitorTable::KeyNumber(table.NewCompetitorKey());
-    const QStringList blank = table.BlankRecord();
+    const qint64 firstNumber = TCompetitorTable::keyNumber(table.NewCompetitorKey());
+    const QStringList blank = table.blankRecord();
     std::vector<TCompetitorTable::Entry> records(static_cast<size_t>(dataRows()));
     for (int r = 0; r < dataRows(); ++r) {
         TCompetitorTable::Entry &entry = records[size_t(r)];
-        entry.key = TCompetitorTable::KeyForNumber(firstNumber + r);
+        entry.key = TCompetitorTable::keyForNumber(firstNumber + r);
         entry.fields = blank;
         fill(entry.fields, m_cells[r + 1], targets);
     }
@@ -272,14 +272,14 @@ ImportGrid::Result ImportGrid::applyAdd(TCompetitorTable &table, const QueueRows
     result.addedKeys.reserve(result.added);
     for (const TCompetitorTable::Entry &entry : records)
         result.addedKeys.append(entry.key);
-    const int firstRow = table.AppendRecords(records);
+    const int firstRow = table.appendRecords(records);
     if (firstRow >= 0) {
         queue(firstRow, result.added);
         return result;
     }
     // Keys that do not all sort after the table's (past "c999999") find their rows one by one.
     for (TCompetitorTable::Entry &entry : records)
-        queue(table.AddRecord(entry.key, std::move(entry.fields)), 1);
+        queue(table.addRecord(entry.key, std::move(entry.fields)), 1);
     return result;
 }
 
@@ -287,7 +287,7 @@ ImportGrid::Result ImportGrid::applyAdd(TCompetitorTable &table, const QueueRows
 ImportGrid::Result ImportGrid::applyEachAsNew(TCompetitorTable &table, const QueueRows &queue,
                                               const Targets &targets) const {
     Outcome outcome(dataRows());
-    table.Reserve(table.Count() + dataRows());
+    table.reserve(table.Count() + dataRows());
     for (int r = 1; r <= dataRows(); ++r) {
         const QString key = table.NewCompetitorKey();
         queue(addRow(table, key, m_cells[r], targets), 1);
@@ -304,7 +304,7 @@ ImportGrid::Result ImportGrid::applyByNumber(TCompetitorTable &table, const Queu
         return applyEachAsNew(table, queue, targets);
     NumberIndex numbers(table);
     Outcome outcome(dataRows());
-    table.Reserve(table.Count() + dataRows());
+    table.reserve(table.Count() + dataRows());
     for (int r = 1; r <= dataRows(); ++r) {
         const QStringList &cells = m_cells[r];
         const int match = numbers.firstRow(cells[targets.numberCell]);
@@ -331,7 +331,7 @@ ImportGrid::Result ImportGrid::applyByNumber(TCompetitorTable &table, const Queu
 ImportGrid::Result ImportGrid::applyByIndex(TCompetitorTable &table, const QueueRows &queue,
                                             const Targets &targets) const {
     Outcome outcome(0);
-    table.Reserve(table.Count() + dataRows());
+    table.reserve(table.Count() + dataRows());
     for (int r = 1; r <= dataRows(); ++r) {
         const QStringList &cells = m_cells[r];
         const QString &key = cells.front();

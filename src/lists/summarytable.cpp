@@ -26,7 +26,7 @@ ValueGroups groupValues(const TCompetitorTable &table, int column, const Caseles
     std::vector<int> formFirstRow;
     std::vector<int> formOfRow(size_t(n), 0);
     for (int row = 0; row < n; ++row) {
-        const QString &raw = table.FieldRef(row, column);
+        const QString &raw = table.fieldRef(row, column);
         const QString &value = raw.isEmpty() ? TCompetitorTable::Blank : raw;
         const auto it = formOf.constFind(value);
         if (it != formOf.constEnd()) {
@@ -42,7 +42,7 @@ ValueGroups groupValues(const TCompetitorTable &table, int column, const Caseles
     std::vector<CaselessText::Key> formKeys;
     formKeys.reserve(forms);
     for (const int row : formFirstRow) {
-        const QString &raw = table.FieldRef(row, column);
+        const QString &raw = table.fieldRef(row, column);
         formKeys.push_back(caseless.sortKey(raw.isEmpty() ? TCompetitorTable::Blank : raw));
     }
     // By value, spellings of one value by their first rows; spellings that collate alike (they
@@ -71,7 +71,7 @@ ValueGroups groupValues(const TCompetitorTable &table, int column, const Caseles
 }
 
 QString valueAt(const TCompetitorTable &table, int row, int column) {
-    const QString &raw = table.FieldRef(row, column);
+    const QString &raw = table.fieldRef(row, column);
     return raw.isEmpty() ? TCompetitorTable::Blank : raw;
 }
 
@@ -87,10 +87,10 @@ SummaryTable::SummaryTable(const QLocale &locale)
 void SummaryTable::rebuild(const TCompetitorTable &table, const Settings &settings) {
     m_settings = settings;
     const int n = table.Count();
-    const int rowColumn = table.ColumnOf(settings.rowField);
-    const int columnColumn = table.ColumnOf(settings.columnField);
+    const int rowColumn = table.columnOf(settings.rowField);
+    const int columnColumn = table.columnOf(settings.columnField);
     const bool listMode = !settings.cellField.isEmpty();
-    const int cellColumn = listMode ? table.ColumnOf(settings.cellField) : -1;
+    const int cellColumn = listMode ? table.columnOf(settings.cellField) : -1;
 
     // Rows: by value.
     const ValueGroups rows = groupValues(table, rowColumn, m_caseless);

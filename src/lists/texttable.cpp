@@ -210,7 +210,7 @@ public:
             return text;
         }
         const QByteArrayView view(bytes, size);
-        if (!JournalFormat::IsValidUtf8(view)) {
+        if (!JournalFormat::isValidUtf8(view)) {
             m_failed = true;
             return {};
         }
@@ -534,15 +534,15 @@ QString Write(const Rows &rows, QChar separator) {
 }
 
 static Decoded decodeBytes(QByteArrayView bytes) {
-    if (JournalFormat::StartsWithBom(bytes))
-        return {JournalFormat::DecodeUtf8(bytes.sliced(3)), Encoding::Utf8};
+    if (JournalFormat::startsWithBom(bytes))
+        return {JournalFormat::decodeUtf8(bytes.sliced(3)), Encoding::Utf8};
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool big = bytes.startsWith("\xFE\xFF");
         QStringDecoder decoder(big ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
         return {decoder.decode(bytes.sliced(2)), big ? Encoding::Utf16BE : Encoding::Utf16LE};
     }
-    if (JournalFormat::IsValidUtf8(bytes))
-        return {JournalFormat::DecodeUtf8(bytes), Encoding::Utf8};
+    if (JournalFormat::isValidUtf8(bytes))
+        return {JournalFormat::decodeUtf8(bytes), Encoding::Utf8};
     return {CodePage1251::Decode(bytes), Encoding::CodePage1251};
 }
 
@@ -570,7 +570,7 @@ QByteArray Encode(QStringView text, Encoding encoding) {
         break;
     }
     QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
-    JournalFormat::AppendUtf8(out, text);
+    JournalFormat::appendUtf8(out, text);
     return out;
 }
 
@@ -579,9 +579,9 @@ BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source) {
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     // The byte path needs a separator that is one byte in both 8-bit encodings.
     if (!utf16 && separator.unicode() < 0x80) {
-        const bool marked = JournalFormat::StartsWithBom(bytes);
+        const bool marked = JournalFormat::startsWithBom(bytes);
         qsizetype from = 0; // a mark written twice is no text either
-        while (JournalFormat::StartsWithBom(bytes.sliced(from)))
+        while (JournalFormat::startsWithBom(bytes.sliced(from)))
             from += 3;
         bool failed;
         Rows rows = split<unsigned char, ByteFields<Utf8Decoder>>(data + from, bytes.size() - from,

@@ -149,16 +149,16 @@ void StartDraw::rebuild() {
     std::mt19937 generator(m_seed());
     // Class texts repeat: each distinct one is looked up among the chosen classes once.
     QHash<QString, int> positions;
-    const int groupColumn = m_table.ColumnOf(GroupKey);
-    const int classColumn = m_table.ColumnOf(ClassKey);
-    const int numberColumn = m_table.ColumnOf(NumberKey);
-    const int nameColumn = m_table.ColumnOf(QStringLiteral("NAME"));
-    const int surnameColumn = m_table.ColumnOf(QStringLiteral("SURNAME"));
-    const int clubColumn = m_table.ColumnOf(m_clubField);
-    const int startColumn = m_table.ColumnOf(StartKey);
+    const int groupColumn = m_table.columnOf(GroupKey);
+    const int classColumn = m_table.columnOf(ClassKey);
+    const int numberColumn = m_table.columnOf(NumberKey);
+    const int nameColumn = m_table.columnOf(QStringLiteral("NAME"));
+    const int surnameColumn = m_table.columnOf(QStringLiteral("SURNAME"));
+    const int clubColumn = m_table.columnOf(m_clubField);
+    const int startColumn = m_table.columnOf(StartKey);
     // A field as FieldValue reads it: an empty or missing one as a blank.
     const auto value = [this](int row, int column) -> const QString & {
-        const QString &text = m_table.FieldRef(row, column);
+        const QString &text = m_table.fieldRef(row, column);
         return text.isEmpty() ? TCompetitorTable::Blank : text;
     };
     std::vector<DrawEntry> drawn;
@@ -319,7 +319,7 @@ void StartDraw::setTimes(const QString &firstStart, const QString &stepText) {
 StartDraw::Written StartDraw::write(TCompetitorTable &table, TEventJournal &journal) const {
     Written written;
     const int lastColumn =
-        std::max({table.ColumnOf(NumberKey), table.ColumnOf(GroupKey), table.ColumnOf(StartKey)});
+        std::max({table.columnOf(NumberKey), table.columnOf(GroupKey), table.columnOf(StartKey)});
     std::vector<int> rows;
     rows.reserve(m_entries.size());
     for (const DrawEntry &e : m_entries) {

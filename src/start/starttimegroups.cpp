@@ -151,10 +151,10 @@ void StartTimeGroups::clear() {
 
 void StartTimeGroups::build(const TCompetitorTable &table) {
     clear();
-    const int numberColumn = table.ColumnOf(kNumber);
-    const int startColumn = table.ColumnOf(kStart);
+    const int numberColumn = table.columnOf(kNumber);
+    const int startColumn = table.columnOf(kStart);
     const auto field = [&](int row, int column) -> const QString & {
-        const QString &value = table.FieldRef(row, column);
+        const QString &value = table.fieldRef(row, column);
         return value.isEmpty() ? TCompetitorTable::Blank : value;
     };
     // Rows are grouped by their exact start time text first (by its digits, or a hash for other
@@ -255,9 +255,9 @@ QHash<QString, int> StartTimeGroups::FirstRows(const QStringList &numbers,
         }
     }
     qsizetype left = qsizetype(wanted.size());
-    const int column = table.ColumnOf(kNumber);
+    const int column = table.columnOf(kNumber);
     for (int row = 0; row < table.Count() && left > 0; ++row) {
-        const int s = find(table.FieldRef(row, column));
+        const int s = find(table.fieldRef(row, column));
         if (s >= 0 && firstRow[size_t(s)] < 0) {
             firstRow[size_t(s)] = row;
             --left;

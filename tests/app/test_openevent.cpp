@@ -133,7 +133,7 @@ private Q_SLOTS:
         connect(e.event.get(), &OpenEvent::settingsChanged, this, note);
         QSignalSpy competitors(e.event.get(), &OpenEvent::competitorsChanged);
 
-        e.event->journal().SetDatabasePath(path);
+        e.event->journal().setDatabasePath(path);
         const JournalResult r =
             e.event->runJournalWork([&] { return e.event->journal().LoadAllClick(); });
         QVERIFY2(r.ok, qPrintable(r.error));

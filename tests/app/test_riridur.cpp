@@ -564,7 +564,7 @@ void TestRiridur::settingsRestoredAtNextStart() {
         t.start();
         t.answers = {path};
         QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
-        QCOMPARE(t.event->journal().DatabasePath(), path);
+        QCOMPARE(t.event->journal().databasePath(), path);
         QTest::mouseClick(t.window->pageButton(Page::BaseSettingsTS), Qt::LeftButton,
                           Qt::ControlModifier);
         QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
@@ -574,7 +574,7 @@ void TestRiridur::settingsRestoredAtNextStart() {
     {
         TerminalFixture t;
         t.start();
-        QCOMPARE(t.event->journal().DatabasePath(), path);
+        QCOMPARE(t.event->journal().databasePath(), path);
         QCOMPARE(t.event->table().Count(), 1);
         QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
         QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
@@ -590,7 +590,7 @@ void TestRiridur::settingsRestoredAtNextStart() {
     QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), QString());
     TerminalFixture t;
     t.start();
-    QVERIFY(!t.event->journal().IsOpen());
+    QVERIFY(!t.event->journal().isOpen());
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
 }
 
@@ -601,7 +601,7 @@ void TestRiridur::storedFileThatNoLongerExists() {
                               dir.filePath(QStringLiteral("gone.riridur")));
     TerminalFixture t;
     t.start();
-    QVERIFY(!t.event->journal().IsOpen());
+    QVERIFY(!t.event->journal().isOpen());
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
     QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gone.riridur"))));
@@ -614,7 +614,7 @@ void TestRiridur::commandLineDatabaseOpensLikeTheOpenCommand() {
     TerminalFixture t({}, QSize(1366, 768), path);
     t.start();
     QVERIFY(t.requests.isEmpty());
-    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QCOMPARE(t.event->journal().databasePath(), path);
     QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
     QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), path);
     QCOMPARE(t.event->table().Count(), 1);
@@ -632,7 +632,7 @@ void TestRiridur::openCommand() {
     QCOMPARE(t.requests[0].title, QStringLiteral("Open database"));
     QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal database (*.riridur)"));
     QCOMPARE(t.requests[0].defaultSuffix, QStringLiteral("riridur"));
-    QVERIFY(!t.event->journal().IsOpen());
+    QVERIFY(!t.event->journal().isOpen());
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
 
     t.answers = {path};
@@ -736,7 +736,7 @@ void TestRiridur::commandsWhileWaitingAreRefused() {
     QTest::mouseClick(t.window->debugPage()->saveChangesButton(), Qt::LeftButton);
     QCOMPARE(waits, 3); // no nested command waited
     QVERIFY(t.requests.isEmpty());
-    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QCOMPARE(t.event->journal().databasePath(), path);
     QCOMPARE(t.event->table().Count(), 2);
     QVERIFY(t.event->journal().PendingChanges().isEmpty());
     QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
@@ -966,9 +966,9 @@ void runAction(TerminalFixture &t, Action action) {
 bool actionDone(TerminalFixture &t, Action action, const QString &firstPath) {
     switch (action) {
     case Action::New:
-        return !t.event->journal().IsOpen();
+        return !t.event->journal().isOpen();
     case Action::Open:
-        return t.event->journal().DatabasePath() != firstPath;
+        return t.event->journal().databasePath() != firstPath;
     case Action::OpenSame: // loaded again: nothing queued is left either way
         return t.event->journal().PendingChanges().isEmpty();
     case Action::Close:
@@ -1028,7 +1028,7 @@ void TestRiridur::unwrittenLinesAskFirst() {
     const bool cancelled = UnwrittenAnswer(answer) == UnwrittenAnswer::Cancel;
     QCOMPARE(actionDone(t, Action(action), path), !cancelled);
     if (cancelled) {
-        QCOMPARE(t.event->journal().DatabasePath(), path);
+        QCOMPARE(t.event->journal().databasePath(), path);
         QCOMPARE(t.event->journal().PendingChanges().size(), 1);
         QCOMPARE(t.event->table().Count(), 2);
     }
@@ -1080,17 +1080,17 @@ void TestRiridur::unwrittenSettingsAskFirst() {
     switch (UnwrittenAnswer(answer)) {
     case UnwrittenAnswer::WriteAgain:
         QVERIFY(readFile(written).contains("t000000\tNight sprint\r\n"));
-        QCOMPARE(t.event->journal().DatabasePath(), otherPath);
+        QCOMPARE(t.event->journal().databasePath(), otherPath);
         QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Spring cup"));
         break;
     case UnwrittenAnswer::Discard:
         QVERIFY(!readFile(written).contains("Night sprint"));
-        QCOMPARE(t.event->journal().DatabasePath(), otherPath);
+        QCOMPARE(t.event->journal().databasePath(), otherPath);
         break;
     case UnwrittenAnswer::Cancel:
         QVERIFY(!QFile::exists(newPath));
         QCOMPARE(t.requests.size(), 1); // the open dialog only
-        QVERIFY(!t.event->journal().IsOpen());
+        QVERIFY(!t.event->journal().isOpen());
         QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Night sprint"));
         break;
     }
@@ -1150,7 +1150,7 @@ void TestRiridur::unwrittenQuestionIsAMessageBox() {
     QCOMPARE(buttons, QStringList({QStringLiteral("Cancel"), QStringLiteral("Discard"),
                                    QStringLiteral("WriteAgain")}));
     QVERIFY2(text.contains(QStringLiteral("1 competitor")), qPrintable(text));
-    QVERIFY(!t.event->journal().IsOpen()); // discarded: the new database took its place
+    QVERIFY(!t.event->journal().isOpen()); // discarded: the new database took its place
     QVERIFY(t.event->journal().PendingChanges().isEmpty());
 }
 

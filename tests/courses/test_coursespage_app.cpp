@@ -64,7 +64,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TerminalFixture open({}, QSize(1366, 768), databaseIn(dir));
         open.start();
-        QVERIFY(open.event->journal().IsOpen());
+        QVERIFY(open.event->journal().isOpen());
         clickCoursesButton(open);
         QCOMPARE(open.window->currentPage(), int(Page::CoursesTS));
         QCOMPARE(open.window->page(Page::CoursesTS), open.window->coursesPage());
@@ -133,7 +133,7 @@ private Q_SLOTS:
         // Nothing reached the event.
         QCOMPARE(readFile(path), before);
         QCOMPARE(t.event->table().Count(), competitors);
-        QVERIFY(!t.event->journal().UnwrittenChanges().any());
+        QVERIFY(!t.event->journal().unwrittenChanges().any());
 
         // The next new course starts empty again.
         bool emptyAgain = false;

@@ -166,14 +166,14 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                  table.AddBlankRecord(QStringLiteral("c000001")));
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
-                                 table.AddRecord(QStringLiteral("c000001"), table.BlankRecord()));
+                                 table.addRecord(QStringLiteral("c000001"), table.blankRecord()));
         // A record of another length than the table's would break every column lookup.
         QVERIFY_THROWS_EXCEPTION(CompetitorIndexError,
-                                 table.AddRecord(QStringLiteral("c000004"), QStringList(19)));
+                                 table.addRecord(QStringLiteral("c000004"), QStringList(19)));
         QCOMPARE(table.Count(), 3);
-        QStringList texts = table.BlankRecord();
+        QStringList texts = table.blankRecord();
         texts[2] = QStringLiteral("Orlova");
-        QCOMPARE(table.Fields(table.AddRecord(QStringLiteral("c000003"), texts)), texts);
+        QCOMPARE(table.Fields(table.addRecord(QStringLiteral("c000003"), texts)), texts);
         table.DeleteRow(3);
         // StoreRecord replaces an existing key's texts instead of adding a second entry.
         table.StoreRecord(QStringLiteral("c000001"), QStringList{"9"});
@@ -211,10 +211,10 @@ private Q_SLOTS:
             table.AddBlankRecord(key);
         std::vector<TCompetitorTable::Entry> records;
         for (const QString &key : appended) {
-            records.push_back({key, table.BlankRecord()});
+            records.push_back({key, table.blankRecord()});
             records.back().fields[2] = QStringLiteral("S") + key;
         }
-        QCOMPARE(table.AppendRecords(records), firstRow);
+        QCOMPARE(table.appendRecords(records), firstRow);
         const QStringList expected = firstRow < 0 ? existing : existing + appended;
         QCOMPARE(table.Count(), expected.size());
         for (int row = 0; row < expected.size(); ++row)
@@ -223,7 +223,7 @@ private Q_SLOTS:
             QCOMPARE(table.FieldAt(firstRow, 2), QStringLiteral("S") + appended.front());
             QCOMPARE(
                 table.NewCompetitorKey(),
-                TCompetitorTable::KeyForNumber(TCompetitorTable::KeyNumber(appended.back()) + 1));
+                TCompetitorTable::keyForNumber(TCompetitorTable::keyNumber(appended.back()) + 1));
         }
     }
 
@@ -233,29 +233,29 @@ private Q_SLOTS:
         const auto longList = [](TCompetitorTable &table) {
             std::vector<TCompetitorTable::Entry> records;
             for (int i = 0; i < Count; ++i)
-                records.push_back({TCompetitorTable::KeyForNumber(10 + i), table.BlankRecord()});
+                records.push_back({TCompetitorTable::keyForNumber(10 + i), table.blankRecord()});
             return records;
         };
         TCompetitorTable table;
         table.AddBlankRecord(QStringLiteral("c000001"));
         std::vector<TCompetitorTable::Entry> falling = longList(table);
         std::swap(falling[Count - 2].key, falling[Count - 1].key);
-        QCOMPARE(table.AppendRecords(falling), -1);
+        QCOMPARE(table.appendRecords(falling), -1);
         std::vector<TCompetitorTable::Entry> shortOne = longList(table);
         shortOne[Count / 2 + 1].fields.removeLast();
-        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.AppendRecords(shortOne));
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.appendRecords(shortOne));
         QCOMPARE(table.Count(), 1);
         // A record of another length is an error wherever it lies, even after falling keys.
         std::vector<TCompetitorTable::Entry> both = longList(table);
         std::swap(both[0].key, both[1].key);
         both[Count - 1].fields.removeLast();
-        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.AppendRecords(both));
+        QVERIFY_THROWS_EXCEPTION(CompetitorIndexError, table.appendRecords(both));
         QCOMPARE(table.Count(), 1);
         std::vector<TCompetitorTable::Entry> good = longList(table);
-        QCOMPARE(table.AppendRecords(good), 1);
+        QCOMPARE(table.appendRecords(good), 1);
         QCOMPARE(table.Count(), Count + 1);
-        QCOMPARE(table.KeyAt(Count), TCompetitorTable::KeyForNumber(10 + Count - 1));
-        QCOMPARE(table.IndexOfKey(TCompetitorTable::KeyForNumber(10 + Count / 2)), 1 + Count / 2);
+        QCOMPARE(table.KeyAt(Count), TCompetitorTable::keyForNumber(10 + Count - 1));
+        QCOMPARE(table.IndexOfKey(TCompetitorTable::keyForNumber(10 + Count / 2)), 1 + Count / 2);
     }
 
     void sortValuePadsNumbersAndTracksChanges() {

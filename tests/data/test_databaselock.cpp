@@ -87,7 +87,7 @@ private Q_SLOTS:
         TEventSettings settings;
         SleepingPump pump;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(link);
+        journal.setDatabasePath(link);
         const JournalResult r = journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(QFileInfo(link).isSymLink());
@@ -161,12 +161,12 @@ private Q_SLOTS:
         TEventSettings settings;
         SleepingPump pump;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(m_db);
+        journal.setDatabasePath(m_db);
         const JournalResult r = journal.LoadAllClick();
         ::umask(umaskBefore);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(table.Count(), 1);
-        for (const QString &path : {m_db, TEventJournal::BackupPathFor(m_db)}) {
+        for (const QString &path : {m_db, TEventJournal::backupPathFor(m_db)}) {
             const struct stat st = statOf(path);
             QCOMPARE(int(st.st_mode & 07777), 0660);
             QCOMPARE(st.st_gid, gid_t(40000));

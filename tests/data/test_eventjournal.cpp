@@ -48,7 +48,7 @@ struct Terminal {
             moves << qMakePair(a, b);
         };
         if (!path.isEmpty()) {
-            journal.SetDatabasePath(path);
+            journal.setDatabasePath(path);
             const JournalResult r = journal.LoadAllClick();
             if (!r.ok)
                 qWarning("load failed: %s", qPrintable(r.error));
@@ -82,7 +82,7 @@ struct Terminal {
     }
     // The whole table as journal lines, for comparing two terminals.
     QStringList lines() const {
-        QStringList all = journal.CompactedLines();
+        QStringList all = journal.compactedLines();
         return all.filter(QRegularExpression(QStringLiteral("^c")));
     }
 };
@@ -143,7 +143,7 @@ private Q_SLOTS:
         Terminal t;
         t.settings.director = QStringLiteral("Director");
         t.journal.FileNew();
-        QVERIFY(!t.journal.IsOpen());
+        QVERIFY(!t.journal.isOpen());
         QVERIFY(!t.settings.numberOfDaysLocked);
         t.journal.QueueChange(t.add(QStringLiteral("Early")));
         QVERIFY(t.journal.PendingChanges().isEmpty());
@@ -153,23 +153,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_path));
 
         QVERIFY(t.journal.OptimizationClick([this] { return m_path; }).ok);
-        QCOMPARE(t.journal.DatabasePath(), m_path);
+        QCOMPARE(t.journal.databasePath(), m_path);
         QVERIFY(t.settings.numberOfDaysLocked);
         const QByteArray bytes = readAll(m_path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(t.journal.ReadPosition(), bytes.size());
         const QStringList lines = fileLines(m_path);
-        QCOMPARE(lines.first(), QStringLiteral("g000000\t") + t.journal.Generation());
-        QCOMPARE(lines.mid(1), t.journal.CompactedLines());
+        QCOMPARE(lines.first(), QStringLiteral("g000000\t") + t.journal.generation());
+        QCOMPARE(lines.mid(1), t.journal.compactedLines());
         QCOMPARE(lines.at(1), QStringLiteral("h000000\tv5.01\t1\t1\t0\tDirector\t"));
         QCOMPARE(lines.at(2), QStringLiteral("u000001\t\t\t\t"));
         QCOMPARE(competitorLines(m_path).size(), 1);
 
         // Nothing new in the file: the next flush reads nothing.
         QVERIFY(t.journal.SaveChangesClick().ok);
-        QCOMPARE(t.journal.OffsetBeforeFlush(), bytes.size());
-        QCOMPARE(t.journal.OffsetAfterFlush(), bytes.size());
+        QCOMPARE(t.journal.offsetBeforeFlush(), bytes.size());
+        QCOMPARE(t.journal.offsetAfterFlush(), bytes.size());
     }
 
     void laterLineWinsAndLoadCompacts() {
@@ -205,7 +205,7 @@ private Q_SLOTS:
         Terminal t;
         int dayNotified = 0;
         t.journal.notify.currentDayChanged = [&](int day) { dayNotified = day; };
-        t.journal.SetDatabasePath(m_path);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.skippedLines, 0);
@@ -270,15 +270,15 @@ private Q_SLOTS:
         QByteArray bytes = "\xEF\xBB\xBF";
         int count = 0;
         while (bytes.size() < block - 200)
-            bytes += TCompetitorTable::KeyForNumber(count++).toLatin1() + "\tfiller\r\n";
+            bytes += TCompetitorTable::keyForNumber(count++).toLatin1() + "\tfiller\r\n";
         // This line's CR is the last byte of the first block, its LF the first of the next.
-        const QByteArray key = TCompetitorTable::KeyForNumber(count++).toLatin1();
+        const QByteArray key = TCompetitorTable::keyForNumber(count++).toLatin1();
         bytes += key + '\t' + QByteArray(3 + block - 1 - bytes.size() - key.size() - 1, 'y');
         QCOMPARE(bytes.size(), 3 + block - 1);
         bytes += "\r\nc999999\tlast\r\n";
         writeAll(m_path, bytes);
         Terminal t;
-        t.journal.SetDatabasePath(m_path);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.skippedLines, 0); // no empty line between CR and LF
@@ -298,7 +298,7 @@ private Q_SLOTS:
                                 "c000002\tgood\r\n";
         writeAll(m_path, file);
         Terminal t;
-        t.journal.SetDatabasePath(m_path);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.skippedLines, 5);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(int, skipped);
         writeAll(m_path, bytes);
         Terminal t;
-        t.journal.SetDatabasePath(m_path);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.skippedLines, skipped);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QByteArray body;
         QStringList expected;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString key = TCompetitorTable::KeyForNumber(i);
+            const QString key = TCompetitorTable::keyForNumber(i);
             body += key.toLatin1() + '\t' + lines[i] + "\r\n";
             expected << key + QLatin1Char('\t') + surnames[i];
         }
@@ -395,7 +395,7 @@ private Q_SLOTS:
         makeDatabase(0);
         Terminal reader(m_path);
         if (!codePage.isEmpty())
-            reader.journal.SetLegacyCodePage(codePage);
+            reader.journal.setLegacyCodePage(codePage);
         writeAll(m_path, body, QIODevice::Append);
         reader.sync();
         QCOMPARE(reader.lines(), expected);
@@ -404,12 +404,12 @@ private Q_SLOTS:
         writeAll(m_path, bom + body);
         Terminal t;
         if (!codePage.isEmpty())
-            t.journal.SetLegacyCodePage(codePage);
-        t.journal.SetDatabasePath(m_path);
+            t.journal.setLegacyCodePage(codePage);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(t.lines(), expected);
-        QCOMPARE(readAll(TEventJournal::BackupPathFor(m_path)), bom + body);
+        QCOMPARE(readAll(TEventJournal::backupPathFor(m_path)), bom + body);
         QCOMPARE(competitorLines(m_path), expected); // the compacted file is UTF-8
     }
 
@@ -431,12 +431,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, tail);
         writeAll(m_path, head + tail);
         Terminal t;
-        t.journal.SetDatabasePath(m_path);
+        t.journal.setDatabasePath(m_path);
         const JournalResult r = t.journal.LoadAllClick();
         QVERIFY2(r.ok, qPrintable(r.error));
         const bool unfinished = !tail.isEmpty() && !tail.endsWith('\n');
         QCOMPARE(r.unfinishedLastLine, unfinished);
-        QCOMPARE(readAll(TEventJournal::BackupPathFor(m_path)), head + tail);
+        QCOMPARE(readAll(TEventJournal::backupPathFor(m_path)), head + tail);
         QCOMPARE(t.table.IndexOfKey(QStringLiteral("c000010")), -1);
         QCOMPARE(t.table.IndexOfKey(QStringLiteral("c000009")) >= 0, tail.contains('\n'));
         QVERIFY(!readAll(m_path).contains("\tT\r\n"));
@@ -496,8 +496,8 @@ private Q_SLOTS:
         writeAll(m_path, bytes);
         Terminal t(m_path);
         QVERIFY(t.table.Count() > 1);
-        QByteArray expected = QByteArray("\xEF\xBB\xBFg000000\t") + t.journal.Generation().toUtf8();
-        for (const QString &line : t.journal.CompactedLines())
+        QByteArray expected = QByteArray("\xEF\xBB\xBFg000000\t") + t.journal.generation().toUtf8();
+        for (const QString &line : t.journal.compactedLines())
             expected += "\r\n" + line.toUtf8();
         expected += "\r\n";
         QCOMPARE(readAll(m_path), expected);
@@ -533,17 +533,17 @@ private Q_SLOTS:
         for (int i = 0; i < 400; ++i) {
             const int row = a.add(surnames[i % surnames.size()]);
             a.journal.QueueChange(row);
-            expected << a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+            expected << a.table.KeyAt(row) + u'\t' + JournalFormat::joinFields(a.table.Fields(row));
         }
         QVERIFY(a.journal.SaveChangesClick().ok);
         QCOMPARE(competitorLines(m_path), expected);
-        const TEventJournal::Unwritten u = a.journal.UnwrittenChanges();
+        const TEventJournal::Unwritten u = a.journal.unwrittenChanges();
         QCOMPARE(u.pendingLines, 0);
         QCOMPARE(u.competitors, 100); // the rows with the line break
 
         Terminal b(m_path);
         QCOMPARE(b.table.Count(), 400);
-        QCOMPARE(b.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(b.journal.unwrittenChanges().competitors, 0);
         QCOMPARE(b.table.FieldValue(3, Surname), QStringLiteral("pasted cell"));
     }
 
@@ -556,11 +556,11 @@ private Q_SLOTS:
         a.table.SetFieldValue(row, QStringLiteral("CLUB"), QStringLiteral("СК \"Юность\""));
         const QString key = a.table.KeyAt(row);
         a.journal.QueueChange(row);
-        const QString first = key + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        const QString first = key + u'\t' + JournalFormat::joinFields(a.table.Fields(row));
         QCOMPARE(a.journal.PendingChanges(), QStringList{first});
         a.table.SetFieldValue(row, Surname, QStringLiteral("Second\r\nline"));
         a.journal.QueueChange(row);
-        const QString second = key + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+        const QString second = key + u'\t' + JournalFormat::joinFields(a.table.Fields(row));
         QVERIFY(second.contains(QStringLiteral("Second line")));
         QCOMPARE(a.journal.PendingChanges(), QStringList({first, second}));
 
@@ -568,12 +568,12 @@ private Q_SLOTS:
         QVERIFY(a.journal.SaveChangesClick().ok);
         QCOMPARE(competitorLines(m_path), QStringList({first, second}));
         QCOMPARE(a.journal.ReadPosition(), QFileInfo(m_path).size());
-        QCOMPARE(a.journal.OffsetBeforeFlush(), before);
+        QCOMPARE(a.journal.offsetBeforeFlush(), before);
         QVERIFY(a.journal.PendingChanges().isEmpty());
         // The file holds the mended text, so the record in memory is still unwritten.
-        QCOMPARE(a.journal.UnwrittenChanges().competitors, 1);
+        QCOMPARE(a.journal.unwrittenChanges().competitors, 1);
         a.table.SetFieldValue(row, Surname, QStringLiteral("Second line"));
-        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(a.journal.unwrittenChanges().competitors, 0);
     }
 
     // A queued line follows its competitor to the key it moves to when another terminal wrote
@@ -593,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(a.journal.PendingChanges().size(), 1);
         QVERIFY(a.journal.PendingChanges().first().startsWith(moved + u'\t'));
         QVERIFY(a.journal.SaveChangesClick().ok);
-        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(a.journal.unwrittenChanges().competitors, 0);
         Terminal c(m_path);
         QCOMPARE(c.surnameOf(key), QStringLiteral("FromB"));
         QCOMPARE(c.surnameOf(moved), QStringLiteral("FromA"));
@@ -610,15 +610,15 @@ private Q_SLOTS:
             const int row = a.add(QStringLiteral("Фамилия %1").arg(i));
             a.journal.QueueChange(row);
             expected +=
-                (a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row)))
+                (a.table.KeyAt(row) + u'\t' + JournalFormat::joinFields(a.table.Fields(row)))
                     .toUtf8() +
                 "\r\n";
         }
         QVERIFY(a.journal.SaveChangesClick().ok);
         QCOMPARE(readAll(m_path).sliced(before), expected);
         QCOMPARE(a.journal.ReadPosition(), before + expected.size());
-        QCOMPARE(a.journal.OffsetAfterFlush(), before + expected.size());
-        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(a.journal.offsetAfterFlush(), before + expected.size());
+        QCOMPARE(a.journal.unwrittenChanges().competitors, 0);
 
         // A compaction writes the rows in parts as well: from memory, and after a load from the
         // lines it read.
@@ -640,17 +640,17 @@ private Q_SLOTS:
         QStringList lines;
         for (int i = 0; i < Rows; ++i) {
             const int row = a.add(QStringLiteral("S%1").arg(i));
-            lines << a.table.KeyAt(row) + u'\t' + JournalFormat::JoinFields(a.table.Fields(row));
+            lines << a.table.KeyAt(row) + u'\t' + JournalFormat::joinFields(a.table.Fields(row));
         }
         a.journal.QueueChange(Rows - 1);
-        a.journal.QueueChanges(-5, 7);
-        a.journal.QueueChanges(2, Rows);
-        a.journal.QueueChanges(Rows, 3);
+        a.journal.queueChanges(-5, 7);
+        a.journal.queueChanges(2, Rows);
+        a.journal.queueChanges(Rows, 3);
         const QStringList expected = QStringList{lines.back()} + lines;
         QCOMPARE(a.journal.PendingChanges(), expected);
         QVERIFY(a.journal.SaveChangesClick().ok);
         QCOMPARE(competitorLines(m_path), expected);
-        QCOMPARE(a.journal.UnwrittenChanges().competitors, 0);
+        QCOMPARE(a.journal.unwrittenChanges().competitors, 0);
     }
 
     // A record whose last text ends in half of a surrogate pair: its line ends with the
@@ -836,7 +836,7 @@ private Q_SLOTS:
         } else if (change == QLatin1String("flush")) {
             a.edit(a.table.KeyAt(0), QStringLiteral("Flushed"));
         }
-        const TEventJournal::Unwritten u = a.journal.UnwrittenChanges();
+        const TEventJournal::Unwritten u = a.journal.unwrittenChanges();
         QCOMPARE(u.pendingLines, pendingLines);
         QCOMPARE(u.competitors, competitors);
         QCOMPARE(u.deleted, deleted);
@@ -849,7 +849,7 @@ private Q_SLOTS:
     void othersHeaderLocksNumberOfDays() {
         writeAll(m_path, QByteArray());
         Terminal a;
-        a.journal.SetDatabasePath(m_path);
+        a.journal.setDatabasePath(m_path);
         a.sync();
         a.settings.eventTitle = QStringList{QStringLiteral("Typed here")};
         QVERIFY(!a.settings.numberOfDaysLocked);
@@ -1175,7 +1175,7 @@ private Q_SLOTS:
         const int firstRow = a.table.Count();
         for (int i = 0; i < 50; ++i)
             a.add(QStringLiteral("Batch %1").arg(i));
-        a.journal.QueueChanges(firstRow, 50);
+        a.journal.queueChanges(firstRow, 50);
         int encoded = 0;
         const PendingLines::Encoder real = PendingLines::utf8Encoder();
         a.journal.setLineEncoder(
@@ -1241,16 +1241,16 @@ private Q_SLOTS:
         if (cause == QLatin1String("missing"))
             QVERIFY(QFile::remove(other));
         else
-            QVERIFY(QDir().mkdir(TEventJournal::BackupPathFor(other)));
+            QVERIFY(QDir().mkdir(TEventJournal::backupPathFor(other)));
         const QByteArray otherBytes = readAll(other);
 
         Terminal a(m_path);
         const QString key = a.table.KeyAt(0);
         a.edit(key, QStringLiteral("Queued"), false);
         a.settings.eventTitle = QStringList{QStringLiteral("Title of the open event")};
-        a.journal.SetDatabasePath(other);
+        a.journal.setDatabasePath(other);
         QVERIFY(!a.journal.LoadAllClick().ok);
-        QCOMPARE(a.journal.DatabasePath(), m_path);
+        QCOMPARE(a.journal.databasePath(), m_path);
         QCOMPARE(a.table.Count(), 2);
         QCOMPARE(a.journal.PendingChanges().size(), 1);
 
@@ -1277,7 +1277,7 @@ private Q_SLOTS:
     void backupPath() {
         QFETCH(QString, database);
         QFETCH(QString, backup);
-        QCOMPARE(TEventJournal::BackupPathFor(database), backup);
+        QCOMPARE(TEventJournal::backupPathFor(database), backup);
     }
 
     // The open database's file has gone: a reload clears the table and keeps the path (another
@@ -1290,7 +1290,7 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains(QStringLiteral("does not exist")));
         QCOMPARE(a.table.Count(), 0);
-        QCOMPARE(a.journal.DatabasePath(), m_path);
+        QCOMPARE(a.journal.databasePath(), m_path);
         QVERIFY(!QFile::exists(m_path));
     }
 };

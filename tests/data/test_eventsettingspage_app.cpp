@@ -58,7 +58,7 @@ void TestEventSettingsPageInWindow::dayChangeRewritesHeader() {
     day->selectAll();
     QTest::keyClicks(day, QStringLiteral("2"));
     QCOMPARE(t.event->table().CurrentDay(), 2);
-    QCOMPARE(t.event->table().ColumnOf(QStringLiteral("START")), 21);
+    QCOMPARE(t.event->table().columnOf(QStringLiteral("START")), 21);
     const QString text = QString::fromUtf8(readFile(path));
     QVERIFY2(text.contains(QStringLiteral("h000000\tv5.01\t2\t2\t0\tDirector\tSecretary\r\n")),
              qPrintable(text));
@@ -124,12 +124,12 @@ void TestEventSettingsPageInWindow::newDatabaseAsksForPathAtFirstCompaction() {
     QCOMPARE(t.requests.size(), 1);
     QCOMPARE(t.requests[0].mode, PathRequest::Mode::Save);
     QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal bases (*.riridur)"));
-    QVERIFY(!t.event->journal().IsOpen());
+    QVERIFY(!t.event->journal().isOpen());
 
     const QString path = dir.filePath(QStringLiteral("new.riridur"));
     t.answers = {path};
     QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.event->journal().DatabasePath(), path);
+    QCOMPARE(t.event->journal().databasePath(), path);
     // The compaction runs beside the window's thread; its dialog does not.
     QCOMPARE(t.requestOnWindowThread, (QList<bool>{true, true}));
     QVERIFY(page->numOfDays()->isReadOnly());

@@ -24,10 +24,10 @@ private Q_SLOTS:
     void writeThenRead() {
         QFETCH(QStringList, texts);
         QFETCH(QString, payload);
-        QCOMPARE(JoinFields(texts), payload);
-        QCOMPARE(ReadFields(payload), texts);
+        QCOMPARE(JournalFormat::joinFields(texts), payload);
+        QCOMPARE(JournalFormat::readFields(payload), texts);
         QString appended = QStringLiteral("key\t");
-        QVERIFY(AppendFields(appended, texts)); // says the texts read back as they were
+        QVERIFY(appendFields(appended, texts)); // says the texts read back as they were
         QCOMPARE(appended, QStringLiteral("key\t") + payload);
     }
 
@@ -61,19 +61,19 @@ private Q_SLOTS:
             return QByteArray(QStringEncoder(QStringEncoder::Utf8).encode(text + u'\n'));
         };
         QString payload;
-        const bool readsBack = AppendFields(payload, texts);
+        const bool readsBack = appendFields(payload, texts);
 
         QByteArray direct;
-        QCOMPARE(AppendFieldsUtf8(direct, texts), readsBack);
+        QCOMPARE(appendFieldsUtf8(direct, texts), readsBack);
         QCOMPARE(direct + '\n', encoded(payload));
 
         const QString key = QStringLiteral("c000042");
         QByteArray line;
-        QCOMPARE(AppendUtf8Line(line, key, texts), readsBack);
+        QCOMPARE(appendUtf8Line(line, key, texts), readsBack);
         QCOMPARE(line, encoded(key + u'\t' + payload).chopped(1) + "\r\n");
 
         QByteArray text("x");
-        AppendUtf8(text, payload);
+        appendUtf8(text, payload);
         QCOMPARE(text + '\n', "x" + encoded(payload));
     }
 
@@ -98,9 +98,9 @@ private Q_SLOTS:
                         QString text(length, filler);
                         text.replace(at, 1, unit);
                         QByteArray direct;
-                        AppendFieldsUtf8(direct, {text, text});
+                        appendFieldsUtf8(direct, {text, text});
                         const QByteArray expected(QStringEncoder(QStringEncoder::Utf8)
-                                                      .encode(JoinFields({text, text}) + u'\n'));
+                                                      .encode(JournalFormat::joinFields({text, text}) + u'\n'));
                         if (direct + '\n' != expected)
                             QFAIL(qPrintable(QStringLiteral("length %1, unit %2 at %3 in %4")
                                                  .arg(length)
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void readOddPayloads() {
         QFETCH(QString, payload);
         QFETCH(QStringList, texts);
-        QCOMPARE(ReadFields(payload), texts);
+        QCOMPARE(JournalFormat::readFields(payload), texts);
     }
 
     // The pool must give back exactly the text read, whatever else shares its slot.
@@ -133,36 +133,36 @@ private Q_SLOTS:
         TextPool pool;
         QStringList first;
         for (int i = 0; i < 70000; ++i) // far more texts than slots: collisions happen
-            first << ReadFields(QStringLiteral("M%1\tclub %2").arg(i).arg(i % 7), &pool).at(0);
+            first << JournalFormat::readFields(QStringLiteral("M%1\tclub %2").arg(i).arg(i % 7), &pool).at(0);
         for (int i = 0; i < 70000; ++i)
             QCOMPARE(first[i], QStringLiteral("M%1").arg(i));
-        const QStringList a = ReadFields(u"M21\tАзимут", &pool);
-        const QStringList b = ReadFields(u"M21\tАзимут", &pool);
+        const QStringList a = JournalFormat::readFields(u"M21\tАзимут", &pool);
+        const QStringList b = JournalFormat::readFields(u"M21\tАзимут", &pool);
         QCOMPARE(a, b);
         QCOMPARE(a[1].constData(), b[1].constData()); // one string for both records
-        QVERIFY(ReadFields(u"M21\tАзимут").at(1).constData() != a[1].constData());
+        QVERIFY(JournalFormat::readFields(u"M21\tАзимут").at(1).constData() != a[1].constData());
     }
 
     void lineBreaksBecomeSpaces() {
-        QCOMPARE(JoinFields({"a\r\nb", "c\nd\re"}), QStringLiteral("a b\tc d e"));
-        QCOMPARE(JoinFields({"x\"\r\ny"}), QStringLiteral("\"x\"\" y\""));
+        QCOMPARE(JournalFormat::joinFields({"a\r\nb", "c\nd\re"}), QStringLiteral("a b\tc d e"));
+        QCOMPARE(JournalFormat::joinFields({"x\"\r\ny"}), QStringLiteral("\"x\"\" y\""));
         QString out;
-        QVERIFY(!AppendFields(out, {"plain", "x\"\r\ny"}));
-        QVERIFY(!AppendFields(out, {"\n"}));
-        QCOMPARE(OneLine("t1\r\nt2"), QStringLiteral("t1 t2"));
+        QVERIFY(!appendFields(out, {"plain", "x\"\r\ny"}));
+        QVERIFY(!appendFields(out, {"\n"}));
+        QCOMPARE(JournalFormat::oneLine("t1\r\nt2"), QStringLiteral("t1 t2"));
     }
 
     void splitLine() {
         QStringView key;
         QStringView payload;
-        QVERIFY(SplitLine(u"c000001\ta\tb", key, payload));
+        QVERIFY(JournalFormat::splitLine(u"c000001\ta\tb", key, payload));
         QCOMPARE(key, u"c000001");
         QCOMPARE(payload, u"a\tb");
-        QVERIFY(SplitLine(u"c000001\t", key, payload));
+        QVERIFY(JournalFormat::splitLine(u"c000001\t", key, payload));
         QVERIFY(payload.isEmpty());
-        QVERIFY(!SplitLine(u"no tab here", key, payload));
-        QVERIFY(!SplitLine(u"\tempty key", key, payload));
-        QVERIFY(!SplitLine(u"", key, payload));
+        QVERIFY(!JournalFormat::splitLine(u"no tab here", key, payload));
+        QVERIFY(!JournalFormat::splitLine(u"\tempty key", key, payload));
+        QVERIFY(!JournalFormat::splitLine(u"", key, payload));
     }
 
     void splitLines_data() {
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QList<QByteArray>, lines);
         QFETCH(QByteArray, tail);
-        const SplitBytes split = SplitLines(bytes);
+        const SplitBytes split = JournalFormat::splitLines(bytes);
         QList<QByteArray> got;
         for (const QByteArrayView line : split.lines)
             got << line.toByteArray();
@@ -212,7 +212,7 @@ private Q_SLOTS:
     void utf8Validity() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, valid);
-        QCOMPARE(IsValidUtf8(bytes), valid);
+        QCOMPARE(isValidUtf8(bytes), valid);
         // Agree with Qt's decoder: valid bytes survive a decode and encode unchanged.
         QCOMPARE(QString::fromUtf8(bytes).toUtf8() == bytes, valid);
     }

@@ -16,8 +16,8 @@ struct EventFile {
     bool loaded = false;
 
     explicit EventFile(const QString &path) {
-        journal.SetDatabasePath(path);
-        loaded = journal.LoadAllWithoutWriting().ok;
+        journal.setDatabasePath(path);
+        loaded = journal.loadAllWithoutWriting().ok;
     }
     QString field(const QString &key, const QString &fieldKey) const {
         const int row = table.IndexOfKey(key);

@@ -22,7 +22,7 @@ inline void fillSmallEvent(TCompetitorTable &table) {
          QStringLiteral("Ivan"), QStringLiteral("Lynx")},
     };
     for (int i = 0; i < rows.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const QStringList fields = {QStringLiteral("NUMBER"), QStringLiteral("CLASS"),
                                     QStringLiteral("SURNAME"), QStringLiteral("NAME"),
                                     QStringLiteral("TEAM")};
@@ -34,6 +34,6 @@ inline void fillSmallEvent(TCompetitorTable &table) {
 inline QStringList keysOf(std::initializer_list<int> numbers) {
     QStringList keys;
     for (int n : numbers)
-        keys.append(TCompetitorTable::KeyForNumber(n));
+        keys.append(TCompetitorTable::keyForNumber(n));
     return keys;
 }

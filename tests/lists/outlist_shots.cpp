@@ -25,7 +25,7 @@ void fill(TCompetitorTable &table, TEventSettings &event, int count) {
     event.schedule[0] = {QStringLiteral("Middle"), QStringLiteral("02.05.2026"),
                          QStringLiteral("Лесной парк"), QString()};
     for (int i = 0; i < count; ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const auto set = [&](const char *key, const QString &value) {
             table.SetFieldValue(row, QLatin1String(key), value);
         };

@@ -28,7 +28,7 @@ inline void fillPrintEvent(TCompetitorTable &table, TEventSettings &event) {
     };
     const QStringList keys = {"NUMBER", "CLASS", "SURNAME", "NAME", "TEAM", "START"};
     for (int i = 0; i < rows.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         for (int f = 0; f < keys.size(); ++f)
             table.SetFieldValue(row, keys[f], rows[i][f]);
     }

@@ -45,7 +45,7 @@ struct Terminal : CompetitorsTerminal {
     }
     QString field(int key, const char *name) const {
         const TCompetitorTable &table = t->event->table();
-        return table.FieldValue(table.IndexOfKey(TCompetitorTable::KeyForNumber(key)),
+        return table.FieldValue(table.IndexOfKey(TCompetitorTable::keyForNumber(key)),
                                 QString::fromLatin1(name));
     }
     // The numbers the list shows, in its order.
@@ -64,8 +64,8 @@ struct Terminal : CompetitorsTerminal {
         TEventSettings settings;
         SleepingPump pump;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(db);
-        journal.LoadAllWithoutWriting();
+        journal.setDatabasePath(db);
+        journal.loadAllWithoutWriting();
         QStringList numbers;
         for (int row = 0; row < table.Count(); ++row)
             numbers << table.FieldValue(row, QStringLiteral("NUMBER"));

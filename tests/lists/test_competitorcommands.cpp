@@ -109,8 +109,8 @@ struct Rig {
         TCompetitorTable t;
         TEventSettings s;
         TEventJournal j(t, s, p);
-        j.SetDatabasePath(path);
-        if (!j.LoadAllWithoutWriting().ok)
+        j.setDatabasePath(path);
+        if (!j.loadAllWithoutWriting().ok)
             return {};
         QHash<QString, QStringList> byKey;
         for (int row = 0; row < t.Count(); ++row)

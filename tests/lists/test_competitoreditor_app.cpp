@@ -71,9 +71,9 @@ struct EditorTerminal {
         TCompetitorTable table;
         TEventSettings settings;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(db);
+        journal.setDatabasePath(db);
         QHash<QString, QString> found;
-        if (!journal.LoadAllWithoutWriting().ok)
+        if (!journal.loadAllWithoutWriting().ok)
             return found;
         for (int row = 0; row < table.Count(); ++row)
             found.insert(table.FieldValue(row, QStringLiteral("NUMBER")),

@@ -37,7 +37,7 @@ private Q_SLOTS:
             shown.noteChanges(changes);
         };
         const auto set = [&](int number, const QString &field, const QString &value) {
-            const QString key = TCompetitorTable::KeyForNumber(number);
+            const QString key = TCompetitorTable::keyForNumber(number);
             table.SetFieldValue(table.IndexOfKey(key), field, value);
             report(&CompetitorChanges::changed, key);
         };
@@ -66,8 +66,8 @@ private Q_SLOTS:
         QCOMPARE(inserted.at(0).at(1).toInt(), 0);
 
         // A removed competitor leaves its row; an added one comes in at its place.
-        table.DeleteRow(table.IndexOfKey(TCompetitorTable::KeyForNumber(0)));
-        report(&CompetitorChanges::removed, TCompetitorTable::KeyForNumber(0));
+        table.DeleteRow(table.IndexOfKey(TCompetitorTable::keyForNumber(0)));
+        report(&CompetitorChanges::removed, TCompetitorTable::keyForNumber(0));
         QCOMPARE(modelKeys(model), keysOf({4, 1, 3, 2}));
         const QString added = table.NewCompetitorKey();
         table.SetFieldValue(table.AddBlankRecord(added), QStringLiteral("SURNAME"),

@@ -108,7 +108,7 @@ void TestCompetList::extraFieldOnTheYearLine() {
     QFETCH(QString, extra);
     QFETCH(QString, line);
     TCompetitorTable table;
-    const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(1));
+    const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(1));
     table.SetFieldValue(row, QStringLiteral("BORNYEAR"), QStringLiteral("1990"));
     table.SetFieldValue(row, QStringLiteral("COUNTRY"), QStringLiteral("RUS"));
     table.SetFieldValue(row, QStringLiteral("REGION"), QStringLiteral("Tver"));

@@ -144,7 +144,7 @@ private Q_SLOTS:
         const QStringList surnames = {QStringLiteral("Иванов"), QStringLiteral("Old"),
                                       QStringLiteral("Петрова")};
         for (int i = 0; i < surnames.size(); ++i) {
-            const int row = m_table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+            const int row = m_table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
             m_table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(5 + i));
             m_table.SetFieldValue(row, QStringLiteral("SURNAME"), surnames[i]);
         }

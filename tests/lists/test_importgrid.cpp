@@ -35,7 +35,7 @@ void fillTable(TCompetitorTable &table) {
                                      {"7", "Sidorov", "Sidor"},
                                      {" ", " ", " "}};
     for (int i = 0; i < rows.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         table.SetFieldValue(row, QStringLiteral("NUMBER"), rows[i][0]);
         table.SetFieldValue(row, QStringLiteral("SURNAME"), rows[i][1]);
         table.SetFieldValue(row, QStringLiteral("NAME"), rows[i][2]);
@@ -253,8 +253,8 @@ private Q_SLOTS:
         QCOMPARE(queued, r.addedKeys);
         for (int i = 0; i < Rows; ++i) {
             const int row = 4 + i;
-            QCOMPARE(table.KeyAt(row), TCompetitorTable::KeyForNumber(4 + i));
-            QStringList expected = table.BlankRecord();
+            QCOMPARE(table.KeyAt(row), TCompetitorTable::keyForNumber(4 + i));
+            QStringList expected = table.blankRecord();
             expected[2] = QStringLiteral("S%1").arg(i);
             expected[4] = i % 2 ? QStringLiteral("Oka") : QStringLiteral(" ");
             expected[11] = QString::number(i * 7);
@@ -388,7 +388,7 @@ private Q_SLOTS:
         TCompetitorTable table;
         TEventSettings settings;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(path);
+        journal.setDatabasePath(path);
         QVERIFY(journal.LoadAllClick().ok);
         QStringList keys;
         for (int row = 0; row < table.Count(); ++row)
@@ -406,7 +406,7 @@ private Q_SLOTS:
         grid.show();
         QCOMPARE(grid.mode(), Mode::ByIndex);
         const ImportGrid::Result r =
-            grid.apply(table, [&](int first, int count) { journal.QueueChanges(first, count); });
+            grid.apply(table, [&](int first, int count) { journal.queueChanges(first, count); });
         QCOMPARE(r.added, 0);
         QCOMPARE(r.updated, 4);
         QVERIFY(journal.SaveChangesClick().ok);

@@ -33,7 +33,7 @@ void fillEvent(TCompetitorTable &table) {
         {"8", " ", " ", "Solo", " ", "2001", " ", "23:59:59", " "},
     };
     for (int i = 0; i < rows.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i + 1));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i + 1));
         for (int f = 0; f < Keys.size(); ++f)
             table.SetFieldValue(row, Keys[f], rows[i][f]);
     }

@@ -64,7 +64,7 @@ class TestListOutput : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         fillPrintEvent(m_table, m_event);
-        m_shown = {TCompetitorTable::KeyForNumber(4), TCompetitorTable::KeyForNumber(1)};
+        m_shown = {TCompetitorTable::keyForNumber(4), TCompetitorTable::keyForNumber(1)};
     }
 
     void groupsOfEachType_data() {

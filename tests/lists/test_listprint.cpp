@@ -14,7 +14,7 @@ using S = ListOutputSettings;
 // M21 of `count` competitors starting a minute apart, then W21 of two.
 void fillLongClass(TCompetitorTable &table, int count) {
     for (int i = 0; i < count + 2; ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const bool long_ = i < count;
         table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(100 + i));
         table.SetFieldValue(row, QStringLiteral("CLASS"), long_ ? "M21" : "W21");

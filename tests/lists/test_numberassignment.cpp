@@ -11,7 +11,7 @@ namespace {
 TCompetitorTable eventOf(const QStringList &competitors) {
     TCompetitorTable table;
     for (int i = 0; i < competitors.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         table.SetFieldValue(row, QStringLiteral("CLASS"), competitors[i].section(u':', 0, 0));
         table.SetFieldValue(row, QStringLiteral("NUMBER"), competitors[i].section(u':', 1));
     }
@@ -28,7 +28,7 @@ QStringList numbersOf(const TCompetitorTable &table) {
 QStringList keysAt(const QList<int> &indices) {
     QStringList keys;
     for (int i : indices)
-        keys.append(TCompetitorTable::KeyForNumber(i));
+        keys.append(TCompetitorTable::keyForNumber(i));
     return keys;
 }
 

@@ -53,7 +53,7 @@ class TestOutListWindow : public QObject {
             bigger.setPointSize(f.pointSize() + 5);
             return bigger;
         };
-        o.shownKeys = [] { return QStringList{TCompetitorTable::KeyForNumber(1)}; };
+        o.shownKeys = [] { return QStringList{TCompetitorTable::keyForNumber(1)}; };
         const QString ini = m_dir.filePath(QStringLiteral("store%1.ini").arg(m_store));
         o.settings = [ini] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); };
         o.locale = QLocale(QLocale::English);

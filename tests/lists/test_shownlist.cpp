@@ -230,7 +230,7 @@ private Q_SLOTS:
         std::mt19937 random(7);
         TCompetitorTable table;
         for (int i = 0; i < 300; ++i) {
-            const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i * 3));
+            const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i * 3));
             table.SetFieldValue(row, QStringLiteral("SURNAME"), words[random() % words.size()]);
             table.SetFieldValue(row, QStringLiteral("NAME"), words[random() % words.size()]);
             table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(random() % 120));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         const auto word = [&] { return words[random() % words.size()]; };
         TCompetitorTable table;
         for (int i = 0; i < 200; ++i) {
-            const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i * 2));
+            const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i * 2));
             table.SetFieldValue(row, QStringLiteral("SURNAME"), word());
             table.SetFieldValue(row, QStringLiteral("NAME"), word());
         }
@@ -283,7 +283,7 @@ private Q_SLOTS:
                     changes.removed.append(key);
                     break;
                 case 1: {
-                    const QString added = TCompetitorTable::KeyForNumber(random() % 1000);
+                    const QString added = TCompetitorTable::keyForNumber(random() % 1000);
                     if (table.IndexOfKey(added) >= 0)
                         break;
                     table.SetFieldValue(table.AddBlankRecord(added), QStringLiteral("SURNAME"),
@@ -319,7 +319,7 @@ private Q_SLOTS:
             return other.keys();
         };
         const auto edit = [&](int number, const QString &field, const QString &value) {
-            const QString key = TCompetitorTable::KeyForNumber(number);
+            const QString key = TCompetitorTable::keyForNumber(number);
             table.SetFieldValue(table.IndexOfKey(key), field, value);
             CompetitorChanges changes;
             changes.changed = QStringList{key};
@@ -341,7 +341,7 @@ private Q_SLOTS:
 
         // A removed competitor leaves the list at once, without a rebuild.
         shown.setSelected(2);
-        table.DeleteRow(table.IndexOfKey(TCompetitorTable::KeyForNumber(1)));
+        table.DeleteRow(table.IndexOfKey(TCompetitorTable::keyForNumber(1)));
         CompetitorChanges removal;
         removal.removed = keysOf({1});
         QSignalSpy changed(&shown, &ShownList::changed);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         // it: what is kept of them follows their keys.
         shown.setSearchText(QStringLiteral("lynx"));
         QCOMPARE(shown.keys(), keysOf({2, 4}));
-        const QString between = TCompetitorTable::KeyForNumber(1);
+        const QString between = TCompetitorTable::keyForNumber(1);
         table.StoreRecord(between, table.Fields(table.IndexOfKey(keysOf({3}).first())));
         table.SetFieldValue(table.IndexOfKey(between), QStringLiteral("TEAM"),
                             QStringLiteral("LYNX"));

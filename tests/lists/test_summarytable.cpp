@@ -38,7 +38,7 @@ void fill(TCompetitorTable &table, const QStringList &competitors) {
                                 QStringLiteral("TEAM"), QStringLiteral("COUNTRY"),
                                 QStringLiteral("PHONE")};
     for (int i = 0; i < competitors.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const QStringList parts = competitors[i].split(QLatin1Char('/'));
         for (int f = 0; f < parts.size(); ++f)
             table.SetFieldValue(row, fields[f], parts[f]);

@@ -13,7 +13,7 @@ TCompetitorTable eventOf(const QStringList &competitors) {
     const QStringList fields = {QStringLiteral("CLASS"), QStringLiteral("NUMBER"),
                                 QStringLiteral("SURNAME"), QStringLiteral("START")};
     for (int i = 0; i < competitors.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i + 1));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i + 1));
         const QStringList parts = competitors[i].split(u'|');
         for (int f = 0; f < fields.size(); ++f)
             table.SetFieldValue(row, fields[f], parts.value(f, TCompetitorTable::Blank));
@@ -22,7 +22,7 @@ TCompetitorTable eventOf(const QStringList &competitors) {
 }
 
 QString key(int n) {
-    return TCompetitorTable::KeyForNumber(n);
+    return TCompetitorTable::keyForNumber(n);
 }
 
 } // namespace

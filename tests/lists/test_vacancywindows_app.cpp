@@ -37,7 +37,7 @@ QByteArray database() {
 }
 
 QString key(int n) {
-    return TCompetitorTable::KeyForNumber(n);
+    return TCompetitorTable::keyForNumber(n);
 }
 
 QStringList texts(const QListWidget *list) {
@@ -67,8 +67,8 @@ struct Terminal : CompetitorsTerminal {
         TEventSettings settings;
         SleepingPump pump;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(db);
-        journal.LoadAllWithoutWriting();
+        journal.setDatabasePath(db);
+        journal.loadAllWithoutWriting();
         QStringList out;
         for (int row = 0; row < table.Count(); ++row)
             out << table.KeyAt(row) + QLatin1Char(' ') +

@@ -27,7 +27,7 @@ using namespace SamplePeople;
 
 void fill(TCompetitorTable &table, int count) {
     for (int i = 0; i < count; ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const auto set = [&](const char *key, const QString &value) {
             table.SetFieldValue(row, QLatin1String(key), value);
         };

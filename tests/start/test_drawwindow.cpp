@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_table.Clear();
         for (int i = 0; i < int(std::size(Event)); ++i) {
-            const int row = m_table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+            const int row = m_table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
             m_table.SetFieldValue(row, QStringLiteral("NUMBER"),
                                   QString::fromUtf8(Event[i].number));
             m_table.SetFieldValue(row, QStringLiteral("CLASS"), QString::fromUtf8(Event[i].cls));
@@ -104,7 +104,7 @@ private Q_SLOTS:
             m_table.SetFieldValue(row, QStringLiteral("NAME"), QStringLiteral("Name"));
         }
         m_journal = std::make_unique<TEventJournal>(m_table, m_settings, m_pump);
-        m_journal->SetDatabasePath(m_dir->filePath(QStringLiteral("event.riridur")));
+        m_journal->setDatabasePath(m_dir->filePath(QStringLiteral("event.riridur")));
         QVERIFY(m_journal->OptimizationClick().ok);
         m_errors.clear();
         TDrawWnd::Options options;
@@ -217,8 +217,8 @@ private Q_SLOTS:
         TCompetitorTable loaded;
         TEventSettings settings;
         TEventJournal reader(loaded, settings, m_pump);
-        reader.SetDatabasePath(m_journal->DatabasePath());
-        QVERIFY(reader.LoadAllWithoutWriting().ok);
+        reader.setDatabasePath(m_journal->databasePath());
+        QVERIFY(reader.loadAllWithoutWriting().ok);
         for (int j = 0; j < keys.size(); ++j) {
             const int row = loaded.IndexOfKey(keys[j]);
             QCOMPARE(loaded.FieldValue(row, QStringLiteral("NUMBER")),

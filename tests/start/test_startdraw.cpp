@@ -26,7 +26,7 @@ QStringList L(const char *texts) {
 TCompetitorTable eventOf(const QStringList &competitors) {
     TCompetitorTable table;
     for (int i = 0; i < competitors.size(); ++i) {
-        const int row = table.AddBlankRecord(TCompetitorTable::KeyForNumber(i));
+        const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
         const QStringList f = competitors[i].split(u':');
         table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(i + 1));
         table.SetFieldValue(row, QStringLiteral("CLASS"), f.value(0));
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(column(draw, &DrawEntry::group), L(" 1, 2,  , 1, 1,10,10,  "));
         QCOMPARE(column(draw, &DrawEntry::className).mid(0, 2), L("B,B"));
         QCOMPARE(draw.entries().back().className, QStringLiteral(" "));
-        QVERIFY(!column(draw, &DrawEntry::key).contains(TCompetitorTable::KeyForNumber(3)));
+        QVERIFY(!column(draw, &DrawEntry::key).contains(TCompetitorTable::keyForNumber(3)));
         const DrawEntry &first = draw.entries().front();
         QCOMPARE(first.shortName, QStringLiteral("n.S6"));
         QCOMPARE(first.number, QStringLiteral("6"));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         TEventSettings settings;
         SleepingPump pump;
         TEventJournal journal(table, settings, pump);
-        journal.SetDatabasePath(db);
+        journal.setDatabasePath(db);
         QVERIFY(journal.OptimizationClick().ok);
 
         StartDraw draw(table, English, fixedSeed(9));
@@ -410,8 +410,8 @@ private Q_SLOTS:
         TCompetitorTable loaded;
         TEventSettings loadedSettings;
         TEventJournal reader(loaded, loadedSettings, pump);
-        reader.SetDatabasePath(db);
-        QVERIFY(reader.LoadAllWithoutWriting().ok);
+        reader.setDatabasePath(db);
+        QVERIFY(reader.loadAllWithoutWriting().ok);
         const auto field = [&](const QString &key, const char *name) {
             return loaded.FieldValue(loaded.IndexOfKey(key), QString::fromLatin1(name));
         };

@@ -52,7 +52,7 @@ public:
         , m_journal(m_table, m_settings, pump)
         , m_id(id)
         , m_random(seed) {
-        m_journal.SetDatabasePath(db);
+        m_journal.setDatabasePath(db);
     }
 
     // The compaction that ends a load makes one attempt; another worker may hold the file then.
@@ -131,7 +131,7 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             if (m_journal.ClockPanelClick().ok)
                 return QCryptographicHash::hash(
-                           m_journal.CompactedLines().join(QLatin1Char('\n')).toUtf8(),
+                           m_journal.compactedLines().join(QLatin1Char('\n')).toUtf8(),
                            QCryptographicHash::Sha1)
                     .toHex();
         }
@@ -247,7 +247,7 @@ int loadWithin(const QStringList &a) {
     TEventSettings settings;
     SleepingPump pump;
     TEventJournal journal(table, settings, pump);
-    journal.SetDatabasePath(a.at(0));
+    journal.setDatabasePath(a.at(0));
     const JournalResult r = journal.LoadAllClick();
     if (r.ok)
         std::printf("loaded\n");

@@ -47,7 +47,7 @@ struct Loaded {
     JournalResult result;
 
     QByteArray digest() const {
-        return QCryptographicHash::hash(journal.CompactedLines().join(QLatin1Char('\n')).toUtf8(),
+        return QCryptographicHash::hash(journal.compactedLines().join(QLatin1Char('\n')).toUtf8(),
                                         QCryptographicHash::Sha1)
             .toHex();
     }
@@ -71,7 +71,7 @@ inline std::unique_ptr<Loaded> loadCopy(const QString &db, const QString &copy) 
         loaded->result.error = QStringLiteral("cannot copy ") + db;
         return loaded;
     }
-    loaded->journal.SetDatabasePath(copy);
+    loaded->journal.setDatabasePath(copy);
     loaded->result = loaded->journal.LoadAllClick();
     return loaded;
 }

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString db = dir.filePath(QStringLiteral("event.riridur"));
-        const QString bak = TEventJournal::BackupPathFor(db);
+        const QString bak = TEventJournal::backupPathFor(db);
         QVERIFY(createDatabase(db, 3));
         QByteArray bytes;
         {
