@@ -145,7 +145,7 @@ public:
     // Windows translated after this one, in order (number assignment, draw, course editor,
     // control point editor), as they come.
     void addTranslatedWindow(QWidget *window) { m_translated.append(window); }
-    // Puts a page of a later issue in place of the empty one at `index`; the window owns it.
+    // Puts a page built elsewhere in place of the empty one at `index`; the window owns it.
     // The page learns of the layout and of being shown and left through layoutChanged,
     // pageShown and pageLeft.
     void replacePage(int index, QWidget *page);
