@@ -99,8 +99,9 @@ private Q_SLOTS:
                         text.replace(at, 1, unit);
                         QByteArray direct;
                         appendFieldsUtf8(direct, {text, text});
-                        const QByteArray expected(QStringEncoder(QStringEncoder::Utf8)
-                                                      .encode(JournalFormat::joinFields({text, text}) + u'\n'));
+                        const QByteArray expected(
+                            QStringEncoder(QStringEncoder::Utf8)
+                                .encode(JournalFormat::joinFields({text, text}) + u'\n'));
                         if (direct + '\n' != expected)
                             QFAIL(qPrintable(QStringLiteral("length %1, unit %2 at %3 in %4")
                                                  .arg(length)
@@ -133,7 +134,9 @@ private Q_SLOTS:
         TextPool pool;
         QStringList first;
         for (int i = 0; i < 70000; ++i) // far more texts than slots: collisions happen
-            first << JournalFormat::readFields(QStringLiteral("M%1\tclub %2").arg(i).arg(i % 7), &pool).at(0);
+            first << JournalFormat::readFields(QStringLiteral("M%1\tclub %2").arg(i).arg(i % 7),
+                                               &pool)
+                         .at(0);
         for (int i = 0; i < 70000; ++i)
             QCOMPARE(first[i], QStringLiteral("M%1").arg(i));
         const QStringList a = JournalFormat::readFields(u"M21\tАзимут", &pool);
