@@ -1,4 +1,5 @@
-// orvanta-cli's start desk commands: the grid the start page shows at a given time, and a start.
+// orvanta-cli's start desk commands: the grid the start page shows at a given time, a start, and
+// the voiding of a start made by mistake.
 #include "cliarguments.h"
 #include "clievent.h"
 #include "clioutput.h"
@@ -14,10 +15,12 @@
 #include "simulatedstation.h"
 #include "startdesk.h"
 #include "startlog.h"
+#include "startnumber.h"
 #include "starttimegroups.h"
 #include "stationlink.h"
 #include "timeofday.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -125,11 +128,48 @@ int startGrid(const StartArgs &a) {
     QString out = QStringLiteral("next\t%1\tshown\t%2\n").arg(current.next, current.shown);
     for (qsizetype p = 0; p < current.count; ++p) {
         const QString &number = current.cells.at(p);
-        out += number + QLatin1Char('\t') +
-               (started.count(number) ? QLatin1String("started") : QLatin1String("due")) +
-               QLatin1Char('\n');
+        QLatin1String state("due");
+        if (started.count(startNumberKey(number)))
+            state = QLatin1String("started");
+        else if (current.notStarted.contains(number))
+            state = QLatin1String("not-started");
+        out += number + QLatin1Char('\t') + state + QLatin1Char('\n');
     }
     printOut(out);
+    return CliOk;
+}
+
+// Takes back the latest start of NUMBER today: the void line in the log.
+int voidStart(const StartArgs &a) {
+    if (a.words.size() != 3) {
+        printError(QStringLiteral("usage: orvanta-cli void DB NUMBER"));
+        return CliBadArguments;
+    }
+    ReadOnlyEvent event;
+    if (const auto code = event.load(a.words.at(1)))
+        return *code;
+    const QString number = a.words.at(2);
+    const QString day = QString::number(std::max(1, event.settings.currentDay()));
+    const QString logPath = StartLog::PathFor(a.words.at(1));
+    DayStarts starts;
+    for (const StartLogEntry &e : StartLog::Read(logPath, day))
+        starts.addStart(e.number, e.time);
+    const StartLogEntry *last = starts.lastStartOf(number);
+    if (!last) {
+        printError(
+            QStringLiteral("%1 has no start on day %2; nothing was written").arg(number, day));
+        return CliFailed;
+    }
+    const StartLogEntry voided = *last;
+    SleepingPump pump;
+    StartLog log(pump);
+    log.setPath(logPath);
+    if (!log.appendVoid(voided.number, voided.time, day)) {
+        printError(QStringLiteral("the start of %1 at %2 is NOT voided: %3")
+                       .arg(voided.number, voided.time, log.error()));
+        return CliFailed;
+    }
+    printOut(voided.number + QLatin1Char('\t') + voided.time + QLatin1String("\tvoided\n"));
     return CliOk;
 }
 
@@ -225,12 +265,26 @@ int start(const StartArgs &a) {
 
 std::optional<int> runStartCommand(const QStringList &args) {
     const StartArgs a = parseArgs(args);
-    if (a.words.isEmpty() || (a.words.first() != QLatin1String("start-grid") &&
-                              a.words.first() != QLatin1String("start")))
+    if (a.words.isEmpty() ||
+        (a.words.first() != QLatin1String("start-grid") &&
+         a.words.first() != QLatin1String("start") && a.words.first() != QLatin1String("void")))
         return std::nullopt;
     if (!a.error.isEmpty()) {
         printError(a.error);
         return CliBadArguments;
+    }
+    if (a.words.first() == QLatin1String("void")) {
+        if (a.virtualStation || a.noClearing || !a.at.isEmpty() || !a.day.isEmpty() ||
+            a.line != QLatin1String("1")) {
+            printError(QStringLiteral("void takes no options"));
+            return CliBadArguments;
+        }
+        try {
+            return voidStart(a);
+        } catch (const std::exception &e) {
+            printError(QString::fromUtf8(e.what()));
+            return CliFailed;
+        }
     }
     const bool grid = a.words.first() == QLatin1String("start-grid");
     if (grid && (a.virtualStation || a.noClearing)) {
@@ -255,12 +309,18 @@ QString startCommandsUsage() {
         "                                  what the start page shows after a refresh at that\n"
         "                                  time: 'next TAB time TAB shown TAB time', then one\n"
         "                                  line per number of the shown start time in grid\n"
-        "                                  order, TAB, started or due; 'none' when no later\n"
-        "                                  start time exists\n"
+        "                                  order, TAB, started, due or not-started (marked\n"
+        "                                  not started for the day); 'none' when no later\n"
+        "                                  start time exists; start times run past midnight\n"
         "  start DB NUMBER [--no-clearing]  start NUMBER now: the card written (punches cleared\n"
         "                                  unless --no-clearing), the station beeped, the line\n"
         "                                  in StartLog.txt beside DB; prints NUMBER TAB time;\n"
         "                                  exit 1 when no station or card answered or the card\n"
         "                                  did not read back (nothing logged); takes\n"
-        "                                  --virtual-station[=FILE] as the station commands do\n");
+        "                                  --virtual-station[=FILE] as the station commands do\n"
+        "  void DB NUMBER                  take back the latest start of NUMBER today: a void\n"
+        "                                  line in StartLog.txt, after which NUMBER is due\n"
+        "                                  again; prints NUMBER TAB time TAB voided; exit 1\n"
+        "                                  when NUMBER has no start today or the log cannot\n"
+        "                                  be written\n");
 }

@@ -32,6 +32,8 @@ constexpr EntryPart EntryParts[] = {
 constexpr int PartEnds[] = {88, 188, 248, -1, -1};
 
 constexpr QRgb ListBackground = 0xC0C0C0; // silver
+constexpr qsizetype NotStartedPart = 5;
+constexpr QRgb NotStartedInk = 0xC00000;
 constexpr int ListWidth = 700;
 constexpr int MinPointSize = 6;
 constexpr int MostShownEntries = 14;
@@ -66,6 +68,17 @@ void LateEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             font.setPointSize(font.pointSize() - 1);
         painter->setFont(font);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    // A competitor marked not started for the day: the mark as stored, in red at the right.
+    if (parts.size() > NotStartedPart && !parts.at(NotStartedPart).trimmed().isEmpty()) {
+        QFont font = option.font;
+        font.setPointSize(12);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(selected ? QColor(Qt::white) : QColor::fromRgb(NotStartedInk));
+        painter->drawText(QRect(r.left(), r.top() + 34, r.width() - 8, r.height() - 35),
+                          Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                          parts.at(NotStartedPart));
     }
     painter->restore();
 }

@@ -14,7 +14,8 @@ class QStringListModel;
 
 // Draws a latecomers entry ("time;NUMBER;CLASS;SURNAME NAME;TEAM") in one 60-pixel row: the parts
 // at fixed places and sizes on alternating light yellow and white, navy when selected; the
-// row's lowest pixel line stays unfilled, which separates the entries.
+// row's lowest pixel line stays unfilled, which separates the entries. A sixth part (the
+// not-started mark as stored) is drawn in red at the right.
 class LateEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

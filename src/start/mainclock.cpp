@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "eventpump.h"
+#include "starttimegroups.h"
 #include "timeofday.h"
 #include "tone.h"
 
@@ -39,6 +40,10 @@ void MainClock::MainTimerTimer() {
     // day; the lateness bound and the memory of what was done keep that from repeating anything.
     constexpr qint64 Day = 86400000;
     const qint64 elapsed = m_ticked ? ((qint64(now) - m_previousTick) % Day + Day) % Day : 1000;
+    // A clock set back by more than a few seconds (set right) comes to moments it has sounded
+    // already: they are due again. A smaller step back repeats nothing.
+    if (m_ticked && TimeOfDayDistance(m_previousTick, now) < -ClockSetBackMs)
+        m_sounded = false;
     m_ticked = true;
     m_previousTick = now;
 
@@ -81,13 +86,15 @@ void MainClock::countDown(int now, qint64 elapsed) {
     }
 }
 
-// The tones belong to moments: 4, 3, 2 and 1 s before the start line, and the line itself. A
-// tick sounds every moment that passed since the previous tick, in order, unless the moment is
-// more than MostLateMs behind this tick's time; so a late or skipped tick still sounds the start,
-// and an early one (a second tick in the same second) sounds nothing again.
+// The tones belong to moments: 4, 3, 2 and 1 s before the start line, and the line itself, the
+// short way round the clock (a start at 00:00:00 is counted down to from 23:59:56). A tick sounds
+// every moment that passed since the previous tick, in order, unless the moment is more than
+// MostLateMs behind this tick's time; so a late or skipped tick still sounds the start, and an
+// early one (a second tick in the same second) sounds nothing again. A start line that is no
+// time ("No data", the desk's "--:--:--") sounds nothing.
 void MainClock::startSignal(qint64 elapsed) {
     const int clock = TextToTime(m_timeText);
-    if (!m_signalEnabled)
+    if (!m_signalEnabled || !isStartLine(m_startLineTime))
         return;
 
     struct Moment {
@@ -102,8 +109,9 @@ void MainClock::startSignal(qint64 elapsed) {
                                          {0, LongToneHz, LongToneMs}};
     const int line = TextToTime(m_startLineTime);
     for (const Moment &m : Moments) {
-        const qint64 moment = qint64(line) - m.before;
-        const qint64 late = qint64(clock) - moment;
+        const int moment = line - m.before;
+        const qint64 late =
+            line < DayMsecs ? TimeOfDayDistance(moment, clock) : qint64(clock) - moment;
         if (late < 0 || late >= elapsed || late > MostLateMs)
             continue;
         if (m_sounded && m_soundedLine == line && moment <= m_soundedMoment)
@@ -111,6 +119,10 @@ void MainClock::startSignal(qint64 elapsed) {
         m_tone.play(m.hz, m.ms);
         m_sounded = true;
         m_soundedLine = line;
-        m_soundedMoment = int(moment);
+        m_soundedMoment = moment;
     }
+}
+
+bool MainClock::isStartLine(const QString &text) {
+    return StartTimeGroups::startTimeOf(text) >= 0;
 }

@@ -28,6 +28,9 @@ public:
     // A tone (or the count-down's zero) whose moment a late tick has passed still sounds up to
     // this late, no later.
     static constexpr int MostLateMs = 1000;
+    // A clock set back by more than this has been set right: the start signal sounds again for
+    // the moments after the new time.
+    static constexpr int ClockSetBackMs = 3000;
 
     // The clock, tone and pump must outlive this object.
     MainClock(const Clock &clock, Tone &tone, EventPump &pump, QObject *parent = nullptr);
@@ -57,6 +60,10 @@ public:
     void setCountdown(SetUnitCountdown *countdown) { m_countdown = countdown; }
     // The master station's beep, sent when the count-down reaches 0.
     void setStationBeep(std::function<void()> beep) { m_stationBeep = std::move(beep); }
+
+    // Whether a start line text is a time the signal counts down to (a start time, midnight
+    // included).
+    static bool isStartLine(const QString &text);
 
 public Q_SLOTS:
     // One tick; see the steps in mainclock.cpp.

@@ -3,6 +3,7 @@
 #include "cardoperations.h"
 #include "clock.h"
 #include "competitortable.h"
+#include "startnumber.h"
 #include "stationlink.h"
 #include "timeofday.h"
 
@@ -10,7 +11,9 @@
 
 namespace {
 
-const QString kForcedRefresh = QStringLiteral("00:00:00");
+// The next and shown start time before the first refresh: no time of day, so that neither the
+// start signal nor the latecomers take it for midnight.
+const QString kNoStartTime = QStringLiteral("--:--:--");
 const QString kCardFound = QStringLiteral("OK");
 
 // The keypad, row by row; the card key's caption is the card check's.
@@ -44,26 +47,83 @@ StartDesk::StartDesk(TCompetitorTable &table, TStationLink &link, CardOperations
 }
 
 void StartDesk::enter(const QString &databasePath, int currentDay) {
-    m_started.clear();
-    m_groups.clear();
-    m_history.clear();
-    ++m_entries;
     m_dayText = QString::number(currentDay);
-    const QString logPath = StartLog::PathFor(databasePath);
-    m_log.setPath(logPath);
-    // The log's starts of the day, then those made here that it could not take yet.
-    m_history = StartLog::Read(logPath, m_dayText);
-    m_history += m_log.pendingStarts(logPath, m_dayText);
-    for (const StartLogEntry &e : m_history)
-        m_started.insert(e.number);
-    Q_EMIT historyChanged();
-
-    m_groups.build(m_table);
-    m_shown = kForcedRefresh;
-    Q_EMIT shownStartTimeChanged(m_shown);
-    setNext(kForcedRefresh);
+    m_log.setPath(StartLog::PathFor(databasePath));
+    m_clockKnown = false;
+    loadDay();
     m_entered = true;
     m_cardTimer.start();
+}
+
+void StartDesk::loadDay() {
+    m_notStarted.clear();
+    // The log's starts of the day, then those made here that it could not take yet.
+    m_follower.follow(m_log.path(), m_dayText);
+    m_follower.update();
+    takeStarts();
+    m_groups.build(m_table);
+    m_shownFound = false;
+    m_shown = kNoStartTime;
+    Q_EMIT shownStartTimeChanged(m_shown);
+    setNext(kNoStartTime);
+    m_refreshDue = true;
+}
+
+void StartDesk::takeStarts() {
+    DayStarts starts = m_follower.starts();
+    m_log.applyPending(m_follower.path(), m_dayText, starts);
+    m_history = starts.entries();
+    m_started = starts.startedKeys();
+    Q_EMIT historyChanged();
+}
+
+int StartDesk::currentDay() const {
+    if (!m_daySource)
+        return m_dayText.toInt();
+    return std::max(1, m_daySource());
+}
+
+bool StartDesk::followDay() {
+    if (!m_entered || tableBusy())
+        return false;
+    const QString day = QString::number(currentDay());
+    if (day == m_dayText)
+        return false;
+    m_dayText = day;
+    loadDay();
+    Q_EMIT gridChanged();
+    Q_EMIT bigClockChanged();
+    return true;
+}
+
+void StartDesk::followLog() {
+    if (!m_follower.update())
+        return;
+    const std::set<QString> before = m_started;
+    takeStarts();
+    bool voided = false;
+    for (const QString &n : before)
+        voided = voided || m_started.count(n) == 0;
+    if (voided && m_shownFound) {
+        // A number due again comes back to the big clock as a refresh lists it.
+        m_refreshDue = true;
+        return;
+    }
+    for (const QString &n : m_started) {
+        if (before.count(n) == 0)
+            removeFromBigClock(n);
+    }
+    Q_EMIT gridChanged();
+    Q_EMIT bigClockChanged();
+}
+
+void StartDesk::noteClock(int clock) {
+    // The panel clock only moves on: a step back is the clock being set, and a start time
+    // before the one shown may be the next now. (A step forward shows as a passed start time.)
+    if (m_clockKnown && TimeOfDayDistance(m_lastClock, clock) < 0)
+        m_refreshDue = true;
+    m_clockKnown = true;
+    m_lastClock = clock;
 }
 
 void StartDesk::leave() {
@@ -71,7 +131,9 @@ void StartDesk::leave() {
     m_entered = false;
     m_history.clear();
     m_started.clear();
+    m_notStarted.clear();
     m_groups.clear();
+    m_follower.follow(QString(), m_dayText);
     Q_EMIT historyChanged();
 }
 
@@ -97,20 +159,26 @@ void StartDesk::checkCard(bool forced) {
     if (m_link.guard().run([&] { cell = m_cards.ReadCell(QStringLiteral("04")); }))
         setCardCaption(cell.isEmpty() ? QString() : kCardFound);
 
-    if (m_tableBusy && m_tableBusy())
+    if (tableBusy())
         return;
+    followDay();
+    followLog();
     const int clock = m_clock.msecsOfDay();
-    const int next = TextToTime(m_next);
-    if ((next < clock || forced) && !m_groups.isEmpty())
+    noteClock(clock);
+    if ((m_refreshDue || forced || m_groups.hasPassed(m_next, clock)) && !m_groups.isEmpty())
         refresh(clock);
 }
 
 void StartDesk::refresh(int clock) {
+    m_refreshDue = false;
+    m_refreshClock = clock;
     m_bigNumbers.clear();
     m_bigClasses.clear();
     m_callUp.clear();
     const CurrentStart current = m_groups.currentStart(clock, line(), m_started, m_table);
     if (current.found) {
+        m_shownFound = true;
+        m_notStarted = std::set<QString>(current.notStarted.cbegin(), current.notStarted.cend());
         setNext(current.next);
         m_shown = current.shown;
         Q_EMIT shownStartTimeChanged(m_shown);
@@ -134,7 +202,11 @@ int StartDesk::line() const {
 
 void StartDesk::setLineText(const QString &text) {
     m_lineText = text;
-    setNext(kForcedRefresh);
+    m_refreshDue = true;
+}
+
+bool StartDesk::isStarted(const QString &number) const {
+    return m_started.count(startNumberKey(number)) != 0;
 }
 
 QString StartDesk::cellText(int column, int row) const {
@@ -216,6 +288,7 @@ StartDesk::StartResult StartDesk::startNumber() {
     }
     const FlagScope starting(m_starting);
     m_cardTimer.stop();
+    followDay(); // the start is logged for the day current now
     const QString number = m_number;
     const QString time = TimeToText(m_clock.msecsOfDay());
 
@@ -232,19 +305,17 @@ StartDesk::StartResult StartDesk::startNumber() {
     }
 
     const QString errorBefore = m_log.error();
-    const int entries = m_entries;
     const bool logged = m_log.append(number, time, m_dayText);
     setNumberText(QString());
-    // The page entered again while the line waited for the log has read it from there or from
-    // the pending lines: it is in the history already.
-    if (entries == m_entries) {
-        m_started.insert(number);
-        m_history.append({number, time});
+    // The history is what the log holds and what waits for it, the line just written included
+    // (read back with any other terminal's lines before it). A page left meanwhile keeps none.
+    if (m_entered) {
+        m_follower.update();
+        takeStarts();
     }
     Q_EMIT gridChanged();
     removeFromBigClock(number);
     Q_EMIT bigClockChanged();
-    Q_EMIT historyChanged();
     if (m_log.error() != errorBefore)
         Q_EMIT logErrorChanged(m_log.error());
     Q_EMIT started(number, time, logged);
@@ -256,30 +327,46 @@ StartDesk::StartResult StartDesk::startNumber() {
 bool StartDesk::writePendingLog() {
     const QString before = m_log.error();
     const bool done = m_log.writePending();
+    if (m_entered) {
+        m_follower.update();
+        takeStarts();
+    }
     if (m_log.error() != before)
         Q_EMIT logErrorChanged(m_log.error());
     return done;
 }
 
-QStringList StartDesk::lateEntriesBefore(const QString &shownTime) const {
-    const int shown = TextToTime(shownTime);
-    const QString sep = QStringLiteral(";");
-    QStringList entries;
-    for (int row = 0; row < m_table.Count(); ++row) {
-        const QString time = m_table.FieldValue(row, QStringLiteral("START"));
-        const int t = TextToTime(time);
-        const QString number = m_table.FieldValue(row, QStringLiteral("NUMBER"));
-        if (t <= 0 || t >= shown || isStarted(number))
-            continue;
-        entries.append(time + sep + number + sep +
-                       m_table.FieldValue(row, QStringLiteral("CLASS")) + sep +
-                       m_table.FieldValue(row, QStringLiteral("SURNAME")) + QLatin1Char(' ') +
-                       m_table.FieldValue(row, QStringLiteral("NAME")) + sep +
-                       m_table.FieldValue(row, QStringLiteral("TEAM")));
+StartDesk::VoidResult StartDesk::voidStart(const QString &number, const QString &time) {
+    const StartLogEntry *start = nullptr;
+    for (qsizetype i = m_history.size() - 1; i >= 0 && !start; --i) {
+        const StartLogEntry &e = m_history.at(i);
+        if (sameStartNumber(e.number, number) && (time.isEmpty() || e.time == time))
+            start = &e;
     }
-    const CaselessOrder &order = m_groups.order();
-    std::stable_sort(entries.begin(), entries.end(), order);
-    return entries;
+    if (!start)
+        return VoidResult::NoStart;
+    const StartLogEntry voided = *start;
+    const QString errorBefore = m_log.error();
+    const bool logged = m_log.appendVoid(voided.number, voided.time, m_dayText);
+    if (m_entered) {
+        m_follower.update();
+        takeStarts();
+    }
+    // The number comes back to the big clock and the latecomers as a refresh lists it.
+    if (m_shownFound && !tableBusy())
+        refresh(m_refreshClock);
+    Q_EMIT gridChanged();
+    if (m_log.error() != errorBefore)
+        Q_EMIT logErrorChanged(m_log.error());
+    return logged ? VoidResult::Voided : VoidResult::VoidedNotLogged;
+}
+
+QStringList StartDesk::lateEntries() const {
+    return m_shownFound ? lateEntriesBefore(m_shown) : QStringList();
+}
+
+QStringList StartDesk::lateEntriesBefore(const QString &shownTime) const {
+    return m_groups.lateEntries(shownTime, m_started, m_table);
 }
 
 QString StartDesk::LateEntryNumber(const QString &entry) {

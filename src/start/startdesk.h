@@ -56,13 +56,21 @@ public:
     // The page is hidden: the timer stops and the working data goes. Lines not yet logged stay.
     void leave();
     bool entered() const { return m_entered; }
+    // Where the event's current day comes from (the event settings); without one the day stays
+    // the one enter() was given. The day is asked at every card check and at every start: a day
+    // changed here or by another terminal reloads the desk at once (its start times, started
+    // numbers and history), and a start is logged for the day current at that moment.
+    void setCurrentDaySource(std::function<int()> day) { m_daySource = std::move(day); }
+    QString dayText() const { return m_dayText; }
 
     // While this says so (a journal command runs beside the window) the table is not read: the
     // card check still looks for the card but leaves the refresh to a later check.
     void setTableBusy(std::function<bool()> busy) { m_tableBusy = std::move(busy); }
 
-    // One card check: cell 4 read once; then, when the next start time has passed (or `forced`,
-    // the big clock being switched on), the refresh of the current start.
+    // One card check: cell 4 read once; then the day and the log followed (other terminals'
+    // starts and voids show within a check), and the refresh of the current start when the next
+    // start time has passed (across midnight too, or because the clock was set forward), the
+    // clock was set back, or `forced` (the big clock being switched on).
     void checkCard(bool forced = false);
     const QTimer &cardCheckTimer() const { return m_cardTimer; }
 
@@ -96,8 +104,19 @@ public:
     int line() const;
 
     const QList<StartLogEntry> &history() const { return m_history; }
+    // The numbers started today, as startNumberKey gives them.
     const std::set<QString> &startedNumbers() const { return m_started; }
     int startedCount() const { return int(m_started.size()); }
+
+    enum class VoidResult {
+        NoStart,         // the number has no start today (at that time): nothing written
+        Voided,          // the void line is in the log; the number is due again
+        VoidedNotLogged, // taken back here; the void line is pending (logError())
+    };
+    // Takes back a start made by mistake: the start of `number` at `time` (the latest one of
+    // the number when no start has that time) leaves the history, the number shows as due
+    // again where no other start of it is left, and the log gets the void line.
+    VoidResult voidStart(const QString &number, const QString &time = QString());
     const StartTimeGroups &startTimeGroups() const { return m_groups; }
 
     // `StartLineTime` (the start signal's target) and `LineTime` (the grid's start time).
@@ -109,7 +128,10 @@ public:
     int gridRows() const { return m_rows; }
     const QStringList &gridCells() const { return m_cells; }
     QString cellText(int column, int row) const;
-    bool isStarted(const QString &number) const { return m_started.count(number) != 0; }
+    bool isStarted(const QString &number) const;
+    // Whether a number of the shown start time belongs to a competitor marked not started for
+    // the day (drawn apart from the due numbers, left out of the big clock).
+    bool isMarkedNotStarted(const QString &number) const { return m_notStarted.count(number) != 0; }
 
     // The big start clock's call-up caption and lists.
     QString callUp() const { return m_callUp; }
@@ -120,7 +142,8 @@ public:
     // 00:00:00 and before the shown start time and whose number is not started, as
     // "time;NUMBER;CLASS;SURNAME NAME;TEAM", sorted without regard to case (by time, then
     // number text). The dialog's choice is started with setNumberText() and startNumber().
-    QStringList lateEntries() const { return lateEntriesBefore(m_shown); }
+    // Empty until a start time was shown. A sixth part marks a competitor marked not started.
+    QStringList lateEntries() const;
     // The same against another shown start time.
     QStringList lateEntriesBefore(const QString &shownTime) const;
     // The number of a latecomers entry: the text between its first and second ";".
@@ -149,6 +172,17 @@ Q_SIGNALS:
 
 private:
     void refresh(int clock);
+    // The day's start times, the log's starts and the forced refresh, for the day m_dayText.
+    void loadDay();
+    // The history and the started numbers from what the log holds and the lines still pending.
+    void takeStarts();
+    int currentDay() const;
+    bool tableBusy() const { return m_tableBusy && m_tableBusy(); }
+    // Reloads the desk when the event's current day changed; true when it did.
+    bool followDay();
+    // Reads what other terminals logged and shows it.
+    void followLog();
+    void noteClock(int clock);
     void setCardCaption(const QString &caption);
     void setNext(const QString &text);
     void removeFromBigClock(const QString &number);
@@ -158,23 +192,30 @@ private:
     CardOperations &m_cards;
     const Clock &m_clock;
     StartLog m_log;
+    StartLogFollower m_follower;
     QTimer m_cardTimer;
     std::function<bool()> m_tableBusy;
+    std::function<int()> m_daySource;
 
     bool m_entered = false;
-    int m_entries = 0; // how often the page was entered
     bool m_checking = false;
     bool m_starting = false;
     QString m_dayText = QStringLiteral("1");
     QList<StartLogEntry> m_history;
     std::set<QString> m_started;
+    std::set<QString> m_notStarted;
     StartTimeGroups m_groups;
+    bool m_refreshDue = true;
+    bool m_shownFound = false; // a refresh found a start time to show
+    int m_refreshClock = 0;    // the clock of the last refresh
+    bool m_clockKnown = false;
+    int m_lastClock = 0; // the clock of the last check
 
     QString m_number;
     bool m_clearing = true;
     QString m_cardCaption = QStringLiteral("Ok"); // the design caption until the first check
     QString m_lineText = QStringLiteral("1");
-    QString m_next = QStringLiteral("00:00:00");
+    QString m_next = QStringLiteral("--:--:--");
     QString m_shown = QStringLiteral("No data");
     int m_columns = 2;
     int m_rows = 2;

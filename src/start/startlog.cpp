@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "filelock.h"
+#include "startnumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,16 @@ QString lockTarget(const QString &logPath) {
     return folderOf(logPath) + QLatin1String("/StartLog");
 }
 
+const QString kVoidMark = QStringLiteral("void");
+
+// Applies one parsed line to the starts of its day.
+void applyLine(const StartLog::Line &line, DayStarts &into) {
+    if (line.voids)
+        into.voidStart(line.number, line.time);
+    else
+        into.addStart(line.number, line.time);
+}
+
 } // namespace
 
 QString StartLog::PathFor(const QString &databasePath) {
@@ -57,6 +68,50 @@ QString StartLog::LockPathFor(const QString &logPath) {
     return DatabaseLock::LockPathFor(lockTarget(logPath));
 }
 
+void DayStarts::clear() {
+    m_entries.clear();
+}
+
+void DayStarts::addStart(const QString &number, const QString &time) {
+    m_entries.append({number, time});
+}
+
+bool DayStarts::voidStart(const QString &number, const QString &time) {
+    const QString key = startNumberKey(number);
+    qsizetype latest = -1;
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        const StartLogEntry &e = m_entries.at(i);
+        if (startNumberKey(e.number) != key)
+            continue;
+        if (e.time == time) {
+            latest = i;
+            break;
+        }
+        if (latest < 0)
+            latest = i;
+    }
+    if (latest < 0)
+        return false;
+    m_entries.removeAt(latest);
+    return true;
+}
+
+std::set<QString> DayStarts::startedKeys() const {
+    std::set<QString> keys;
+    for (const StartLogEntry &e : m_entries)
+        keys.insert(startNumberKey(e.number));
+    return keys;
+}
+
+const StartLogEntry *DayStarts::lastStartOf(const QString &number) const {
+    const QString key = startNumberKey(number);
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (startNumberKey(m_entries.at(i).number) == key)
+            return &m_entries.at(i);
+    }
+    return nullptr;
+}
+
 bool StartLog::ParseLine(const QString &line, const QString &currentDay, Line *out) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab <= 0)
@@ -64,25 +119,20 @@ bool StartLog::ParseLine(const QString &line, const QString &currentDay, Line *o
     const QString rest = line.mid(tab + 1);
     const qsizetype second = rest.indexOf(QLatin1Char('\t'));
     const QString time = second < 0 ? rest : rest.left(second);
-    const QString day = second < 0 ? currentDay : rest.mid(second + 1);
+    QString day = second < 0 ? currentDay : rest.mid(second + 1);
+    bool voids = false;
+    if (day.endsWith(QLatin1Char('\t') + kVoidMark)) {
+        day.chop(kVoidMark.size() + 1);
+        voids = true;
+    }
     if (!isClockText(time) || (second >= 0 && !isDigits(day)))
         return false;
     if (out)
-        *out = Line{line.left(tab), time, day};
+        *out = Line{line.left(tab), time, day, voids};
     return true;
 }
 
-QList<StartLogEntry> StartLog::Read(const QString &logPath, const QString &day, bool *readable) {
-    QList<StartLogEntry> entries;
-    QFile file(logPath);
-    // A device in the log's place (a disk that refuses writes can stand in for it as /dev/full)
-    // may never end: only a regular file is read.
-    const bool opened = file.open(QIODevice::ReadOnly) && !file.isSequential();
-    if (readable)
-        *readable = opened;
-    if (!opened)
-        return entries;
-    const QByteArray content = file.readAll();
+qsizetype StartLog::ApplyLines(const QByteArray &content, const QString &day, DayStarts &into) {
     qsizetype begin = 0;
     Line parsed;
     while (begin < content.size()) {
@@ -94,16 +144,37 @@ QList<StartLogEntry> StartLog::Read(const QString &logPath, const QString &day, 
             --stop;
         const QString line = QString::fromUtf8(content.constData() + begin, stop - begin);
         if (ParseLine(line, day, &parsed) && parsed.day == day)
-            entries.append({parsed.number, parsed.time});
+            applyLine(parsed, into);
         begin = end + 1;
     }
-    return entries;
+    return begin;
+}
+
+QList<StartLogEntry> StartLog::Read(const QString &logPath, const QString &day, bool *readable) {
+    StartLogFollower follower;
+    follower.follow(logPath, day);
+    follower.update();
+    if (readable)
+        *readable = follower.readable();
+    return follower.starts().entries();
+}
+
+QString StartLog::VoidLine(const QString &number, const QString &time, const QString &day) {
+    return number + QLatin1Char('\t') + time + QLatin1Char('\t') + day + QLatin1Char('\t') +
+           kVoidMark;
+}
+
+bool StartLog::queue(const QString &line) {
+    m_pending.append({m_path, line.toUtf8() + "\r\n"});
+    return writePending();
 }
 
 bool StartLog::append(const QString &number, const QString &time, const QString &day) {
-    const QString line = number + QLatin1Char('\t') + time + QLatin1Char('\t') + day;
-    m_pending.append({m_path, line.toUtf8() + "\r\n"});
-    return writePending();
+    return queue(number + QLatin1Char('\t') + time + QLatin1Char('\t') + day);
+}
+
+bool StartLog::appendVoid(const QString &number, const QString &time, const QString &day) {
+    return queue(VoidLine(number, time, day));
 }
 
 bool StartLog::writePending() {
@@ -135,15 +206,19 @@ QStringList StartLog::pendingLines() const {
 }
 
 QList<StartLogEntry> StartLog::pendingStarts(const QString &logPath, const QString &day) const {
-    QList<StartLogEntry> starts;
+    DayStarts starts;
+    applyPending(logPath, day, starts);
+    return starts.entries();
+}
+
+void StartLog::applyPending(const QString &logPath, const QString &day, DayStarts &into) const {
     Line parsed;
     for (const Pending &p : m_pending) {
         if (p.path == logPath &&
             ParseLine(QString::fromUtf8(p.line.left(p.line.size() - 2)), day, &parsed) &&
             parsed.day == day)
-            starts.append({parsed.number, parsed.time});
+            applyLine(parsed, into);
     }
-    return starts;
 }
 
 bool StartLog::writeLines(const QString &path, const QByteArray &lines) {
@@ -198,4 +273,35 @@ bool StartLog::writeLines(const QString &path, const QByteArray &lines) {
         return fail(error);
     }
     return true;
+}
+
+void StartLogFollower::follow(const QString &logPath, const QString &day) {
+    m_path = logPath;
+    m_day = day;
+    m_read = 0;
+    m_starts.clear();
+    m_readable = false;
+}
+
+bool StartLogFollower::update() {
+    QFile file(m_path);
+    // A device in the log's place (a disk that refuses writes can stand in for it as /dev/full)
+    // may never end: only a regular file is read.
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return false;
+    m_readable = true;
+    const qint64 size = file.size();
+    bool changed = false;
+    if (size < m_read) {
+        // Shorter than what was read: another file stands there now.
+        changed = !m_starts.entries().isEmpty();
+        m_read = 0;
+        m_starts.clear();
+    }
+    if (size == m_read || !file.seek(m_read))
+        return changed;
+    const QByteArray added = file.read(size - m_read);
+    const QList<StartLogEntry> before = m_starts.entries();
+    m_read += StartLog::ApplyLines(added, m_day, m_starts);
+    return changed || m_starts.entries() != before;
 }

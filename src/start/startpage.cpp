@@ -46,6 +46,7 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     gridLayout->setContentsMargins(0, 0, 0, 0);
     m_grid = new CurrentStartGrid(otherPanel());
     m_grid->setStarted([this](const QString &n) { return m_desk.isStarted(n); });
+    m_grid->setNotStarted([this](const QString &n) { return m_desk.isMarkedNotStarted(n); });
     gridLayout->addWidget(m_grid);
 
     m_pendingRetry = new QTimer(this);
@@ -73,6 +74,9 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     connect(m_lineUp, &QToolButton::clicked, this, [this] { stepLine(1); });
     connect(m_findLate, &QPushButton::clicked, this, &StartPage::FindLateClick);
     connect(m_clockBox, &QCheckBox::clicked, this, &StartPage::StartClockCBClick);
+    connect(m_void, &QToolButton::clicked, this, &StartPage::VoidStartClick);
+    connect(m_history, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_void->setEnabled(row >= 0); });
 
     connect(&m_desk, &StartDesk::numberRefused, this, [this] {
         m_number->setStyleSheet(numberBoxSheet(true));
@@ -106,6 +110,7 @@ void StartPage::setEventSource(std::function<QString()> databasePath,
                                std::function<int()> currentDay) {
     m_databasePath = std::move(databasePath);
     m_currentDay = std::move(currentDay);
+    m_desk.setCurrentDaySource(m_currentDay);
 }
 
 void StartPage::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
@@ -160,6 +165,33 @@ void StartPage::reportPendingStarts() {
     qWarning("Closed with starts not in the start log: %s", qPrintable(m_desk.logError()));
     for (const QString &line : m_desk.startLog().pendingLines())
         qWarning("Not logged: %s", qPrintable(line));
+}
+
+bool StartPage::askVoidWithMessageBox(const QString &number, const QString &time) {
+    QMessageBox box(QMessageBox::Question, window()->windowTitle(),
+                    m_voidQuestion->text().arg(number, time), QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(m_voidYes->text(), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(m_voidNo->text(), QMessageBox::NoRole);
+    for (QPushButton *b : {yes, no}) {
+        b->setMinimumSize(160, 64);
+        b->setFont(sized(b->font(), 16, true));
+    }
+    box.setDefaultButton(yes); // Enter
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void StartPage::VoidStartClick() {
+    const int row = m_history->currentRow();
+    if (row < 0 || row >= m_desk.history().size())
+        return;
+    const StartLogEntry start = m_desk.history().at(row);
+    const bool yes = m_askVoid ? m_askVoid(start.number, start.time)
+                               : askVoidWithMessageBox(start.number, start.time);
+    m_number->setFocus();
+    if (yes)
+        m_desk.voidStart(start.number, start.time);
 }
 
 void StartPage::FindLateClick() {
@@ -221,7 +253,25 @@ void StartPage::buildPanel() {
     m_history->setFocusPolicy(Qt::NoFocus);
     m_history->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(m_history, 1);
+    m_void = new QToolButton(p);
+    m_void->setObjectName(QStringLiteral("VoidStart"));
+    m_void->setText(QStringLiteral("Void start"));
+    m_void->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_void->setFocusPolicy(Qt::NoFocus);
+    m_void->setFixedWidth(HistoryWidth);
+    m_void->setMinimumHeight(44);
+    m_void->setEnabled(false);
+    left->addWidget(m_void);
     row->addLayout(left);
+    // The question's texts, as the translation gives them.
+    m_voidQuestion = new QLabel(QStringLiteral("Void the start of %1 at %2?"), p);
+    m_voidQuestion->setObjectName(QStringLiteral("VoidStartQuestion"));
+    m_voidYes = new QLabel(QStringLiteral("Void it"), p);
+    m_voidYes->setObjectName(QStringLiteral("VoidStartYes"));
+    m_voidNo = new QLabel(QStringLiteral("Keep it"), p);
+    m_voidNo->setObjectName(QStringLiteral("VoidStartNo"));
+    for (QLabel *hidden : {m_voidQuestion, m_voidYes, m_voidNo})
+        hidden->hide();
 
     m_rightColumn = new QWidget(p);
     row->addWidget(m_rightColumn, 1);
@@ -340,6 +390,7 @@ void StartPage::showHistory() {
         m_history->scrollToBottom();
     }
     m_counter->setText(QString::number(m_desk.startedCount()));
+    m_void->setEnabled(m_history->currentRow() >= 0);
 }
 
 void StartPage::showGrid() {

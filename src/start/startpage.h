@@ -31,6 +31,8 @@ enum class PendingStartsAnswer { WriteAgain, Close, Cancel };
 // Asks the user, given the lines not yet logged and why.
 using PendingStartsQuestion =
     std::function<PendingStartsAnswer(const QStringList &lines, const QString &error)>;
+// Asks whether the start of `number` at `time` is to be voided; true: void it.
+using VoidStartQuestion = std::function<bool(const QString &number, const QString &time)>;
 
 // The start page (`StartTS`): the keypad panel (`StartKeyPanel`) with the started counter, the
 // history, the number box, the keypad, the latecomers button, the "Clock" and "Signal" boxes
@@ -66,6 +68,8 @@ public:
     }
     // Closing without asking: one more attempt, and what is still left printed.
     void writeOrReportPendingStarts();
+    // The question before a start is voided; defaults to a message box.
+    void setVoidStartQuestion(VoidStartQuestion question) { m_askVoid = std::move(question); }
 
     StartDesk &desk() { return m_desk; }
     TLateCompetitors *lateWindow() const;
@@ -77,6 +81,7 @@ public:
     StartKeyGrid *keyGrid() const { return m_keys; }
     CurrentStartGrid *grid() const { return m_grid; }
     QListWidget *history() const { return m_history; }
+    QToolButton *voidButton() const { return m_void; }
 
 public Q_SLOTS:
     void StartTSEnter();
@@ -85,6 +90,8 @@ public Q_SLOTS:
     void StartLineEdtChange();
     void FindLateClick();
     void StartClockCBClick();
+    // Voids the start selected in the history, once the user confirmed it.
+    void VoidStartClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -99,6 +106,7 @@ private:
     void showLogError(const QString &error);
     void showBigClock();
     void reportPendingStarts();
+    bool askVoidWithMessageBox(const QString &number, const QString &time);
 
     CardOperations m_cards;
     StartDesk m_desk;
@@ -109,6 +117,10 @@ private:
     QWidget *m_keyArea = nullptr;
     QLabel *m_counter = nullptr;
     QListWidget *m_history = nullptr;
+    QToolButton *m_void = nullptr;
+    QLabel *m_voidQuestion = nullptr; // hidden: the translated texts of the question
+    QLabel *m_voidYes = nullptr;
+    QLabel *m_voidNo = nullptr;
     QLabel *m_logError = nullptr;
     QLineEdit *m_number = nullptr;
     QPushButton *m_write = nullptr;
@@ -125,6 +137,7 @@ private:
     CurrentStartGrid *m_grid = nullptr;
     QTimer *m_pendingRetry = nullptr;
     PendingStartsQuestion m_askPending;
+    VoidStartQuestion m_askVoid;
     QPointer<TLateCompetitors> m_late;
     QPointer<TStartClock> m_bigClock;
 };

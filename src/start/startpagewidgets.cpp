@@ -166,9 +166,13 @@ void CurrentStartGrid::paintEvent(QPaintEvent *) {
                 continue; // silver, like the lines
             const QRect cell = cellRect(c, r);
             const bool started = m_started && m_started(text);
+            const bool notStarted = !started && m_notStarted && m_notStarted(text);
             QColor face = QColor::fromRgb(DueFace);
             QColor ink = Qt::white;
-            if (started) {
+            if (notStarted) {
+                face = QColor::fromRgb(NotStartedFace);
+                ink = QColor::fromRgb(NotStartedText);
+            } else if (started) {
                 face = QColor::fromRgb(Lines);
                 ink = QColor::fromRgb(StartedText);
             } else if (text == m_typed) {
@@ -181,6 +185,11 @@ void CurrentStartGrid::paintEvent(QPaintEvent *) {
             p.setFont(font);
             p.setPen(ink);
             p.drawText(cell, Qt::AlignCenter, text);
+            if (notStarted) {
+                const int bar = qMax(2, h / 12);
+                p.fillRect(cell.left() + w / 10, cell.top() + (h - bar) / 2, w - w / 5, bar,
+                           QColor::fromRgb(NotStartedMark));
+            }
             if (started) {
                 // Masked onto the face and the text, so both show through the stroke.
                 p.save();

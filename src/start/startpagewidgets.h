@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QFont;
 
@@ -54,12 +55,21 @@ public:
     static constexpr QRgb TypedFace = 0xFFFF00;
     static constexpr QRgb StartedText = 0x808080;
     static constexpr QRgb Stroke = 0xFF0000;
+    static constexpr QRgb NotStartedFace = 0x3A3A3A;
+    static constexpr QRgb NotStartedText = 0xA0A0A0;
+    static constexpr QRgb NotStartedMark = 0xFF8C00;
 
     explicit CurrentStartGrid(QWidget *parent = nullptr);
 
     // The cells row by row; `started` says whether a number shows as started.
     void setCells(int columns, int rows, const QStringList &cells);
     void setStarted(std::function<bool(const QString &)> started);
+    // Whether a number belongs to a competitor marked not started for the day: a dark grey face,
+    // grey text and an orange bar across, neither due nor started.
+    void setNotStarted(std::function<bool(const QString &)> notStarted) {
+        m_notStarted = std::move(notStarted);
+        update();
+    }
     void setTypedNumber(const QString &number);
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
@@ -86,6 +96,7 @@ private:
     QStringList m_cells = QStringList(4);
     QString m_typed;
     std::function<bool(const QString &)> m_started;
+    std::function<bool(const QString &)> m_notStarted;
 };
 
 // Draws the start history's entries ("number<TAB>time"): alternating light grey and white rows

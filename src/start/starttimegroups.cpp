@@ -1,6 +1,7 @@
 #include "starttimegroups.h"
 
 #include "competitortable.h"
+#include "startnumber.h"
 #include "timeofday.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace {
 
 const QString kNumber = QStringLiteral("NUMBER");
 const QString kStart = QStringLiteral("START");
+const QString kIsStart = QStringLiteral("ISSTART");
 
 constexpr qsizetype PaddedNumberLength = 8;
 
@@ -213,6 +215,74 @@ void StartTimeGroups::build(const TCompetitorTable &table) {
         }
         m_groups.emplace_back(key, std::move(numbers));
     }
+    findRunningStart();
+}
+
+int StartTimeGroups::startTimeOf(const QString &text) {
+    if (text == QLatin1String("End"))
+        return TextToTime(text);
+    if (text.size() < 8)
+        return -1;
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7}) {
+        if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+            return TextToTime(text);
+    }
+    return -1;
+}
+
+// The running order begins in the middle of the longest pause between start times round the
+// clock. The pause across midnight wins a tie, so that a day event keeps the order of its times.
+void StartTimeGroups::findRunningStart() {
+    std::vector<int> times;
+    for (const auto &group : m_groups) {
+        const int t = startTimeOf(group.first);
+        if (t >= 0 && t < DayMsecs)
+            times.push_back(t);
+    }
+    std::sort(times.begin(), times.end());
+    m_runningStart = 0;
+    if (times.empty())
+        return;
+    int pauseFrom = times.back();
+    int pause = times.front() + DayMsecs - times.back();
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] > pause) {
+            pause = times[i] - times[i - 1];
+            pauseFrom = times[i - 1];
+        }
+    }
+    m_runningStart = (pauseFrom + pause / 2) % DayMsecs;
+}
+
+qint64 StartTimeGroups::runningPosition(int time) const {
+    if (time < 0 || time >= DayMsecs)
+        return qint64(DayMsecs) + time; // "End" and the like: after every time of day
+    return ((qint64(time) - m_runningStart) % DayMsecs + DayMsecs) % DayMsecs;
+}
+
+bool StartTimeGroups::hasPassed(const QString &next, int clock) const {
+    const int t = startTimeOf(next);
+    return t < 0 || runningPosition(t) < runningPosition(clock);
+}
+
+std::vector<int> StartTimeGroups::keysInRunningOrder() const {
+    std::vector<std::pair<qint64, int>> keyed;
+    for (int i = 0; i < count(); ++i) {
+        const int t = startTimeOf(keyAt(i));
+        if (t >= 0)
+            keyed.emplace_back(runningPosition(t), i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const auto &k : keyed)
+        order.push_back(k.second);
+    return order;
+}
+
+bool StartTimeGroups::markedNotStarted(const TCompetitorTable &table, int row) {
+    return !table.FieldValue(row, kIsStart).trimmed().isEmpty();
 }
 
 std::pair<int, int> StartTimeGroups::GridSize(int n) {
@@ -273,35 +343,38 @@ QHash<QString, int> StartTimeGroups::FirstRows(const QStringList &numbers,
 CurrentStart StartTimeGroups::currentStart(int clock, int line, const std::set<QString> &started,
                                            const TCompetitorTable &table) const {
     CurrentStart result;
-    const int l = std::max(line, 1);
-    const int last = count() - l; // the last position that leaves l - 1 keys after it
-    int i = 0;
-    while (i <= last && TextToTime(keyAt(i)) <= clock)
+    const std::vector<int> order = keysInRunningOrder();
+    const qint64 now = runningPosition(clock);
+    size_t i = 0;
+    while (i < order.size() && runningPosition(startTimeOf(keyAt(order[i]))) <= now)
         ++i;
-    if (i > last)
+    const size_t k = i + size_t(std::max(line, 1)) - 1;
+    if (k >= order.size())
         return result;
-    const int k = i + l - 1;
     result.found = true;
-    result.next = keyAt(i);
-    result.shown = keyAt(k);
+    result.next = keyAt(order[i]);
+    result.shown = keyAt(order[k]);
     result.callUp = result.shown.left(5);
 
-    const QStringList &numbers = numbersAt(k);
+    const QStringList &numbers = numbersAt(order[k]);
     result.count = int(numbers.size());
     const auto [columns, rows] = GridSize(result.count);
     result.columns = columns;
     result.rows = rows;
     result.cells = QStringList(qsizetype(columns) * rows);
-    QStringList due;
-    for (qsizetype p = 0; p < numbers.size(); ++p) {
+    for (qsizetype p = 0; p < numbers.size(); ++p)
         result.cells[p] = withoutLeadingBlanks(numbers.at(p));
-        if (started.count(result.cells[p]) == 0)
-            due.append(result.cells[p]);
-    }
     // The table as it is now, in one pass for all of them.
-    const QHash<QString, int> firstRows = FirstRows(due, table);
-    for (const QString &text : due) {
+    const QHash<QString, int> firstRows = FirstRows(result.cells.mid(0, result.count), table);
+    for (qsizetype p = 0; p < result.count; ++p) {
+        const QString &text = result.cells.at(p);
         const int row = firstRows.value(text, -1);
+        if (row >= 0 && markedNotStarted(table, row)) {
+            result.notStarted.append(text);
+            continue;
+        }
+        if (started.count(startNumberKey(text)) != 0)
+            continue;
         if (row < 0) {
             result.bigClockNumbers.append(text);
             continue;
@@ -316,4 +389,38 @@ CurrentStart StartTimeGroups::currentStart(int clock, int line, const std::set<Q
             classes.insert(at, cls);
     }
     return result;
+}
+
+QStringList StartTimeGroups::lateEntries(const QString &shownTime, const std::set<QString> &started,
+                                         const TCompetitorTable &table) const {
+    QStringList entries;
+    const int shownAt = startTimeOf(shownTime);
+    if (shownAt < 0)
+        return entries;
+    const qint64 shown = runningPosition(shownAt);
+    const QString sep = QStringLiteral(";");
+    std::vector<std::pair<qint64, QString>> late;
+    for (int row = 0; row < table.Count(); ++row) {
+        const QString time = table.FieldValue(row, kStart);
+        const int t = startTimeOf(time);
+        const QString number = table.FieldValue(row, kNumber);
+        if (t < 0 || runningPosition(t) >= shown || started.count(startNumberKey(number)) != 0)
+            continue;
+        QString entry = time + sep + number + sep + table.FieldValue(row, QStringLiteral("CLASS")) +
+                        sep + table.FieldValue(row, QStringLiteral("SURNAME")) + QLatin1Char(' ') +
+                        table.FieldValue(row, QStringLiteral("NAME")) + sep +
+                        table.FieldValue(row, QStringLiteral("TEAM"));
+        if (markedNotStarted(table, row))
+            entry += sep + table.FieldValue(row, kIsStart);
+        late.emplace_back(runningPosition(t), std::move(entry));
+    }
+    // By text within a start time, and the start times in running order (across midnight the
+    // times after it come last, although their texts sort first).
+    std::stable_sort(late.begin(), late.end(), [this](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : m_order.compare(a.second, b.second) < 0;
+    });
+    entries.reserve(qsizetype(late.size()));
+    for (auto &e : late)
+        entries.append(std::move(e.second));
+    return entries;
 }

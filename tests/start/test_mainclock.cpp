@@ -209,9 +209,23 @@ void TestMainClock::signalCatchesUp_data() {
     QTest::newRow("clock set back: nothing twice")
         << ten << ticks("09:59:59.050 10:00:00.050 09:59:58.050 09:59:59.050 10:00:00.050")
         << QStringLiteral("SL");
+    QTest::newRow("clock set right a minute back: the start sounds again")
+        << ten
+        << ticks("09:59:59.050 10:00:00.050 09:59:00.050 09:59:56.050 09:59:57.050 "
+                 "09:59:58.050 09:59:59.050 10:00:00.050")
+        << QStringLiteral("SLSSSSL");
+    // A start at midnight is counted down to from the evening before, a late tick included.
     QTest::newRow("late across midnight")
         << QStringLiteral("00:00:00") << ticks("23:59:58.050 23:59:59.050 00:00:01.020")
-        << QStringLiteral("L");
+        << QStringLiteral("SSL");
+    QTest::newRow("midnight counted down")
+        << QStringLiteral("00:00:00")
+        << ticks("23:59:55.050 23:59:56.050 23:59:57.050 23:59:58.050 23:59:59.050 "
+                 "00:00:00.050 00:00:01.050")
+        << QStringLiteral("SSSSL");
+    QTest::newRow("no start line yet: nothing at midnight")
+        << QStringLiteral("--:--:--")
+        << ticks("23:59:56.050 23:59:59.050 00:00:00.050 00:00:01.050") << QString();
     QTest::newRow("End never sounds")
         << QStringLiteral("End") << ticks("09:59:59.050 10:00:00.050 10:00:01.050") << QString();
 }

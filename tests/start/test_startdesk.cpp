@@ -116,7 +116,7 @@ private Q_SLOTS:
         Desk d;
         d.addThreeStarts();
         d.enter();
-        QCOMPARE(d.desk->startLineTime(), QStringLiteral("00:00:00"));
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("--:--:--"));
         QVERIFY(d.desk->cardCheckTimer().isActive());
         QCOMPARE(d.desk->cardCheckTimer().interval(), 300);
 
@@ -676,7 +676,7 @@ private Q_SLOTS:
         d.enter();
         d.check(9, 0, 0);
         QCOMPARE(d.desk->cardKeyCaption(), QStringLiteral("OK"));
-        QCOMPARE(d.desk->startLineTime(), QStringLiteral("00:00:00"));
+        QCOMPARE(d.desk->startLineTime(), QStringLiteral("--:--:--"));
         busy = false;
         d.check(9, 0, 1);
         QCOMPARE(d.desk->startLineTime(), QStringLiteral("10:00:00"));
