@@ -9,12 +9,13 @@
 namespace {
 
 // A competitor of a two-day event: the start times of day 1 and day 2.
+// `notStarted1` is the not-started mark of day 1.
 QByteArray row(int key, const char *number, const char *cls, const char *surname, const char *day1,
-               const char *day2) {
+               const char *day2, const char *notStarted1 = " ") {
     QList<QByteArray> f = {number, cls, surname, "N"};
     for (int i = 4; i < 15; ++i)
         f.append(" ");
-    f += {" ", day1, " ", " ", " ", " ", day2, " ", " ", ""};
+    f += {notStarted1, day1, " ", " ", " ", " ", day2, " ", " ", ""};
     return QByteArray("c") + QByteArray::number(key).rightJustified(6, '0') + '\t' + f.join('\t') +
            "\r\n";
 }
@@ -185,6 +186,51 @@ private Q_SLOTS:
     }
 
     // No master station (none on USB here): exit 1 with one line, nothing logged.
+    // A night event: the grid after 23:59:30 is that of 00:00:00; a competitor marked not started
+    // shows as such.
+    void startGridPastMidnight() {
+        write(m_db, "h000000\tv5.01\t2\t1\t0\tD\tS\r\n" +
+                        row(0, "1", "M21", "Ivanov", "23:59:00", " ") +
+                        row(1, "2", "M21", "Petrov", "00:00:00", " ") +
+                        row(2, "3", "W21", "Orlova", "00:00:00", " ", "Not started") +
+                        row(3, "4", "M21", "Sidorov", "00:01:00", " "));
+        write(m_log, "1\t23:59:00\t1\r\n");
+        const CliRun r = cli({QStringLiteral("start-grid"), m_db, QStringLiteral("--at=23:59:30")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("next\t00:00:00\tshown\t00:00:00\n2\tdue\n3\tnot-started\n"));
+        const CliRun line2 = cli({QStringLiteral("start-grid"), m_db,
+                                  QStringLiteral("--at=23:58:30"), QStringLiteral("--line=2")});
+        QCOMPARE(line2.out,
+                 QByteArray("next\t23:59:00\tshown\t00:00:00\n2\tdue\n3\tnot-started\n"));
+    }
+
+    // void takes back the latest start of the number today: the void line, the number due again
+    // for start-grid; a number without a start today (101 started on day 2 only) is exit 1 and
+    // nothing written.
+    void voidCommand() {
+        write(m_log, "102\t09:59:00\t1\r\n101\t09:58:00\t2\r\n102\t09:59:30\t1\r\n");
+        const CliRun r = cli({QStringLiteral("void"), m_db, QStringLiteral("102")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("102\t09:59:30\tvoided\n"));
+        QVERIFY(read(m_log).endsWith("102\t09:59:30\t1\tvoid\r\n"));
+        const CliRun again = cli({QStringLiteral("void"), m_db, QStringLiteral("102")});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QByteArray("102\t09:59:00\tvoided\n"));
+        const CliRun grid =
+            cli({QStringLiteral("start-grid"), m_db, QStringLiteral("--at=09:59:40")});
+        QVERIFY2(grid.out.contains("102\tdue\n"), grid.out.constData());
+
+        const QByteArray before = read(m_log);
+        for (const char *number : {"102", "101", "555"}) {
+            const CliRun none = cli({QStringLiteral("void"), m_db, QString::fromLatin1(number)});
+            QCOMPARE(none.exitCode, 1);
+            QVERIFY(none.out.isEmpty());
+            QCOMPARE(none.err.count('\n'), 1);
+        }
+        QCOMPARE(read(m_log), before);
+        QCOMPARE(cli({QStringLiteral("void"), m_db}).exitCode, 2);
+    }
+
     void startWithoutStation() {
         const QByteArray logBefore = read(m_log);
         const CliRun r = cli({QStringLiteral("start"), m_db, QStringLiteral("5")});
