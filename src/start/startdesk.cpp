@@ -105,8 +105,9 @@ void StartDesk::followLog() {
     for (const QString &n : before)
         voided = voided || m_started.count(n) == 0;
     if (voided && m_shownFound) {
-        // A number due again comes back to the big clock as a refresh lists it.
-        m_refreshDue = true;
+        // A number due again comes back to the big clock as a refresh lists it, for the start
+        // time shown now.
+        refresh(m_refreshClock);
         return;
     }
     for (const QString &n : m_started) {

@@ -196,10 +196,11 @@ private Q_SLOTS:
         QCOMPARE(d.desk->lateEntries().size(), 1);
         QCOMPARE(StartDesk::LateEntryNumber(d.desk->lateEntries().first()), QStringLiteral("101"));
 
-        d.otherRig.setClock(10, 0, 31);
+        d.otherRig.setClock(9, 59, 50);
         d.other->checkCard();
         QVERIFY(!d.other->isStarted(QStringLiteral("101")));
         QCOMPARE(d.other->startedCount(), 0);
+        QCOMPARE(d.other->bigClockNumbers(), QStringList{QStringLiteral("101    S101  ")});
         // Read again from the file as a new entry would.
         d.other->leave();
         d.other->enter(d.db(), 1);
