@@ -85,6 +85,16 @@ private Q_SLOTS:
         QTest::newRow("an unfinished last line is not read")
             << QByteArray("70\t10:00:00\t1\r\n71\t10:00:01\t1") << QStringLiteral("1")
             << QStringList{QStringLiteral("70 10:00:00")};
+        // A void line takes back the latest earlier start of its number and time on its day,
+        // else the latest of its number; one of another day, or with nothing to take, changes
+        // nothing.
+        QTest::newRow("void lines")
+            << QByteArray("5\t09:00:00\t1\r\n5\t09:00:07\t1\r\n6\t09:01:00\t1\r\n"
+                          "5\t09:00:00\t1\tvoid\r\n6\t09:01:00\t2\tvoid\r\n"
+                          "7\t09:02:00\t1\tvoid\r\n7\t09:02:00\t1\r\n"
+                          "6\t09:09:09\t1\tvoid\r\n8\t09:03:00\tvoid\r\n")
+            << QStringLiteral("1")
+            << QStringList{QStringLiteral("5 09:00:07"), QStringLiteral("7 09:02:00")};
     }
     void reading() {
         QFETCH(QByteArray, content);
@@ -97,6 +107,28 @@ private Q_SLOTS:
             got.append(e.number + QLatin1Char(' ') + e.time);
         QVERIFY(readable);
         QCOMPARE(got, expected);
+    }
+
+    // The follower reads only what was added since, waits for a line's end, and reads a log
+    // that shrank (another file in its place) again from its start.
+    void followerReadsWhatWasAdded() {
+        writeFile(m_log, "1\t09:00:00\t1\r\n2\t09:0");
+        StartLogFollower follower;
+        follower.follow(m_log, QStringLiteral("1"));
+        QVERIFY(follower.update());
+        QCOMPARE(follower.starts().entries().size(), 1);
+        QVERIFY(!follower.update());
+        QFile f(m_log);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("1:00\t1\r\n1\t09:00:00\t1\tvoid\r\n");
+        f.close();
+        QVERIFY(follower.update());
+        QCOMPARE(follower.starts().entries(),
+                 (QList<StartLogEntry>{{QStringLiteral("2"), QStringLiteral("09:01:00")}}));
+        writeFile(m_log, "3\t09:03:00\t1\r\n");
+        QVERIFY(follower.update());
+        QCOMPARE(follower.starts().entries(),
+                 (QList<StartLogEntry>{{QStringLiteral("3"), QStringLiteral("09:03:00")}}));
     }
 
     void missingLogReadsEmpty() {
