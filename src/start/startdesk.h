@@ -138,11 +138,11 @@ public:
     const QStringList &bigClockNumbers() const { return m_bigNumbers; }
     const QStringList &bigClockClasses() const { return m_bigClasses; }
 
-    // The latecomers list: one entry per competitor whose start time of the day lies after
-    // 00:00:00 and before the shown start time and whose number is not started, as
-    // "time;NUMBER;CLASS;SURNAME NAME;TEAM", sorted without regard to case (by time, then
-    // number text). The dialog's choice is started with setNumberText() and startNumber().
-    // Empty until a start time was shown. A sixth part marks a competitor marked not started.
+    // The latecomers list (StartTimeGroups::lateEntries): one entry per competitor whose start
+    // time of the day comes before the shown start time (across midnight too) and whose number
+    // is not started, as "time;NUMBER;CLASS;SURNAME NAME;TEAM" with the not-started mark as a
+    // sixth part where there is one; empty until a start time was shown. The dialog's choice is
+    // started with setNumberText() and startNumber().
     QStringList lateEntries() const;
     // The same against another shown start time.
     QStringList lateEntriesBefore(const QString &shownTime) const;
