@@ -278,12 +278,8 @@ void StartPage::buildPanel() {
     auto *right = new QVBoxLayout(m_rightColumn);
     right->setSpacing(4);
 
-    m_logError = new QLabel(m_rightColumn);
-    m_logError->setObjectName(QStringLiteral("StartLogError"));
-    m_logError->setWordWrap(true);
-    m_logError->setStyleSheet(
-        QStringLiteral("background: #B00000; color: white; font-weight: bold; padding: 4px;"));
-    m_logError->hide();
+    // Its room is kept while it is hidden: the number box and the keypad never move.
+    m_logError = new LogErrorBanner(m_rightColumn);
     right->addWidget(m_logError);
 
     auto *numberRow = new QHBoxLayout;
@@ -407,8 +403,7 @@ void StartPage::stepLine(int by) {
 }
 
 void StartPage::showLogError(const QString &error) {
-    m_logError->setText(error);
-    m_logError->setVisible(!error.isEmpty());
+    m_logError->showError(error);
     if (error.isEmpty())
         m_pendingRetry->stop();
     else if (m_desk.entered())

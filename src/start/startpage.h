@@ -13,6 +13,7 @@
 class Clock;
 class CurrentStartGrid;
 class EventPump;
+class LogErrorBanner;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -121,7 +122,7 @@ private:
     QLabel *m_voidQuestion = nullptr; // hidden: the translated texts of the question
     QLabel *m_voidYes = nullptr;
     QLabel *m_voidNo = nullptr;
-    QLabel *m_logError = nullptr;
+    LogErrorBanner *m_logError = nullptr;
     QLineEdit *m_number = nullptr;
     QPushButton *m_write = nullptr;
     QCheckBox *m_clearing = nullptr;

@@ -211,6 +211,23 @@ void CurrentStartGrid::mousePressEvent(QMouseEvent *event) {
         Q_EMIT cellTouched(c, r);
 }
 
+StartHistoryDelegate::EntryLayout StartHistoryDelegate::LayOut(const QString &number,
+                                                             const QString &time,
+                                                             const QRect &entry,
+                                                             const QFont &font) {
+    EntryLayout out;
+    out.numberRect = QRect(entry.left() + Margin, entry.top(), NumberRight - Margin, entry.height());
+    out.numberFont = font;
+    out.numberFont.setPointSize(CurrentStartGrid::FittingPointSize(number, font, NumberPoints,
+                                                                   out.numberRect.width()));
+    out.timeRect = QRect(entry.left() + TimeLeft, entry.top() + TimeTop,
+                         qMax(0, entry.width() - TimeLeft - Margin), entry.height() - TimeTop);
+    out.timeFont = font;
+    out.timeFont.setPointSize(
+        CurrentStartGrid::FittingPointSize(time, font, TimePoints, out.timeRect.width()));
+    return out;
+}
+
 void StartHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -228,19 +245,57 @@ void StartHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                                                   : QColor(Qt::white));
     }
     painter->setPen(ink);
-    QFont font = option.font;
-    font.setPointSize(NumberPoints);
-    painter->setFont(font);
-    painter->drawText(QRect(r.left(), r.top(), NumberRight, r.height()),
-                      Qt::AlignRight | Qt::AlignVCenter, number);
-    font.setPointSize(TimePoints);
-    painter->setFont(font);
-    painter->drawText(QRect(r.left() + TimeLeft, r.top() + TimeTop, qMax(0, r.width() - TimeLeft),
-                            r.height() - TimeTop),
-                      Qt::AlignLeft | Qt::AlignTop, time);
+    const EntryLayout layout = LayOut(number, time, r, option.font);
+    painter->setFont(layout.numberFont);
+    painter->drawText(layout.numberRect, Qt::AlignRight | Qt::AlignVCenter, number);
+    painter->setFont(layout.timeFont);
+    painter->drawText(layout.timeRect, Qt::AlignLeft | Qt::AlignTop, time);
     painter->restore();
 }
 
 QSize StartHistoryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const {
     return QSize(NumberRight, EntryHeight);
+}
+
+LogErrorBanner::LogErrorBanner(QWidget *parent)
+    : QLabel(parent) {
+    setObjectName(QStringLiteral("StartLogError"));
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setStyleSheet(QStringLiteral("background: #B00000; color: white; padding: %1px;").arg(Padding));
+    m_designFont = font();
+    m_designFont.setBold(true);
+    setFont(m_designFont);
+    setFixedHeight(Lines * QFontMetrics(m_designFont).lineSpacing() + 2 * Padding + 2);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+}
+
+void LogErrorBanner::showError(const QString &error) {
+    setText(error);
+    setToolTip(error);
+    fitText();
+    setVisible(!error.isEmpty());
+}
+
+void LogErrorBanner::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    fitText();
+}
+
+void LogErrorBanner::fitText() {
+    // The sheet's padding is outside the contents already.
+    const QRect room = contentsRect();
+    QFont f = m_designFont;
+    for (int size = m_designFont.pointSize(); size > 1; --size) {
+        f.setPointSize(size);
+        const QRect needed =
+            QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text());
+        if (needed.height() <= room.height() && needed.width() <= room.width())
+            break;
+    }
+    if (f != font())
+        setFont(f);
 }

@@ -2,14 +2,14 @@
 
 // Target: orvanta_start_ui (src/start/ui.cmake).
 
+#include <QFont>
+#include <QLabel>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
 #include <utility>
-
-class QFont;
 
 // The start page's keypad (`StartKeyGrid`): 3 columns by 5 rows of keys drawn on a dark face,
 // the card key green while it reads "OK". A press on a key reports its row and column.
@@ -100,7 +100,9 @@ private:
 };
 
 // Draws the start history's entries ("number<TAB>time"): alternating light grey and white rows
-// 36 pixels high, the number large and right-aligned, the time small beside it.
+// 36 pixels high, the number large and right-aligned, the time small beside it. Each text's font
+// shrinks one point at a time, as the grid's does, until the text fits its room, so that a number
+// of any length and the time beside a scroll bar show whole.
 class StartHistoryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -108,10 +110,43 @@ public:
     static constexpr QRgb EvenBackground = 0xEFEFEF;
     static constexpr int NumberPoints = 23, NumberRight = 80;
     static constexpr int TimePoints = 10, TimeLeft = 93, TimeTop = 10;
+    // Room kept free at the entry's left and right edges.
+    static constexpr int Margin = 3;
 
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Where an entry's number and time go within `entry`, and their fitted fonts.
+    struct EntryLayout {
+        QRect numberRect;
+        QFont numberFont;
+        QRect timeRect;
+        QFont timeFont;
+    };
+    static EntryLayout LayOut(const QString &number, const QString &time, const QRect &entry,
+                              const QFont &font);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// The red banner of a start log that cannot take the starts (`StartLogError`). It keeps its
+// place while hidden and has a fixed height, so that nothing below it moves when it shows or
+// goes; a text too long for its two lines is drawn smaller until it fits.
+class LogErrorBanner : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int Lines = 2;
+    static constexpr int Padding = 4;
+
+    explicit LogErrorBanner(QWidget *parent = nullptr);
+    // Shows `error`, or hides the banner (keeping its room) when it is empty.
+    void showError(const QString &error);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitText();
+    QFont m_designFont;
 };

@@ -1,13 +1,14 @@
 #include "tone.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QVarLengthArray>
 
 #include <alsa/asoundlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -19,21 +20,25 @@ constexpr double Amplitude = 0.5 * 32767;
 // ALSA reports a missing sound card on stderr by itself; the terminal stays quiet instead.
 void silentAlsaError(const char *, int, const char *, int, const char *, ...) {}
 
-void sleepRest(const QElapsedTimer &elapsed, int durationMs) {
-    const qint64 rest = durationMs - elapsed.elapsed();
-    if (rest > 0)
-        QThread::msleep(static_cast<unsigned long>(rest));
+// Waits out what is left of the tone's duration, in short steps so that closing is not held.
+void sleepRest(const QElapsedTimer &elapsed, int durationMs, const std::atomic<bool> &stopping) {
+    constexpr qint64 StepMs = 10;
+    for (qint64 rest = durationMs - elapsed.elapsed(); rest > 0 && !stopping;
+         rest = durationMs - elapsed.elapsed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(qMin(rest, StepMs)));
 }
 
 // Writes the sine with short linear fades at both ends, so that it starts and stops without a
-// click. Returns false when the device gave up.
-bool writeSine(snd_pcm_t *pcm, int frequencyHz, int durationMs) {
+// click. Returns false when the device gave up or the player is closing.
+bool writeSine(snd_pcm_t *pcm, int frequencyHz, int durationMs, const std::atomic<bool> &stopping) {
     const long total = long(SampleRate) * durationMs / 1000;
     const long fade = qMin<long>(long(SampleRate) * FadeMs / 1000, total / 2);
     const double step = 2 * std::numbers::pi * frequencyHz / SampleRate;
     QVarLengthArray<qint16, 1024> chunk(1024);
     long frame = 0;
     while (frame < total) {
+        if (stopping)
+            return false;
         const long count = qMin<long>(chunk.size(), total - frame);
         for (long i = 0; i < count; ++i) {
             const long n = frame + i;
@@ -61,32 +66,33 @@ bool writeSine(snd_pcm_t *pcm, int frequencyHz, int durationMs) {
 
 } // namespace
 
-AlsaTone::AlsaTone() {
+AlsaToneDevice::AlsaToneDevice() {
     snd_lib_error_set_handler(silentAlsaError);
 }
 
-void AlsaTone::play(int frequencyHz, int durationMs) {
+void AlsaToneDevice::sound(int frequencyHz, int durationMs, const std::atomic<bool> &stopping) {
     if (durationMs <= 0)
         return;
     QElapsedTimer elapsed;
     elapsed.start();
     snd_pcm_t *pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
-        sleepRest(elapsed, durationMs);
+        sleepRest(elapsed, durationMs, stopping);
         return;
     }
     const bool played =
         frequencyHz > 0 &&
         snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate,
                            1, LatencyUs) >= 0 &&
-        writeSine(pcm, frequencyHz, durationMs);
+        writeSine(pcm, frequencyHz, durationMs, stopping);
     if (played)
         snd_pcm_drain(pcm);
     snd_pcm_close(pcm);
-    // A device that failed half way still holds the tick for the tone's length.
-    sleepRest(elapsed, durationMs);
+    // A device that failed half way still takes the tone's length, so the next tone keeps its
+    // moment.
+    sleepRest(elapsed, durationMs, stopping);
 }
 
-std::unique_ptr<Tone> createPlatformTone() {
-    return std::make_unique<AlsaTone>();
+std::unique_ptr<ToneDevice> createPlatformToneDevice() {
+    return std::make_unique<AlsaToneDevice>();
 }

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-void BeepTone::play(int frequencyHz, int durationMs) {
+void BeepToneDevice::sound(int frequencyHz, int durationMs, const std::atomic<bool> &) {
     if (durationMs > 0)
         Beep(DWORD(frequencyHz), DWORD(durationMs));
 }
 
-std::unique_ptr<Tone> createPlatformTone() {
-    return std::make_unique<BeepTone>();
+std::unique_ptr<ToneDevice> createPlatformToneDevice() {
+    return std::make_unique<BeepToneDevice>();
 }
