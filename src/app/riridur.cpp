@@ -255,6 +255,7 @@ void TRiridur::installStartPage() {
     // The start signal counts down to the next start time the desk finds.
     connect(&page->desk(), &StartDesk::startLineTimeChanged, m_clock, &MainClock::setStartLineTime);
     connect(page->signalBox(), &QCheckBox::toggled, m_clock, &MainClock::setSignalEnabled);
+    installStartSchedule();
 }
 
 void TRiridur::installCompetitorsPage() {
@@ -398,8 +399,10 @@ void TRiridur::installClipboardExchange() {
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
     m_startPage->setStartWindows(late, bigClock);
-    if (bigClock)
+    if (bigClock) {
         connect(m_clock, &MainClock::startClockTimeChanged, bigClock, &TStartClock::setTime);
+        connectBigClock(bigClock);
+    }
 }
 
 void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {

@@ -32,6 +32,7 @@ class QLabel;
 class QStackedWidget;
 class SplitPage;
 class StartPage;
+class StartSchedule;
 class StringsCaptions;
 class StringsPage;
 class TopBarButton;
@@ -103,6 +104,8 @@ public:
     SplitPage *splitPage(int index) const;
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
     StartPage *startPage() const { return m_startPage; }
+    // Keeps the start signal and the big clock on the schedule while the start page is not shown.
+    StartSchedule *startSchedule() const { return m_schedule; }
     CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
     // The summary table of the competitors page; its InRowsCBChange() rebuilds it.
     SummaryPanel *summaryPanel() const { return m_summaryPanel; }
@@ -209,6 +212,9 @@ private:
     QWidget *buildTopBar();
     void installHardwarePage();
     void installStartPage();
+    // The start signal and the big clock on the schedule whatever page is shown (riridurstart.cpp).
+    void installStartSchedule();
+    void connectBigClock(TStartClock *bigClock);
     void installCompetitorsPage();
     void installBulkTools();
     void installCompetitorEditor(CompetitorsPage *page);
@@ -265,6 +271,7 @@ private:
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
+    StartSchedule *m_schedule = nullptr;
     CompetitorsPage *m_competitorsPage = nullptr;
     SummaryPanel *m_summaryPanel = nullptr;
     TEditCmp *m_editCmp = nullptr;
