@@ -39,6 +39,7 @@ OpenEvent::OpenEvent(Parts parts)
     , m_pump(parts.pump ? std::move(parts.pump) : std::make_unique<QtEventPump>())
     , m_journalPump(std::make_unique<WorkerPump>(*this))
     , m_tone(parts.tone ? std::move(parts.tone) : createPlatformTone())
+    , m_voice(parts.voice ? std::move(parts.voice) : std::make_unique<EspeakVoice>())
     , m_transport(parts.station ? std::move(parts.station) : std::make_unique<HidapiTransport>())
     , m_journal(std::make_unique<TEventJournal>(m_table, m_settings, *m_journalPump))
     , m_link(std::make_unique<TStationLink>(*m_transport)) {

@@ -9,6 +9,7 @@
 #include "stationlink.h"
 #include "stationtransport.h"
 #include "tone.h"
+#include "voice.h"
 
 #include <QObject>
 
@@ -32,6 +33,7 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         std::unique_ptr<EventPump> pump;           // default: QtEventPump
         std::unique_ptr<Tone> tone;                // default: the platform's tone
+        std::unique_ptr<Voice> voice;              // default: espeak-ng's program
         std::unique_ptr<StationTransport> station; // default: hidapi
     };
 
@@ -55,6 +57,7 @@ public:
     PanelClock &panelClock() { return *m_panelClock; }
     EventPump &pump() { return *m_pump; }
     Tone &tone() { return *m_tone; }
+    Voice &voice() { return *m_voice; }
 
     // Runs a journal command (a load, a compaction, a flush) on a worker thread, while the
     // calling thread, the one this object lives in, goes on running its events: the clock
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<EventPump> m_pump;
     std::unique_ptr<EventPump> m_journalPump; // m_pump, reached from any thread
     std::unique_ptr<Tone> m_tone;
+    std::unique_ptr<Voice> m_voice;
     std::unique_ptr<StationTransport> m_transport;
     TCompetitorTable m_table;
     TEventSettings m_settings;

@@ -1,5 +1,6 @@
 #include "riridur.h"
 
+#include "callupvoice.h"
 #include "clipboardexchange.h"
 #include "competitorcommands.h"
 #include "competitoreditor.h"

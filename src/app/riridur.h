@@ -33,6 +33,7 @@ class QStackedWidget;
 class SplitPage;
 class StartPage;
 class StartSchedule;
+class CallUpVoice;
 class StringsCaptions;
 class StringsPage;
 class TopBarButton;
@@ -106,6 +107,7 @@ public:
     StartPage *startPage() const { return m_startPage; }
     // Keeps the start signal and the big clock on the schedule while the start page is not shown.
     StartSchedule *startSchedule() const { return m_schedule; }
+    CallUpVoice *callUpVoice() const { return m_callUpVoice.get(); }
     CompetitorsPage *competitorsPage() const { return m_competitorsPage; }
     // The summary table of the competitors page; its InRowsCBChange() rebuilds it.
     SummaryPanel *summaryPanel() const { return m_summaryPanel; }
@@ -215,6 +217,7 @@ private:
     // The start signal and the big clock on the schedule whatever page is shown (riridurstart.cpp).
     void installStartSchedule();
     void connectBigClock(TStartClock *bigClock);
+    void installCallUpVoice();
     void installCompetitorsPage();
     void installBulkTools();
     void installCompetitorEditor(CompetitorsPage *page);
@@ -272,6 +275,7 @@ private:
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
     StartSchedule *m_schedule = nullptr;
+    std::unique_ptr<CallUpVoice> m_callUpVoice;
     CompetitorsPage *m_competitorsPage = nullptr;
     SummaryPanel *m_summaryPanel = nullptr;
     TEditCmp *m_editCmp = nullptr;

@@ -3,6 +3,7 @@
 // do while it is.
 #include "riridur.h"
 
+#include "callupvoice.h"
 #include "mainclock.h"
 #include "openevent.h"
 #include "startclock.h"
@@ -10,14 +11,15 @@
 #include "startschedule.h"
 #include "timeofday.h"
 
+#include <QCheckBox>
+
 void TRiridur::installStartSchedule() {
     StartPage *page = m_startPage;
     m_schedule = new StartSchedule(m_event.table(), this);
-    m_schedule->setSources({[this] { return m_event.journal().databasePath(); },
-                            [this] { return m_event.settings().currentDay(); },
-                            [page] { return page->desk().line(); },
-                            [this] { return m_event.journalWorkRunning(); },
-                            &page->desk().startLog()});
+    m_schedule->setSources(
+        {[this] { return m_event.journal().databasePath(); },
+         [this] { return m_event.settings().currentDay(); }, [page] { return page->desk().line(); },
+         [this] { return m_event.journalWorkRunning(); }, &page->desk().startLog()});
     // The window opens on another page; the desk takes over while its page is shown.
     m_schedule->setActive(true);
     connect(this, &TRiridur::pageShown, m_schedule, [this](int index) {
@@ -37,9 +39,35 @@ void TRiridur::installStartSchedule() {
             [this](const QString &text) { m_schedule->tick(TextToTime(text)); });
     connect(m_schedule, &StartSchedule::startLineTimeChanged, m_clock,
             &MainClock::setStartLineTime);
+    installCallUpVoice();
+}
+
+// Whoever moves the big clock on, the desk or the schedule, the voice hears of its call-up.
+void TRiridur::installCallUpVoice() {
+    m_callUpVoice = std::make_unique<CallUpVoice>(m_event.voice());
+    StartDesk &desk = m_startPage->desk();
+    connect(&desk, &StartDesk::bigClockChanged, this,
+            [this, &desk] { m_callUpVoice->noteCallUp(desk.callUp(), desk.bigClockNumbers()); });
+    connect(m_schedule, &StartSchedule::bigClockChanged, this, [this] {
+        m_callUpVoice->noteCallUp(m_schedule->callUp(), m_schedule->bigClockNumbers());
+    });
+    connect(m_startPage->voiceBox(), &QCheckBox::toggled, this,
+            [this](bool on) { m_callUpVoice->setEnabled(on); });
+    auto phrase = [this] {
+        m_callUpVoice->setPhrase(captions().caption(QStringLiteral("VoiceCallUp")),
+                                 captions().caption(QStringLiteral("VoiceLanguage")));
+    };
+    phrase();
+    connect(&captions(), &Captions::captionsChanged, this, phrase);
 }
 
 void TRiridur::connectBigClock(TStartClock *bigClock) {
+    // Its close button is a caption like any other.
+    addTranslatedWindow(bigClock);
+    // The last seconds before the next start time, whichever of the two finds it.
+    connect(&m_startPage->desk(), &StartDesk::startLineTimeChanged, bigClock,
+            &TStartClock::setNextStart);
+    connect(m_schedule, &StartSchedule::startLineTimeChanged, bigClock, &TStartClock::setNextStart);
     connect(m_schedule, &StartSchedule::bigClockChanged, bigClock, [this, bigClock] {
         bigClock->setStart(m_schedule->callUp(), m_schedule->bigClockNumbers(),
                            m_schedule->bigClockClasses());

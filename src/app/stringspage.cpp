@@ -53,6 +53,10 @@ const Message Messages[] = {
     {"ImportSkipped", "Rows not imported because their first cell is not a competitor key: %1."},
     // A pasted IOF XML file that names no competitor.
     {"ImportNoPersons", "The file holds no competitors."},
+    // The voice call-up of the big start clock (%1: the start time HH:MM, %2: the numbers due),
+    // and the espeak-ng voice that says it, in the language of the interface.
+    {"VoiceCallUp", "Start %1. Numbers: %2."},
+    {"VoiceLanguage", "en-gb"},
 };
 } // namespace
 

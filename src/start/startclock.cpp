@@ -2,13 +2,16 @@
 
 #include "caselesstext.h"
 #include "clickablelabel.h"
+#include "timeofday.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QScreen>
 #include <QStringListModel>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -63,10 +66,14 @@ void ClockLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(option.rect.adjusted(10, 0, -10, 0),
-                      m_alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    const QRect room = option.rect.adjusted(10, 0, -10, 0);
+    painter->drawText(room, m_alignment | Qt::AlignVCenter | Qt::TextSingleLine,
+                      ShownText(index.data(Qt::DisplayRole).toString(), option.font, room.width()));
     painter->restore();
+}
+
+QString ClockLineDelegate::ShownText(const QString &text, const QFont &font, int width) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
 QSize ClockLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
@@ -76,6 +83,7 @@ QSize ClockLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 TStartClock::TStartClock(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_time(new ClickableLabel(this))
+    , m_close(new QToolButton(this))
     , m_callUp(new QLabel(this))
     , m_listPanel(new QWidget(this))
     , m_numberModel(new QStringListModel(this))
@@ -95,6 +103,18 @@ TStartClock::TStartClock(QWidget *parent)
     m_time->setFont(bold(m_time->font()));
     paintPanel(m_time, Panel, 0xFFFFFF);
     connect(m_time, &ClickableLabel::clicked, this, &TStartClock::TimeClick);
+
+    // Shown only on the main window's screen, where the clock would otherwise hide the desk.
+    m_close->setObjectName(QStringLiteral("StartClockClose"));
+    m_close->setText(QStringLiteral("Close"));
+    m_close->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setMinimumSize(96, 48);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { background: #30304A; color: white; "
+                                          "border: 1px solid #8080A0; font-weight: bold; }"));
+    m_close->adjustSize();
+    m_close->hide();
+    connect(m_close, &QToolButton::clicked, this, &TStartClock::TimeClick);
 
     m_callUp->setObjectName(QStringLiteral("InvTime"));
     m_callUp->setAlignment(Qt::AlignCenter);
@@ -136,6 +156,13 @@ QScreen *TStartClock::TargetScreen(QScreen *mainScreen, const QList<QScreen *> &
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
+int TStartClock::CountdownAt(const QString &time, const QString &next) {
+    if (time.isEmpty() || next.size() < 8)
+        return 0;
+    const int left = TimeOfDayDistance(TextToTime(time), TextToTime(next)) / 1000;
+    return left >= 1 && left <= CountdownSeconds ? left : 0;
+}
+
 QString TStartClock::timeText() const {
     return m_time->text();
 }
@@ -162,7 +189,22 @@ QFont TStartClock::classFont() const {
 }
 
 void TStartClock::setTime(const QString &clockText) {
-    m_time->setText(clockText);
+    m_clockText = clockText;
+    showTime();
+}
+
+void TStartClock::setNextStart(const QString &clockText) {
+    m_nextStart = clockText;
+    showTime();
+}
+
+void TStartClock::showTime() {
+    m_countdown = CountdownAt(m_clockText, m_nextStart);
+    const QRgb ink = m_countdown > 0 ? CountdownInk : 0xFFFFFF;
+    QPalette pal = m_time->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(ink));
+    m_time->setPalette(pal);
+    m_time->setText(m_countdown > 0 ? QString::number(m_countdown) : m_clockText);
 }
 
 void TStartClock::setStart(const QString &callUp, const QStringList &numbers,
@@ -187,6 +229,7 @@ void TStartClock::switchOn(QWidget *mainWindow) {
         setScreen(target);
         setGeometry(target->availableGeometry());
     }
+    m_close->setVisible(target == mainScreen);
     show();
     FormResize();
     showMaximized();
@@ -197,9 +240,12 @@ void TStartClock::FormResize() {
     const int w = width(), h = height();
     const int timeHeight = h / 2;
     m_time->setGeometry(0, 0, w, timeHeight);
+    // Fitted to the clock text even while the count-down shows, so the time returns at its size.
+    m_close->move(w - m_close->width() - 8, 8);
+    m_close->raise();
     QFont font = m_time->font();
     font.setPointSize(FitFontSize(font, timeHeight,
-                                  measured(m_time->text(), QStringLiteral("00:00:00")),
+                                  measured(m_clockText, QStringLiteral("00:00:00")),
                                   QSize(w - 20, timeHeight - 10)));
     m_time->setFont(font);
 
@@ -254,6 +300,15 @@ void TStartClock::FormResize() {
         m_classes->show();
         m_shown = ShownList::Classes;
     }
+}
+
+void TStartClock::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        TimeClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TStartClock::resizeEvent(QResizeEvent *event) {

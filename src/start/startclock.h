@@ -10,6 +10,7 @@
 class ClickableLabel;
 class QLabel;
 class QListView;
+class QToolButton;
 class QScreen;
 class QStringListModel;
 
@@ -26,6 +27,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // The text as drawn in `width` pixels: whole when it fits, else cut and ended with "…".
+    static QString ShownText(const QString &text, const QFont &font, int width);
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
@@ -37,7 +40,9 @@ private:
 // time of day (`Time`, upper half), the call-up time (`InvTime`, lower left) and, lower right,
 // either the numbers and names still to start at that time (`LB`, up to 8 lines) or, when those
 // are more, their classes (`LBC`, up to 5, the font fitted to the widest), or neither. FormResize()
-// fits every font to the window with font metrics; a click on the time hides the window.
+// fits every font to the window with font metrics; a click on the time hides the window. In the
+// last five seconds before each start time the time gives way to the seconds left. On the main
+// window's own screen (a single screen) Escape and a close button hide it too.
 class TStartClock : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +51,9 @@ public:
     static constexpr int MaxClassLines = 5;
     // The text the number list's font is fitted with: a number and a long name.
     static inline const QString NumberTemplate = QStringLiteral("0000  OOOOOOOOOOOOOOOOOOO");
+    // The seconds before a start time that are counted down, and their colour.
+    static constexpr int CountdownSeconds = 5;
+    static constexpr QRgb CountdownInk = 0xFFFF00;
 
     enum class ShownList { None, Numbers, Classes };
 
@@ -58,6 +66,9 @@ public:
     // Where the window goes when switched on: a screen other than the main window's when there
     // is one, otherwise the main window's (or, without either, the first screen).
     static QScreen *TargetScreen(QScreen *mainScreen, const QList<QScreen *> &screens);
+    // The seconds left from clock text `time` to start time `next` when they are 1 to
+    // CountdownSeconds (across midnight too), else 0.
+    static int CountdownAt(const QString &time, const QString &next);
 
     QString timeText() const;
     QString callUpText() const;
@@ -70,10 +81,15 @@ public:
     QFont classFont() const;
     int classLineHeight() const { return m_classDelegate->lineHeight(); }
     ClickableLabel *timeLabel() const { return m_time; }
+    QToolButton *closeButton() const { return m_close; }
+    // The seconds counted down now (0: the time shows).
+    int countdown() const { return m_countdown; }
 
 public Q_SLOTS:
     // The clock text, every second; the fonts stay as fitted.
     void setTime(const QString &clockText);
+    // The next start time, which the last seconds before it are counted down to.
+    void setNextStart(const QString &clockText);
     // The start desk's big clock content (StartDesk::callUp(), bigClockNumbers(),
     // bigClockClasses()); refits the layout while the window is shown.
     void setStart(const QString &callUp, const QStringList &numbers, const QStringList &classes);
@@ -86,9 +102,16 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showTime();
+
     ClickableLabel *m_time;
+    QToolButton *m_close;
+    QString m_clockText;
+    QString m_nextStart;
+    int m_countdown = 0;
     QLabel *m_callUp;
     QWidget *m_listPanel;
     QStringListModel *m_numberModel;

@@ -320,6 +320,10 @@ void StartPage::buildPanel() {
     m_signal->setObjectName(QStringLiteral("StartSignCB"));
     m_signal->setFocusPolicy(Qt::NoFocus);
     boxes->addWidget(m_signal);
+    m_voice = new QCheckBox(QStringLiteral("Voice"), m_rightColumn);
+    m_voice->setObjectName(QStringLiteral("StartVoiceCB"));
+    m_voice->setFocusPolicy(Qt::NoFocus);
+    boxes->addWidget(m_voice);
     boxes->addStretch(1);
     right->addLayout(boxes);
 

@@ -76,6 +76,8 @@ public:
     TLateCompetitors *lateWindow() const;
     TStartClock *bigClock() const;
     QCheckBox *signalBox() const { return m_signal; }
+    // "Voice": the big clock's computer says each call-up (off at start).
+    QCheckBox *voiceBox() const { return m_voice; }
     QCheckBox *clockBox() const { return m_clockBox; }
     QPushButton *lateButton() const { return m_findLate; }
     QLineEdit *numberBox() const { return m_number; }
@@ -130,6 +132,7 @@ private:
     QPushButton *m_findLate = nullptr;
     QCheckBox *m_clockBox = nullptr;
     QCheckBox *m_signal = nullptr;
+    QCheckBox *m_voice = nullptr;
     QLineEdit *m_line = nullptr;
     QToolButton *m_lineDown = nullptr;
     QToolButton *m_lineUp = nullptr;

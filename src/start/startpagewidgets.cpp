@@ -212,14 +212,15 @@ void CurrentStartGrid::mousePressEvent(QMouseEvent *event) {
 }
 
 StartHistoryDelegate::EntryLayout StartHistoryDelegate::LayOut(const QString &number,
-                                                             const QString &time,
-                                                             const QRect &entry,
-                                                             const QFont &font) {
+                                                               const QString &time,
+                                                               const QRect &entry,
+                                                               const QFont &font) {
     EntryLayout out;
-    out.numberRect = QRect(entry.left() + Margin, entry.top(), NumberRight - Margin, entry.height());
+    out.numberRect =
+        QRect(entry.left() + Margin, entry.top(), NumberRight - Margin, entry.height());
     out.numberFont = font;
-    out.numberFont.setPointSize(CurrentStartGrid::FittingPointSize(number, font, NumberPoints,
-                                                                   out.numberRect.width()));
+    out.numberFont.setPointSize(
+        CurrentStartGrid::FittingPointSize(number, font, NumberPoints, out.numberRect.width()));
     out.timeRect = QRect(entry.left() + TimeLeft, entry.top() + TimeTop,
                          qMax(0, entry.width() - TimeLeft - Margin), entry.height() - TimeTop);
     out.timeFont = font;
@@ -291,8 +292,8 @@ void LogErrorBanner::fitText() {
     QFont f = m_designFont;
     for (int size = m_designFont.pointSize(); size > 1; --size) {
         f.setPointSize(size);
-        const QRect needed =
-            QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text());
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 100000),
+                                                          Qt::TextWordWrap, text());
         if (needed.height() <= room.height() && needed.width() <= room.width())
             break;
     }

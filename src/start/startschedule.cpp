@@ -24,9 +24,8 @@ void StartSchedule::invalidate() {
 }
 
 void StartSchedule::tick(int clock) {
-    const bool jumped =
-        m_ticked && (TimeOfDayDistance(m_previousTick, clock) < 0 ||
-                     TimeOfDayDistance(m_previousTick, clock) > JumpMs);
+    const bool jumped = m_ticked && (TimeOfDayDistance(m_previousTick, clock) < 0 ||
+                                     TimeOfDayDistance(m_previousTick, clock) > JumpMs);
     m_ticked = true;
     m_previousTick = clock;
     if (!m_active || (m_sources.tableBusy && m_sources.tableBusy()))

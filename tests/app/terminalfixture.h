@@ -46,6 +46,7 @@ struct TerminalFixture {
         parts.clock = std::move(manualClock);
         parts.pump = std::move(drivenPump);
         parts.tone = std::make_unique<RecordingTone>();
+        parts.voice = std::make_unique<RecordingVoice>();
         parts.station = std::make_unique<SimulatedStation>();
         event = std::make_unique<OpenEvent>(std::move(parts));
         TRiridur::Options options;

@@ -1,6 +1,6 @@
 // The start signal and the big start clock follow the start schedule whatever page the main
 // window shows: an official on the competitors page does not silence the start, and the
-// competitors' screen never shows a call-up that has passed.
+// competitors' screen never shows a call-up that has passed; the voice says the call-ups.
 #include "mainclock.h"
 #include "startclock.h"
 #include "startpage.h"
@@ -73,6 +73,7 @@ private Q_SLOTS:
         QTest::mouseClick(t.window->pageButton(TRiridur::CompetitorsTS), Qt::LeftButton);
         QCOMPARE(t.window->currentPage(), int(TRiridur::CompetitorsTS));
         t.window->startPage()->signalBox()->setChecked(true);
+        t.window->startPage()->voiceBox()->setChecked(true);
         tickAt(QTime(9, 59, 31));
         QCOMPARE(bigClock.callUpText(), QStringLiteral("10:00"));
 
@@ -91,6 +92,11 @@ private Q_SLOTS:
         QCOMPARE(bigClock.numbers(), QStringList{QStringLiteral("202    Surname202 Name")});
         const QList<QPair<int, int>> minute = {Short, Short, Short, Short, Long};
         QCOMPARE(tone.played(), minute + minute);
+        // The voice said the one call-up that came while it was on, in the design language.
+        const auto &voice = dynamic_cast<RecordingVoice &>(t.event->voice());
+        QCOMPARE(voice.said(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Start 10:01. Numbers: 201, 202."),
+                                                  QStringLiteral("en-gb")}}));
     }
 };
 

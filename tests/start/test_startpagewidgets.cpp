@@ -5,10 +5,10 @@
 #include "startpage.h"
 #include "startpagewidgets.h"
 #include "testhome.h"
+#include "textrecorder.h"
 #include "topbar.h"
 
 #include <QDir>
-#include <QPaintEngine>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -16,72 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A paint device that notes every text drawn on it, where, and in which font: enough to tell
-// whether a text was drawn whole inside a rect, which clipping would hide from the pixels.
-class TextRecorder final : public QPaintDevice {
-public:
-    struct Drawn {
-        QString text;
-        QRectF rect; // where the whole text lies, unclipped
-    };
-    QList<Drawn> drawn;
-
-    explicit TextRecorder(QSize size)
-        : m_size(size)
-        , m_engine(*this) {}
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 1000;
-        }
-    }
-
-private:
-    class Engine final : public QPaintEngine {
-    public:
-        explicit Engine(TextRecorder &device)
-            : m_device(device) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawRects(const QRectF *, int) override {}
-        void drawTextItem(const QPointF &p, const QTextItem &item) override {
-            const QFontMetricsF m(item.font());
-            const QPointF at = painter()->transform().map(p);
-            m_device.drawn.append({item.text(), QRectF(at.x(), at.y() - m.ascent(),
-                                                       m.horizontalAdvance(item.text()),
-                                                       m.height())});
-        }
-        Type type() const override { return User; }
-
-    private:
-        TextRecorder &m_device;
-    };
-    QSize m_size;
-    mutable Engine m_engine;
-};
 
 // The texts drawn for one history entry of `width` pixels at `row`, and the entry's rect.
 QList<TextRecorder::Drawn> paintEntry(const QString &text, int width, int row, QRect *entry) {
@@ -123,9 +57,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         const int full = StartPage::HistoryWidth, besideScrollBar = StartPage::HistoryWidth - 17;
         for (const int width : {full, besideScrollBar}) {
-            for (const char *text :
-                 {"7\t09:59:30", "28570\t10:00:00", "110.1\t10:00:00", "12345678\t23:59:59",
-                  "65535.25\t00:00:00"})
+            for (const char *text : {"7\t09:59:30", "28570\t10:00:00", "110.1\t10:00:00",
+                                     "12345678\t23:59:59", "65535.25\t00:00:00"})
                 QTest::addRow("%s at %d", text, width) << QString::fromLatin1(text) << width;
         }
     }
@@ -189,9 +122,9 @@ private Q_SLOTS:
         QVERIFY(banner);
         auto where = [&] {
             QList<QRect> rects;
-            for (QWidget *w : {static_cast<QWidget *>(page->numberBox()),
-                               static_cast<QWidget *>(page->keyGrid()),
-                               static_cast<QWidget *>(page->grid())})
+            for (QWidget *w :
+                 {static_cast<QWidget *>(page->numberBox()),
+                  static_cast<QWidget *>(page->keyGrid()), static_cast<QWidget *>(page->grid())})
                 rects.append(QRect(w->mapTo(page, QPoint(0, 0)), w->size()));
             return rects;
         };
