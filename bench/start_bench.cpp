@@ -1,11 +1,15 @@
 // The start desk: entering the page (building the start time groups of 100,000 competitors in
 // 500 start times, then one refresh of the current start) beside a plain pass over the same rows
 // reading the same two fields by column; and one start, from Enter to the station's beep, on the
-// simulated station beside the raw report exchanges it needs. Prints both ratios after the runs.
+// simulated station beside the raw report exchanges it needs; and the longest time the window's
+// thread is held by a tick of the main clock over a start minute with the signal on (the
+// platform's tones: on a machine without a sound device they are silent but take their time).
+// Prints the ratios and the longest block after the runs.
 #include "cardoperations.h"
 #include "clock.h"
 #include "competitortable.h"
 #include "eventpump.h"
+#include "mainclock.h"
 #include "simulatedstation.h"
 #include "startdesk.h"
 #include "startlog.h"
@@ -13,6 +17,7 @@
 #include "stationframe.h"
 #include "stationlink.h"
 #include "timeofday.h"
+#include "tone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +38,9 @@ constexpr int StartTimes = 500;
 
 // Nanoseconds per iteration of each measured side, filled by the runs.
 double g_entry = 0, g_plain = 0, g_start = 0, g_startInMemory = 0, g_card = 0, g_raw = 0;
+// The longest tick of the start minute, in nanoseconds, and the tones asked in it.
+double g_longestTick = 0;
+int g_tones = 0;
 
 const TCompetitorTable &event() {
     static const TCompetitorTable table = [] {
@@ -241,6 +249,49 @@ void BM_StartRawExchanges(benchmark::State &state) {
     state.counters["drain reads"] = double(reports.size());
 }
 
+// A tone that counts what it is asked and hands it on.
+class CountingTone final : public Tone {
+public:
+    explicit CountingTone(Tone &tone)
+        : m_tone(tone) {}
+    void play(int hz, int ms) override {
+        ++count;
+        m_tone.play(hz, ms);
+    }
+    int count = 0;
+
+private:
+    Tone &m_tone;
+};
+
+// The minute before a start at 10:00:00, one tick per second of a clock the loop sets, each tick
+// timed as the window's thread lives it: the four short tones and the long one fall inside.
+void BM_StartMinuteWindowBlock(benchmark::State &state) {
+    Clock_::duration longest{};
+    for (auto _ : state) {
+        const std::unique_ptr<Tone> platform = createPlatformTone();
+        CountingTone tone(*platform);
+        ManualClock clock;
+        SleepingPump pump;
+        MainClock mainClock(clock, tone, pump);
+        mainClock.setSignalEnabled(true);
+        mainClock.setStartLineTime(QStringLiteral("10:00:00"));
+        Clock_::duration iterationTotal{};
+        for (int second = 0; second <= 60; ++second) {
+            clock.setTimeOfDay(QTime(9, 59, 0).addSecs(second));
+            const auto begin = Clock_::now();
+            mainClock.MainTimerTimer();
+            const auto took = Clock_::now() - begin;
+            longest = std::max(longest, took);
+            iterationTotal += took;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(iterationTotal).count());
+        g_tones = tone.count;
+    }
+    g_longestTick = double(std::chrono::duration_cast<std::chrono::nanoseconds>(longest).count());
+    state.counters["longest tick ms"] = g_longestTick / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(BM_PageEntry)->Unit(benchmark::kMillisecond);
@@ -255,6 +306,7 @@ BENCHMARK(BM_StartToBeep)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartCardAndBeep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartRawExchanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartMinuteWindowBlock)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -275,5 +327,9 @@ int main(int argc, char **argv) {
         std::printf("of which the card operations and link (no desk) / raw exchanges: %.2f us / "
                     "%.2f us = %.2fx\n",
                     g_card / 1e3, g_raw / 1e3, g_card / g_raw);
+    if (g_longestTick > 0)
+        std::printf("longest window-thread block over a start minute, signal on: %.2f ms "
+                    "(61 ticks, %d tones)\n",
+                    g_longestTick / 1e6, g_tones);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "openevent.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
+#include "simulatedstation.h"
 #include "startclock.h"
 #include "startpage.h"
 #include "starttimegroups.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 
 #include <climits>
+#include <tuple>
 
 std::function<QSize()> ScreenshotSizes::provider() const {
     return [current = m_current] {
@@ -163,6 +165,42 @@ bool shootVacancyWindows(TRiridur &window, const QDir &out) {
     ok = over(del, QStringLiteral("vacancies-delete.png")) && ok;
     return ok;
 }
+// The start page just after a start, its history holding numbers of 5 and 8 characters and enough
+// entries for a scroll bar, on the usual landscape screen and on a 1024x600 one. The starts go to
+// the event's start log, so this runs after every other shot.
+bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out) {
+    SimulatedStation *station = window.openEvent().simulatedStation();
+    StartPage *page = window.startPage();
+    if (!station || !page)
+        return true;
+    window.showPage(TRiridur::StartTS);
+    station->layCard();
+    StartDesk &desk = page->desk();
+    desk.checkCard(true);
+    QStringList numbers;
+    for (int n = 111; n <= 124; ++n)
+        numbers.append(QString::number(n));
+    numbers << QStringLiteral("28570") << QStringLiteral("110.1") << QStringLiteral("39999.25")
+            << QStringLiteral("1234.255") << QStringLiteral("101");
+    for (const QString &n : numbers) {
+        desk.setNumberText(n);
+        desk.startNumber();
+    }
+    bool ok = true;
+    for (const auto &[name, screen, size] :
+         {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
+          std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
+        sizes.set(screen);
+        window.setMinimumSize(0, 0);
+        window.resize(size);
+        QCoreApplication::processEvents();
+        page->history()->scrollToBottom();
+        ok = shoot(window,
+                   out.filePath(QStringLiteral("%1-start-history.png").arg(QLatin1String(name)))) &&
+             ok;
+    }
+    return ok;
+}
 } // namespace
 
 bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
@@ -248,7 +286,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     // The other translated windows (number assignment, draw), as they open and at their least
     // size; the course editors are shot above with a course in them.
     for (QWidget *w : window.translatedWindows()) {
-        if (w == &window || qobject_cast<TCourseEditor *>(w) || qobject_cast<TCPointEditor *>(w))
+        // The big clock is shot below on its own screens.
+        if (w == &window || qobject_cast<TCourseEditor *>(w) || qobject_cast<TCPointEditor *>(w) ||
+            qobject_cast<TStartClock *>(w))
             continue;
         const QSize designed = w->size();
         for (const auto &[suffix, size] : {std::pair{"", designed.expandedTo(w->sizeHint())},
@@ -270,6 +310,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         window.showPage(TRiridur::CompetitorsTS);
         ok = shootVacancyWindows(window, out) && ok;
     }
+    ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
         ok = shoot(*stationWindow, out.filePath(QStringLiteral("virtual-station.png"))) && ok;

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -315,15 +316,21 @@ void StartPage::buildPanel() {
     m_clockBox = new QCheckBox(QStringLiteral("Clock"), m_rightColumn);
     m_clockBox->setObjectName(QStringLiteral("StartClockCB"));
     m_clockBox->setFocusPolicy(Qt::NoFocus);
-    boxes->addWidget(m_clockBox);
+    // The boxes in two rows beside the button, within its height: the least window has no room
+    // for a fourth control in one row.
+    auto *ticks = new QGridLayout;
+    ticks->setContentsMargins(0, 0, 0, 0);
+    ticks->setVerticalSpacing(0);
+    boxes->addLayout(ticks);
+    ticks->addWidget(m_clockBox, 0, 0);
     m_signal = new QCheckBox(QStringLiteral("Signal"), m_rightColumn);
     m_signal->setObjectName(QStringLiteral("StartSignCB"));
     m_signal->setFocusPolicy(Qt::NoFocus);
-    boxes->addWidget(m_signal);
+    ticks->addWidget(m_signal, 0, 1);
     m_voice = new QCheckBox(QStringLiteral("Voice"), m_rightColumn);
     m_voice->setObjectName(QStringLiteral("StartVoiceCB"));
     m_voice->setFocusPolicy(Qt::NoFocus);
-    boxes->addWidget(m_voice);
+    ticks->addWidget(m_voice, 1, 1);
     boxes->addStretch(1);
     right->addLayout(boxes);
 
