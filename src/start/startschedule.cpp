@@ -3,8 +3,6 @@
 #include "startlog.h"
 #include "timeofday.h"
 
-#include <QFileInfo>
-
 StartSchedule::StartSchedule(const TCompetitorTable &table, QObject *parent)
     : QObject(parent)
     , m_table(table) {}
@@ -35,13 +33,19 @@ void StartSchedule::tick(int clock) {
 }
 
 // Whether this tick must work the start out again: asked to, the next start time passed (the
-// short way round the clock, so a start just after midnight is ahead of 23:59), or the log grew.
+// short way round the clock, so a start just after midnight is ahead of 23:59), or the day's starts
+// in the log changed (another terminal started or took a start back).
 bool StartSchedule::due(int clock) {
-    if (m_forced)
+    const QString path = logPath();
+    const QString day = dayText();
+    if (path != m_follower.path() || day != m_follower.day()) {
+        m_follower.follow(path, day);
+        m_forced = true;
+    }
+    const bool logChanged = !path.isEmpty() && m_follower.update();
+    if (m_forced || logChanged)
         return true;
-    if (m_found && TimeOfDayDistance(clock, m_nextMs) < 0)
-        return true;
-    return logSize() != m_logSize;
+    return m_found && TimeOfDayDistance(clock, m_nextMs) < 0;
 }
 
 QString StartSchedule::logPath() const {
@@ -49,12 +53,9 @@ QString StartSchedule::logPath() const {
     return database.isEmpty() ? QString() : StartLog::PathFor(database);
 }
 
-qint64 StartSchedule::logSize() const {
-    const QString path = logPath();
-    if (path.isEmpty())
-        return -1;
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
+QString StartSchedule::dayText() const {
+    const int day = m_sources.currentDay ? m_sources.currentDay() : 1;
+    return QString::number(day > 0 ? day : 1);
 }
 
 void StartSchedule::refresh(int clock) {
@@ -63,20 +64,12 @@ void StartSchedule::refresh(int clock) {
         m_groups.build(m_table);
         m_stale = false;
     }
-    const int day = m_sources.currentDay ? m_sources.currentDay() : 1;
-    const QString dayText = QString::number(day > 0 ? day : 1);
-    const QString path = logPath();
-    m_logSize = logSize();
-    std::set<QString> started;
-    if (!path.isEmpty()) {
-        for (const StartLogEntry &e : StartLog::Read(path, dayText))
-            started.insert(e.number);
-        if (m_sources.ownLog)
-            for (const StartLogEntry &e : m_sources.ownLog->pendingStarts(path, dayText))
-                started.insert(e.number);
-    }
+    // The log's starts of the day, those taken back left out, and this terminal's still pending.
+    DayStarts starts = m_follower.starts();
+    if (m_sources.ownLog && !m_follower.path().isEmpty())
+        m_sources.ownLog->applyPending(m_follower.path(), m_follower.day(), starts);
     const int line = m_sources.line ? m_sources.line() : 1;
-    const CurrentStart current = m_groups.currentStart(clock, line, started, m_table);
+    const CurrentStart current = m_groups.currentStart(clock, line, starts.startedKeys(), m_table);
     m_found = current.found;
     m_callUp.clear();
     m_numbers.clear();

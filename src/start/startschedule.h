@@ -1,5 +1,6 @@
 #pragma once
 
+#include "startlog.h"
 #include "starttimegroups.h"
 
 #include <QObject>
@@ -8,14 +9,13 @@
 
 #include <functional>
 
-class StartLog;
 class TCompetitorTable;
 
 // Keeps the start signal's target and the big start clock's call-up on the start schedule while
 // the start page is not shown (while it is, the start desk does so at its card checks). At each
 // tick of the main clock it works the current start out again when the next start time has
-// passed, the clock jumped, the competitors or the day changed, or the start log grew (starts of
-// other terminals); otherwise a tick costs next to nothing.
+// passed, the clock jumped, the competitors or the day changed, or the day's starts in the start
+// log changed (other terminals' starts and voids); otherwise a tick reads only what the log gained.
 class StartSchedule : public QObject {
     Q_OBJECT
 public:
@@ -59,7 +59,7 @@ private:
     bool due(int clock);
     void refresh(int clock);
     QString logPath() const;
-    qint64 logSize() const;
+    QString dayText() const;
 
     const TCompetitorTable &m_table;
     Sources m_sources;
@@ -71,7 +71,7 @@ private:
     bool m_ticked = false;
     int m_previousTick = 0;
     int m_nextMs = 0;
-    qint64 m_logSize = -1;
+    StartLogFollower m_follower;
     QString m_next;
     QString m_callUp;
     QStringList m_numbers;

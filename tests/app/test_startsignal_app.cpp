@@ -3,6 +3,7 @@
 // competitors' screen never shows a call-up that has passed; the voice says the call-ups.
 #include "mainclock.h"
 #include "startclock.h"
+#include "startlog.h"
 #include "startpage.h"
 #include "terminalfixture.h"
 #include "testhome.h"
@@ -87,9 +88,18 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::Append));
         log.write("201\t10:00:30\t1\r\n");
         log.close();
-        for (QTime time(10, 0, 31); time <= QTime(10, 1, 0); time = time.addSecs(1))
-            tickAt(time);
+        tickAt(QTime(10, 0, 31));
         QCOMPARE(bigClock.numbers(), QStringList{QStringLiteral("202    Surname202 Name")});
+        // It takes the start back: 201 is due again.
+        QVERIFY(log.open(QIODevice::Append));
+        log.write(StartLog::VoidLine(QStringLiteral("201"), QStringLiteral("10:00:30"),
+                                     QStringLiteral("1"))
+                      .toUtf8() +
+                  "\r\n");
+        log.close();
+        for (QTime time(10, 0, 32); time <= QTime(10, 1, 0); time = time.addSecs(1))
+            tickAt(time);
+        QCOMPARE(bigClock.numbers().size(), 2);
         const QList<QPair<int, int>> minute = {Short, Short, Short, Short, Long};
         QCOMPARE(tone.played(), minute + minute);
         // The voice said the one call-up that came while it was on, in the design language.
