@@ -39,6 +39,7 @@ struct StartArgs {
     bool noClearing = false;
     bool virtualStation = false;
     QString cardFile;
+    int latencyMs = 0;
     QString error;
 };
 
@@ -58,7 +59,9 @@ StartArgs parseArgs(const QStringList &args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const QString name = arg.section(QLatin1Char('='), 0, 0);
-        if (name == QLatin1String("--at")) {
+        if (takeLatencyOption(args, i, a.latencyMs, a.error)) {
+            a.virtualStation = true;
+        } else if (name == QLatin1String("--at")) {
             value(i, a.at);
         } else if (name == QLatin1String("--line")) {
             value(i, a.line);
@@ -175,11 +178,13 @@ int voidStart(const StartArgs &a) {
 
 int start(const StartArgs &a) {
     if (a.words.size() != 3) {
-        printError(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] start DB NUMBER "
+        printError(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] "
+                                  "[--virtual-station-latency=MS] start DB NUMBER "
                                   "[--no-clearing]"));
         return CliBadArguments;
     }
-    const QString number = a.words.at(2);
+    // The number as the card holds it ("0101" is 101): so it is printed and logged.
+    const QString number = CardText::canonicalStartNumber(a.words.at(2));
     if (!CardText::isStartNumber(number)) {
         printError(QStringLiteral("the number must be 0 to %1, optionally with a suffix of 0 to "
                                   "255 after a dot (57.2), not '%2'")
@@ -212,6 +217,8 @@ int start(const StartArgs &a) {
     SystemClock clock;
     SleepingPump pump;
     CardOperations cards(link, clock, pump);
+    if (simulated)
+        simulated->setLatency(a.latencyMs, pump);
     if (!link.OpenStation()) {
         QString text = QStringLiteral("no master station found (USB HID device 2047:0301); "
                                       "nothing was logged");
@@ -229,12 +236,13 @@ int start(const StartArgs &a) {
     desk.setNumberText(number);
     const StartDesk::StartResult result = desk.startNumber();
     const QString time = desk.history().isEmpty() ? QString() : desk.history().last().time;
-    const QString logError = desk.logError();
     desk.leave();
     // The card changed (a failed write too, as far as it went): keep it in its file.
     QString saveError;
-    if (simulated && !a.cardFile.isEmpty() && result != StartDesk::StartResult::Nothing &&
-        result != StartDesk::StartResult::NotACardNumber &&
+    if (simulated && !a.cardFile.isEmpty() &&
+        (result == StartDesk::StartResult::Started ||
+         result == StartDesk::StartResult::StartedNotLogged ||
+         result == StartDesk::StartResult::CardFailed) &&
         !simulated->saveCardFile(a.cardFile, &saveError)) {
         printError(saveError);
         return CliFailed;
@@ -244,18 +252,24 @@ int start(const StartArgs &a) {
         printOut(number + QLatin1Char('\t') + time + QLatin1Char('\n'));
         return CliOk;
     case StartDesk::StartResult::Nothing:
+    case StartDesk::StartResult::Queued: // nothing else runs here
+    case StartDesk::StartResult::Declined:
+    case StartDesk::StartResult::NoCard:
         printError(QStringLiteral("no card on the master station; nothing was logged"));
         return CliFailed;
     case StartDesk::StartResult::NotACardNumber: // checked with the arguments
         return CliBadArguments;
     case StartDesk::StartResult::CardFailed:
-        printError(QStringLiteral("the card did not read back as written (taken away?); nothing "
-                                  "was logged"));
+        printError(QStringLiteral("the card did not read back as written (taken away?); it may "
+                                  "be half written: lay it again; nothing was logged"));
         return CliFailed;
     case StartDesk::StartResult::StartedNotLogged:
-        printError(QStringLiteral("%1 was written into the card at %2 and beeped, but not "
-                                  "logged: %3")
-                       .arg(number, time, logError));
+        // This process ends now: the line it could not write is not kept anywhere.
+        printError(QStringLiteral("the card was written (%1 at %2) and the station beeped, but "
+                                  "the start is NOT logged: the start log %3 cannot be written. "
+                                  "Add the line '%1<TAB>%2<TAB>%4' to it by hand.")
+                       .arg(number, time, StartLog::PathFor(a.words.at(1)),
+                            QString::number(event.settings.currentDay())));
         return CliFailed;
     }
     return CliFailed;
@@ -317,7 +331,10 @@ QString startCommandsUsage() {
         "                                  in StartLog.txt beside DB; prints NUMBER TAB time;\n"
         "                                  exit 1 when no station or card answered or the card\n"
         "                                  did not read back (nothing logged); takes\n"
-        "                                  --virtual-station[=FILE] as the station commands do\n"
+        "                                  --virtual-station[=FILE] and\n"
+        "                                  --virtual-station-latency=MS as the station\n"
+        "                                  commands do; NUMBER is taken as the card holds it\n"
+        "                                  (0101 is 101)\n"
         "  void DB NUMBER                  take back the latest start of NUMBER today: a void\n"
         "                                  line in StartLog.txt, after which NUMBER is due\n"
         "                                  again; prints NUMBER TAB time TAB voided; exit 1\n"

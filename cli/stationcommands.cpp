@@ -26,8 +26,9 @@ constexpr int ReaderTickMs = 500;
 struct StationArgs {
     QStringList words; // the command and its arguments
     bool virtualStation = false;
-    QString cardFile; // --virtual-station=FILE
-    QString out;      // reader --out FILE
+    QString cardFile;  // --virtual-station=FILE
+    int latencyMs = 0; // --virtual-station-latency=MS
+    QString out;       // reader --out FILE
     QString error;
 };
 
@@ -35,7 +36,9 @@ StationArgs parseArgs(const QStringList &args) {
     StationArgs a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--virtual-station")) {
+        if (takeLatencyOption(args, i, a.latencyMs, a.error)) {
+            a.virtualStation = true;
+        } else if (arg == QLatin1String("--virtual-station")) {
             a.virtualStation = true;
         } else if (arg.startsWith(QLatin1String("--virtual-station="))) {
             a.virtualStation = true;
@@ -79,6 +82,7 @@ public:
         : m_cardFile(args.cardFile) {
         if (args.virtualStation) {
             m_simulated = std::make_unique<SimulatedStation>();
+            m_simulated->setLatency(args.latencyMs, m_pump);
             m_transport = m_simulated.get();
         } else {
             m_hidapi = std::make_unique<HidapiTransport>();
@@ -318,6 +322,7 @@ QString stationCommandsUsage() {
         "                                  SIGTERM writes what is pending and ends it\n"
         "  station commands work on the master station on USB (none found: exit 1), or with\n"
         "  --virtual-station[=FILE] on a simulated one whose card is kept in FILE between runs\n"
+        "  --virtual-station-latency=MS  the simulated station takes MS ms for each exchange\n"
         "  (128 lines as card read prints them: index 00 to 7F, TAB, 8 hex digits); only card\n"
         "  format writes FILE. While the reader runs, a change of FILE is a new card laid on\n"
         "  the station and a deleted FILE the card taken away.\n");

@@ -1,5 +1,6 @@
 // orvanta-terminal: the start and entries desk.
-//   orvanta-terminal [--virtual-station] [--language=en|ru] [event.riridur]
+//   orvanta-terminal [--virtual-station] [--virtual-station-latency=MS] [--language=en|ru]
+//                    [event.riridur]
 
 #include "icons.h"
 #include "latecompetitors.h"
@@ -65,6 +66,11 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption virtualStation(
         QStringLiteral("virtual-station"),
         QStringLiteral("Use a simulated master station with a window to lay a card on it."));
+    const QCommandLineOption latency(
+        QStringLiteral("virtual-station-latency"),
+        QStringLiteral("The simulated master station takes MS milliseconds for each exchange, "
+                       "as a real one does (0, the default: at once); implies --virtual-station."),
+        QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption language(
         QStringLiteral("language"),
         QStringLiteral("ru (the default): the texts of Local/Strings.txt; en: the terminal's own "
@@ -82,6 +88,7 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption reportReady = hidden(
         QStringLiteral("report-ready"), QStringLiteral("Print \"ready\" once the window is up."));
     parser.addOption(virtualStation);
+    parser.addOption(latency);
     parser.addOption(language);
     parser.addOption(reportTranslation);
     parser.addOption(reportReady);
@@ -97,11 +104,22 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
+    bool latencyOk = false;
+    const int latencyMs = parser.value(latency).toInt(&latencyOk);
+    if (!latencyOk || latencyMs < 0) {
+        std::fprintf(stderr,
+                     "orvanta-terminal: --virtual-station-latency needs milliseconds, not \"%s\"\n",
+                     qUtf8Printable(parser.value(latency)));
+        return 2;
+    }
+
     try {
         OpenEvent::Parts parts;
-        if (parser.isSet(virtualStation))
+        if (parser.isSet(virtualStation) || parser.isSet(latency))
             parts.station = OpenEvent::virtualStation();
         OpenEvent event(std::move(parts));
+        if (SimulatedStation *station = event.simulatedStation())
+            station->setLatency(latencyMs, event.pump());
 
         TRiridur::Options options;
         options.translate = languageCode != QLatin1String("en");

@@ -6,6 +6,10 @@
 #include "startnumber.h"
 #include "stationlink.h"
 #include "timeofday.h"
+#include "tone.h"
+
+#include <QHash>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -154,12 +158,33 @@ void StartDesk::checkCard(bool forced) {
     // A check whose card read lets events run must not start another one meanwhile.
     if (m_checking)
         return;
-    const FlagScope checking(m_checking);
-    QString cell;
-    // Refused while another card operation holds the station: the card key stays as it was.
-    if (m_link.guard().run([&] { cell = m_cards.ReadCell(QStringLiteral("04")); }))
-        setCardCaption(cell.isEmpty() ? QString() : kCardFound);
+    {
+        const FlagScope checking(m_checking);
+        checkOnce(forced);
+    }
+    // Starts asked for while the check read the card run now.
+    runRequests();
+}
 
+void StartDesk::readCard() {
+    QString cell;
+    bool found = false;
+    // Refused while another card operation holds the station: the card key stays as it was.
+    if (!m_link.guard().run([&] {
+            found = m_link.OpenStation();
+            if (found)
+                cell = m_cards.ReadCell(QStringLiteral("04"), CellForm::Held);
+            m_link.CloseStation();
+        }))
+        return;
+    m_stationFound = found;
+    if (cell.isEmpty())
+        m_cardStillOn.clear(); // the card left: the next start is on another card
+    setCardCaption(cell.isEmpty() ? QString() : kCardFound);
+}
+
+void StartDesk::checkOnce(bool forced) {
+    readCard();
     if (tableBusy())
         return;
     followDay();
@@ -245,14 +270,10 @@ StartDesk::StartResult StartDesk::pressKey(int row, int column) {
     } else if (caption == QLatin1String("Bs")) {
         setNumberText(m_number.chopped(m_number.isEmpty() ? 0 : 1));
     } else if (caption == QLatin1String("+1")) {
-        int next = 1;
-        if (!m_history.isEmpty()) {
-            bool ok = false;
-            const int last = m_history.last().number.toInt(&ok);
-            next = (ok ? last : 0) + 1;
-        }
-        setNumberText(QString::number(next));
-        return startNumber();
+        // The number after the last start when this one runs: a "+1" behind another start
+        // follows it.
+        setNumberText(QString());
+        return request(QString());
     } else {
         setNumberText(m_number + caption);
     }
@@ -262,8 +283,21 @@ StartDesk::StartResult StartDesk::pressKey(int row, int column) {
 StartDesk::StartResult StartDesk::touchCell(int column, int row) {
     if (!cardPresent())
         return StartResult::Nothing;
-    setNumberText(cellText(column, row));
-    return startNumber();
+    return startGiven(cellText(column, row));
+}
+
+StartDesk::StartResult StartDesk::startGiven(const QString &number) {
+    const QString text = number.trimmed();
+    if (text.isEmpty())
+        return StartResult::Nothing;
+    if (!CardText::isStartNumber(text)) {
+        if (m_number.isEmpty())
+            setNumberText(text);
+        Q_EMIT numberRefused(text);
+        return StartResult::NotACardNumber;
+    }
+    // The box keeps what is being typed there.
+    return request(CardText::canonicalStartNumber(text));
 }
 
 void StartDesk::removeFromBigClock(const QString &number) {
@@ -277,37 +311,143 @@ void StartDesk::removeFromBigClock(const QString &number) {
     }
 }
 
+QString StartDesk::nextAfterLast() const {
+    if (m_history.isEmpty())
+        return QStringLiteral("1");
+    bool ok = false;
+    const int last = m_history.last().number.toInt(&ok);
+    return QString::number((ok ? last : 0) + 1);
+}
+
 StartDesk::StartResult StartDesk::startNumber() {
-    // A start lets events run (card exchanges, a wait for the log): an Enter pressed meanwhile
-    // must not write the card a second time.
-    if (m_starting || m_number.isEmpty() || !cardPresent())
+    if (m_number.isEmpty())
         return StartResult::Nothing;
     // Written anyway, the card would carry another number than the log and the history.
     if (!CardText::isStartNumber(m_number)) {
         Q_EMIT numberRefused(m_number);
         return StartResult::NotACardNumber;
     }
+    const QString number = CardText::canonicalStartNumber(m_number);
+    // The number leaves the box at once: what the operator types next is the next start.
+    setNumberText(QString());
+    return request(number);
+}
+
+StartDesk::StartResult StartDesk::request(const QString &number) {
+    const quint64 id = ++m_requestIds;
+    m_requests.append({number, id});
+    // Run now when nothing else runs: then its result is known here.
+    StartResult result = StartResult::Queued;
+    m_resultSlots.insert(id, &result);
+    runRequests();
+    m_resultSlots.remove(id);
+    return result;
+}
+
+void StartDesk::runRequests() {
+    // A start, a card check or another operation of the station running: they end first. The
+    // desk's own ones call again when they end, the station's guard calls when it is free.
+    if (m_starting || m_checking || m_requests.isEmpty())
+        return;
+    if (m_link.guard().isBusy()) {
+        if (!m_waitingForStation) {
+            m_waitingForStation = true;
+            QPointer<StartDesk> self(this);
+            m_link.guard().whenFree([self] {
+                if (!self)
+                    return;
+                self->m_waitingForStation = false;
+                self->runRequests();
+            });
+        }
+        return;
+    }
+    while (!m_requests.isEmpty() && !m_starting && !m_checking && !m_link.guard().isBusy()) {
+        const Request r = m_requests.takeFirst();
+        const StartResult result = runStart(r);
+        if (StartResult *slot = m_resultSlots.value(r.id))
+            *slot = result;
+    }
+    if (!m_requests.isEmpty())
+        runRequests(); // something took the station meanwhile: wait for it
+}
+
+StartDesk::StartResult StartDesk::runStart(const Request &r) {
     const FlagScope starting(m_starting);
     m_cardTimer.stop();
+    const StartResult result = startOne(r.number.isEmpty() ? nextAfterLast() : r.number);
+    if (m_entered)
+        m_cardTimer.start();
+    return result;
+}
+
+StartOutcome StartDesk::outcomeFor(StartOutcome::Kind kind, const QString &number,
+                                   const QString &time) const {
+    StartOutcome o;
+    o.kind = kind;
+    o.number = number;
+    o.time = time;
+    const int row = competitorRowOfNumber(m_table, number);
+    if (row >= 0) {
+        o.surname = m_table.FieldValue(row, QStringLiteral("SURNAME")).trimmed();
+        o.name = m_table.FieldValue(row, QStringLiteral("NAME")).trimmed();
+        o.cls = m_table.FieldValue(row, QStringLiteral("CLASS")).trimmed();
+    }
+    return o;
+}
+
+StartDesk::StartResult StartDesk::notStarted(StartOutcome::Kind kind, const QString &number) {
+    // The number comes back for the operator to start again, unless the next one is being typed.
+    if (m_number.isEmpty())
+        setNumberText(number);
+    if (m_errorTone && kind != StartOutcome::Kind::Declined)
+        m_errorTone->play(ErrorToneHz, ErrorToneMs);
+    Q_EMIT outcome(outcomeFor(kind, number, QString()));
+    switch (kind) {
+    case StartOutcome::Kind::NoCard:
+    case StartOutcome::Kind::NoStation:
+        return StartResult::NoCard;
+    case StartOutcome::Kind::Declined:
+        return StartResult::Declined;
+    default:
+        return StartResult::CardFailed;
+    }
+}
+
+StartDesk::StartResult StartDesk::startOne(const QString &number) {
+    if (!cardPresent())
+        return notStarted(
+            m_stationFound ? StartOutcome::Kind::NoCard : StartOutcome::Kind::NoStation, number);
+    if (m_confirm) {
+        const StartQuestion question = startQuestion(number, m_history, m_table, m_cardStillOn);
+        if (question.needed() && !m_confirm(question))
+            return notStarted(StartOutcome::Kind::Declined, number);
+    }
     followDay(); // the start is logged for the day current now
-    const QString number = m_number;
     const QString time = TimeToText(m_clock.msecsOfDay());
 
-    bool written = false;
-    const bool ran = m_link.guard().run([&] {
-        written = m_cards.WriteStartCard(number, time, m_clearing);
-        if (written)
+    CardOperations::StartWrite written = CardOperations::StartWrite::NoStation;
+    m_link.guard().run([&] {
+        written = m_cards.writeStartCard(number, time, m_clearing);
+        if (written == CardOperations::StartWrite::Written)
             m_link.StationBeep();
     });
-    if (!ran || !written) {
-        if (m_entered)
-            m_cardTimer.start();
-        return ran ? StartResult::CardFailed : StartResult::Nothing;
+    switch (written) {
+    case CardOperations::StartWrite::Written:
+        break;
+    case CardOperations::StartWrite::NoStation:
+        return notStarted(StartOutcome::Kind::NoStation, number);
+    case CardOperations::StartWrite::NoCard:
+        return notStarted(StartOutcome::Kind::NoCard, number);
+    case CardOperations::StartWrite::TakenOff:
+        return notStarted(StartOutcome::Kind::CardTakenOff, number);
+    case CardOperations::StartWrite::Failed:
+        return notStarted(StartOutcome::Kind::WriteFailed, number);
     }
+    m_cardStillOn = number;
 
     const QString errorBefore = m_log.error();
     const bool logged = m_log.append(number, time, m_dayText);
-    setNumberText(QString());
     // The history is what the log holds and what waits for it, the line just written included
     // (read back with any other terminal's lines before it). A page left meanwhile keeps none.
     if (m_entered) {
@@ -320,8 +460,8 @@ StartDesk::StartResult StartDesk::startNumber() {
     if (m_log.error() != errorBefore)
         Q_EMIT logErrorChanged(m_log.error());
     Q_EMIT started(number, time, logged);
-    if (m_entered)
-        m_cardTimer.start();
+    Q_EMIT outcome(outcomeFor(
+        logged ? StartOutcome::Kind::Started : StartOutcome::Kind::StartedNotLogged, number, time));
     return logged ? StartResult::Started : StartResult::StartedNotLogged;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "startchecks.h"
 #include "startlog.h"
 #include "starttimegroups.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +19,7 @@ class Clock;
 class EventPump;
 class TCompetitorTable;
 class TStationLink;
+class Tone;
 
 // The start desk's working data and operations, for the start page to show and forward its
 // events to: the numbers started today (`StartedNumbers`) and their history, the numbers due
@@ -28,7 +31,10 @@ class TStationLink;
 // The next start time (startLineTime()) is what the main clock's start signal counts down to.
 //
 // Card and station exchanges go through the station's one guard, so a card check or a start
-// never runs inside another card operation; the clock is the one the clock panel shows.
+// never runs inside another card operation; the clock is the one the clock panel shows. A start
+// asked for while a card operation runs (the card check's read lets events run, a start being
+// written, another operation of the station) is never dropped: it waits in a queue and runs, once,
+// when that operation has ended, in the order the starts were asked for.
 class StartDesk : public QObject {
     Q_OBJECT
 public:
@@ -37,12 +43,18 @@ public:
     static constexpr int CardKeyRow = 4, CardKeyColumn = 2;
 
     enum class StartResult {
-        Nothing,          // no number, no card found, or a start already running
-        CardFailed,       // the card did not read back as written: nothing changed
+        Nothing,          // no number in the box
+        Queued,           // waits for the card operation that runs; its outcome comes later
+        NoCard,           // the last card check found no card (or no station): nothing written
+        CardFailed,       // the card did not read back as written (or left during the write)
         NotACardNumber,   // a number a card cannot hold as it reads: nothing written
+        Declined,         // the question before the start was answered no: nothing written
         Started,          // card written, station beeped, start logged
         StartedNotLogged, // card written and beeped; the log line is pending (logError())
     };
+    // The error sound of a failed start, from the computer.
+    static constexpr int ErrorToneHz = 330;
+    static constexpr int ErrorToneMs = 600;
 
     // Everything handed in must outlive the desk.
     StartDesk(TCompetitorTable &table, TStationLink &link, CardOperations &cards,
@@ -74,6 +86,16 @@ public:
     void checkCard(bool forced = false);
     const QTimer &cardCheckTimer() const { return m_cardTimer; }
 
+    // Asked before a start that may be a mistake (StartQuestion); true: write the card. Without
+    // one nothing is asked.
+    void setConfirm(std::function<bool(const StartQuestion &)> confirm) {
+        m_confirm = std::move(confirm);
+    }
+    // The computer's sound for a failed start (null: none). It must outlive the desk.
+    void setErrorTone(Tone *tone) { m_errorTone = tone; }
+    // Starts asked for and not yet run.
+    int queuedStarts() const { return int(m_requests.size()); }
+
     // The keypad (`StartKeyGrid`): captions by row and column; the card key shows
     // cardKeyCaption().
     static QString KeyCaption(int row, int column);
@@ -82,7 +104,8 @@ public:
     // "Cls", "Bs", "+1" (the last started number + 1, or 1, then started), the card key (start),
     // or a character key (appended). Returns what a start it made gave.
     StartResult pressKey(int row, int column);
-    // A touch of a grid cell: with a card found, its number is put in the box and started.
+    // A touch of a grid cell: with a card found, its number is started (the box keeps what is
+    // typed there).
     StartResult touchCell(int column, int row);
 
     // The number box (`NumToWrite`) and the "Clearing" tick (`ClearingCB`).
@@ -91,11 +114,17 @@ public:
     bool clearing() const { return m_clearing; }
     void setClearing(bool on) { m_clearing = on; }
 
-    // Starts the number in the box with the clock's time: the card written (`WriteStartCard`,
-    // clearing the punches when ticked), the station beeped, the start logged, the box emptied,
-    // the number marked started in the history, the grid and the big clock. Needs a number
-    // and a card found by the last check; a failed card write changes nothing.
+    // Starts the number in the box, in the form the card holds it (0101 is 101), with the
+    // clock's time when it runs: the number leaves the box (what is typed meanwhile stays
+    // there), the question asked when one is needed, the card written (`WriteStartCard`,
+    // clearing the punches when ticked), the station beeped, the start logged, the number marked
+    // started in the history, the grid and the big clock. Needs a card found by the last check.
+    // A start that does not happen puts its number back into an empty box and says why
+    // (outcome(), with the error sound). While a card operation runs it is queued (Queued).
     StartResult startNumber();
+    // The same for a number chosen elsewhere (a grid cell, the latecomers list): the box keeps
+    // what is typed there.
+    StartResult startGiven(const QString &number);
 
     // The line number (`StartLineEdt`): which upcoming start time the grid shows (1: the next).
     // A change makes the next card check refresh.
@@ -169,8 +198,24 @@ Q_SIGNALS:
     void logErrorChanged(const QString &error);
     // A start of a number that no card can hold as it reads was refused (StartResult).
     void numberRefused(const QString &number);
+    // Every start asked for ends in one outcome, made or not.
+    void outcome(const StartOutcome &outcome);
 
 private:
+    struct Request {
+        QString number; // in card form; empty for "+1"
+        quint64 id = 0;
+    };
+    StartResult request(const QString &number);
+    void runRequests();
+    StartResult runStart(const Request &r);
+    StartResult startOne(const QString &number);
+    StartResult notStarted(StartOutcome::Kind kind, const QString &number);
+    StartOutcome outcomeFor(StartOutcome::Kind kind, const QString &number,
+                            const QString &time) const;
+    QString nextAfterLast() const;
+    void readCard();
+    void checkOnce(bool forced);
     void refresh(int clock);
     // The day's start times, the log's starts and the forced refresh, for the day m_dayText.
     void loadDay();
@@ -196,6 +241,14 @@ private:
     QTimer m_cardTimer;
     std::function<bool()> m_tableBusy;
     std::function<int()> m_daySource;
+    std::function<bool(const StartQuestion &)> m_confirm;
+    Tone *m_errorTone = nullptr;
+    QList<Request> m_requests;
+    quint64 m_requestIds = 0;
+    QHash<quint64, StartResult *> m_resultSlots; // where request() waits for its result
+    bool m_waitingForStation = false;
+    bool m_stationFound = true;
+    QString m_cardStillOn; // this desk's last started number while its card has not left
 
     bool m_entered = false;
     bool m_checking = false;

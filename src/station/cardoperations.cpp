@@ -87,6 +87,15 @@ bool isStartNumber(const QString &text) {
     return suffix >= 0 && suffix <= 0xFF;
 }
 
+QString canonicalStartNumber(const QString &text) {
+    if (!isStartNumber(text))
+        return text;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString number = QString::number(parseDecimal(dot < 0 ? text : text.left(dot), 0));
+    const qint64 suffix = dot < 0 ? 0 : parseDecimal(text.mid(dot + 1), 0);
+    return suffix == 0 ? number : number + QLatin1Char('.') + QString::number(suffix);
+}
+
 QString numberBytes(qint64 n) {
     return hex2(n % 200) + hex2((n % 40000) / 200);
 }
@@ -310,8 +319,9 @@ FormatResult CardOperations::FormatCard(const QString &numberText, bool incremen
     return result;
 }
 
-bool CardOperations::WriteStartCard(const QString &numberText, const QString &clockText,
-                                    bool clearPunches) {
+CardOperations::StartWrite CardOperations::writeStartCard(const QString &numberText,
+                                                          const QString &clockText,
+                                                          bool clearPunches) {
     const qsizetype dot = numberText.indexOf(QLatin1Char('.'));
     const QString numberPart = dot < 0 ? numberText : numberText.left(dot);
     const QString suffix =
@@ -321,17 +331,33 @@ bool CardOperations::WriteStartCard(const QString &numberText, const QString &cl
                              CardText::numberBytes(n) + QLatin1String("00") + suffix,
                              ServiceCardValue::competitorCard(), ServiceCardValue::emptyCell()};
 
-    bool ok = true;
-    m_link.OpenStation();
-    for (int i = 0; i < 5 && ok; ++i)
-        ok = writeVerified(i + 1, cells[i]);
-    if (clearPunches && !clearPunchCells())
-        ok = false;
+    if (!m_link.OpenStation())
+        return StartWrite::NoStation;
+    StartWrite result = StartWrite::Written;
+    for (int i = 0; i < 5 && result == StartWrite::Written; ++i)
+        result = verifiedStep(i + 1, cells[i], i == 0);
+    if (clearPunches) {
+        const StartWrite cleared = clearPunchCells();
+        if (result == StartWrite::Written)
+            result = cleared;
+    }
     m_link.CloseStation();
-    return ok;
+    return result;
 }
 
-bool CardOperations::clearPunchCells() {
+CardOperations::StartWrite CardOperations::verifiedStep(int cell, const QString &valueText,
+                                                        bool first) {
+    const QString index = CardText::indexText(cell);
+    const QString written = writeCell(index, quint8(cell), valueText);
+    const QString read = readCell(index, quint8(cell));
+    if (read == written)
+        return StartWrite::Written;
+    if (!read.isEmpty())
+        return StartWrite::Failed;
+    return first ? StartWrite::NoCard : StartWrite::TakenOff;
+}
+
+CardOperations::StartWrite CardOperations::clearPunchCells() {
     // The used punch cells form one run from cell 6; find its end by bisection. A probe that
     // reads nothing counts as used, so a card that cannot be read is cleared (and fails) from 6.
     int low = CardText::FirstPunchCell;
@@ -345,10 +371,11 @@ bool CardOperations::clearPunchCells() {
         probe = (low + high) / 2;
     }
     for (int i = CardText::FirstPunchCell; i < high; ++i) {
-        if (!writeVerified(i, ServiceCardValue::emptyCell()))
-            return false;
+        const StartWrite step = verifiedStep(i, ServiceCardValue::emptyCell(), false);
+        if (step != StartWrite::Written)
+            return step;
     }
-    return true;
+    return StartWrite::Written;
 }
 
 bool CardOperations::ReadCard(CardGrid &grid, int *rowsRead) {

@@ -38,6 +38,11 @@ qint64 parseDecimal(const QString &text, qint64 fallback);
 // A number a start card holds as it reads: 0 to MaxCardNumber in digits, optionally "." and a
 // suffix of 0 to 255 in digits (57, 57.2). Anything else would be written as another number.
 bool isStartNumber(const QString &text);
+// The one form of a start number, as the card holds it: the number without leading zeros and,
+// when its suffix is not 0, "." and the suffix without leading zeros ("0101" gives "101",
+// "57.02" gives "57.2", "57.0" gives "57"). The card, the log, the started numbers and the lists
+// all meet a number in this form. A text that is no start number is returned as it is.
+QString canonicalStartNumber(const QString &text);
 // The two number bytes: n mod 200, then (n mod 40000) div 200.
 QString numberBytes(qint64 n);
 // Number stored in the first two bytes of a cell: byte 0 + 200 * byte 1.
@@ -153,9 +158,21 @@ public:
     // Appends the punches in cells 5 to `lastCell` (empty cells skipped), read on the open
     // link. False at the first failed read; the punches read before it stay in `punches`.
     bool ReadPunches(int lastCell, QList<Punch> &punches);
+    // How a start card write ended.
+    enum class StartWrite {
+        Written,   // every cell read back as written
+        NoStation, // no master station could be opened
+        NoCard,    // the first cell read back nothing: no card on the station
+        TakenOff,  // a later cell read back nothing: the card left during the write
+        Failed,    // a cell read back another value than written
+    };
     // Cells 1 to 5 with the time and the number ("123" or "123.5" with a suffix), then with
     // `clearPunches` the used punch cells, whether or not the first part succeeded. No beep.
-    bool WriteStartCard(const QString &numberText, const QString &clockText, bool clearPunches);
+    bool WriteStartCard(const QString &numberText, const QString &clockText, bool clearPunches) {
+        return writeStartCard(numberText, clockText, clearPunches) == StartWrite::Written;
+    }
+    StartWrite writeStartCard(const QString &numberText, const QString &clockText,
+                              bool clearPunches);
 
     // Whole-card grid: true (and a beep) after all 128 cells; a read stops at the first empty
     // result and leaves the later rows as they were.
@@ -167,7 +184,9 @@ public:
     static QString CopyCard(const CardGrid &grid);
 
 private:
-    bool clearPunchCells();
+    // A verified write that tells why it failed; `first`: the first cell of the operation.
+    StartWrite verifiedStep(int cell, const QString &valueText, bool first);
+    StartWrite clearPunchCells();
     // One read or write on the link as it stands, with the index text and its byte.
     QString readCell(const QString &index, quint8 cell);
     QString writeCell(const QString &index, quint8 cell, const QString &valueText);

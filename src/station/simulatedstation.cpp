@@ -1,10 +1,13 @@
 #include "simulatedstation.h"
 
+#include "eventpump.h"
 #include "stationframe.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,7 @@ int SimulatedStation::write(const QByteArray &report) {
     if (!m_open || !m_connected)
         return -1;
     ++m_exchanges;
+    m_awaitingRead = true;
 
     if (m_takeAwayAfter == 0) {
         m_cardPresent = false;
@@ -111,6 +115,14 @@ int SimulatedStation::read(QByteArray &buffer, int timeoutMs) {
     buffer.fill('\0', StationFrame::ReportSize);
     if (!m_open || !m_connected || m_readErrors)
         return -1;
+    if (timeoutMs > 0 && std::exchange(m_awaitingRead, false) && m_latencyMs > 0 && m_latencyPump) {
+        m_latencyPump->wait(qMin(m_latencyMs, timeoutMs));
+        // The events run meanwhile may have closed the handle (its replies went with it).
+        if (!m_open)
+            return -1;
+        if (m_latencyMs > timeoutMs)
+            return 0; // the reply arrives after the read gave up; the next drain takes it
+    }
     if (m_replies.isEmpty())
         return 0;
     if (m_holdBack && m_replies.size() == 1) {
@@ -198,6 +210,11 @@ void SimulatedStation::setLateReplies(bool on) {
 
 void SimulatedStation::setReadErrors(bool on) {
     m_readErrors = on;
+}
+
+void SimulatedStation::setLatency(int ms, EventPump &pump) {
+    m_latencyMs = qMax(0, ms);
+    m_latencyPump = &pump;
 }
 
 int SimulatedStation::matchingDevices() const {

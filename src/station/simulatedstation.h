@@ -11,6 +11,8 @@
 
 #include <array>
 
+class EventPump;
+
 // A master station with a card on it, in memory. It answers cell reads and writes as the real
 // station does, counts beeps, and can misbehave on demand. Used by the tests and by the
 // product's --virtual-station mode (training and demonstrations without hardware).
@@ -58,6 +60,15 @@ public:
     void setReadErrors(bool on);              // reads fail (-1), as on a broken connection
     int matchingDevices() const;              // matching devices enumerated (first is used)
 
+    // The round trip of a real station: every exchange (a command and the read of its reply)
+    // takes `ms` milliseconds, let pass through `pump` (its wait runs the window's events, as
+    // they run while a real read waits; a test's pump moves its clock). A reply slower than
+    // the read's time-out comes after it, as on the device. 0 (the default): at once.
+    void setLatency(int ms, EventPump &pump);
+    // The same with the pump given before (none: no delay).
+    void setLatencyMs(int ms) { m_latencyMs = ms < 0 ? 0 : ms; }
+    int latencyMs() const { return m_latencyMs; }
+
     // The card kept in a text file between runs: 128 lines "II<TAB>XXXXXXXX", the cell index as
     // two hexadecimal digits "00" to "7F" and the 8 hex digits of the cell, the form `card read`
     // prints. Files with decimal indexes ("00" to "127") are read too. A missing file is a card
@@ -86,6 +97,9 @@ private:
     bool m_readErrors = false;
     quint8 m_replyCode = StationFrame::ReadCellCommand;
     int m_takeAwayAfter = -1;
+    int m_latencyMs = 0;
+    EventPump *m_latencyPump = nullptr;
+    bool m_awaitingRead = false; // a command was written and its reply not yet waited for
     int m_beeps = 0;
     int m_exchanges = 0;
 };

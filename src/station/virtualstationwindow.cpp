@@ -98,6 +98,21 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, const Cloc
     punchRow->addWidget(m_punchNow);
     punchRow->addWidget(addPunchButton, 1);
 
+    // The station's round trip, as --virtual-station-latency sets it.
+    m_latency = new QSpinBox(this);
+    m_latency->setObjectName(QStringLiteral("latency"));
+    m_latency->setRange(0, MaxLatencyMs);
+    m_latency->setSuffix(QStringLiteral(" ms"));
+    m_latency->setValue(m_station.latencyMs());
+    m_latency->setToolTip(QStringLiteral("How long each exchange with the station takes; past "
+                                         "the terminal's read time-out its reads find nothing"));
+    connect(m_latency, &QSpinBox::valueChanged, this,
+            [this](int ms) { m_station.setLatencyMs(ms); });
+    auto *latencyRow = new QHBoxLayout;
+    latencyRow->addWidget(new QLabel(QStringLiteral("Round trip"), this));
+    latencyRow->addWidget(m_latency);
+    latencyRow->addStretch(1);
+
     auto *clearButton = new QPushButton(QStringLiteral("Clear card"), this);
     clearButton->setObjectName(QStringLiteral("clearCard"));
     connect(clearButton, &QPushButton::clicked, this, &VirtualStationWindow::clearCardClicked);
@@ -109,6 +124,7 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, const Cloc
     layout->addLayout(top);
     layout->addWidget(m_cells, 1);
     layout->addLayout(punchRow);
+    layout->addLayout(latencyRow);
     layout->addWidget(clearButton);
     layout->addWidget(m_status);
     resize(360, 560);
@@ -134,6 +150,8 @@ void VirtualStationWindow::refresh() {
     for (int i = 0; i < SimulatedStation::CellCount; ++i)
         showRow(i);
     m_beeps->setText(QStringLiteral("Beeps: %1").arg(m_seenBeeps));
+    if (m_latency->value() != m_station.latencyMs())
+        m_latency->setValue(m_station.latencyMs());
     updateCardButton();
 }
 

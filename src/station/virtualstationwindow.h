@@ -26,6 +26,7 @@ class VirtualStationWindow : public QWidget {
 public:
     static constexpr int PollInterval = 200;
     static constexpr int FirstPunchCell = CardLayout::FirstPunchCell;
+    static constexpr int MaxLatencyMs = 1000;
 
     // The station and the clock must outlive the window; without a clock the system's time.
     // The punch time follows the clock while "Now" is ticked; a time set in the box unticks it.
@@ -60,6 +61,7 @@ private:
     QSpinBox *m_punchCode = nullptr;
     QTimeEdit *m_punchTime = nullptr;
     QCheckBox *m_punchNow = nullptr;
+    QSpinBox *m_latency = nullptr;
     const Clock *m_clock = nullptr;
     bool m_showingNow = false;
     QLabel *m_beeps = nullptr;

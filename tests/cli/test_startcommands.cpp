@@ -114,6 +114,12 @@ private Q_SLOTS:
         QTest::newRow("start missing database")
             << QStringList{QStringLiteral("--virtual-station"), QStringLiteral("start"),
                            QStringLiteral("missing"), QStringLiteral("5")};
+        QTest::newRow("start latency not a number")
+            << QStringList{QStringLiteral("--virtual-station-latency=fast"),
+                           QStringLiteral("start"), db, QStringLiteral("5")};
+        QTest::newRow("start latency without a value")
+            << QStringList{QStringLiteral("start"), db, QStringLiteral("5"),
+                           QStringLiteral("--virtual-station-latency")};
         QTest::newRow("start unknown option") << QStringList{
             QStringLiteral("start"), db, QStringLiteral("5"), QStringLiteral("--clearing")};
     }
@@ -177,12 +183,28 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count('\n'), 1);
+        // Plainly: the card holds the start, the log does not, and nothing keeps it for later.
         QVERIFY2(
-            QRegularExpression(QStringLiteral("7 was written into the card at "
-                                              "\\d\\d:\\d\\d:\\d\\d and beeped, but not logged"))
+            QRegularExpression(QStringLiteral("the card was written \\(7 at "
+                                              "\\d\\d:\\d\\d:\\d\\d\\).*the start is NOT logged"))
                 .match(QString::fromUtf8(r.err))
                 .hasMatch(),
             r.err.constData());
+        QVERIFY2(!r.err.contains("kept here"), r.err.constData());
+    }
+
+    // A number with leading zeros is started as the card holds it: printed and logged as 101,
+    // through a simulated station that takes a real station's time for each exchange.
+    void startTakesTheCardsFormOfTheNumber() {
+        const QByteArray before = read(m_log);
+        const CliRun r = cli({QStringLiteral("--virtual-station-latency=20"),
+                              QStringLiteral("start"), m_db, QStringLiteral("0101")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^101\\t\\d\\d:\\d\\d:\\d\\d\\n$"))
+                     .match(QString::fromUtf8(r.out))
+                     .hasMatch(),
+                 r.out.constData());
+        QCOMPARE(read(m_log), before + r.out.chopped(1) + "\t1\r\n");
     }
 
     // No master station (none on USB here): exit 1 with one line, nothing logged.

@@ -501,9 +501,10 @@ private Q_SLOTS:
         QCOMPARE(d.desk->cardKeyCaption(), QString());
         d.rig.station.clearLog();
         d.type(QStringLiteral("101"));
-        QCOMPARE(d.cardKey(), StartDesk::StartResult::Nothing);
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::NoCard);
+        QCOMPARE(d.desk->numberText(), QStringLiteral("101")); // back for the card
         QCOMPARE(d.desk->touchCell(0, 0), StartDesk::StartResult::Nothing);
-        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::Nothing); // +1
+        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::NoCard); // +1
         QCOMPARE(d.desk->numberText(), QStringLiteral("1"));
         QVERIFY(d.rig.indexes(0x02).isEmpty());
         QCOMPARE(d.rig.station.beepCount(), 0);
@@ -552,51 +553,83 @@ private Q_SLOTS:
         QCOMPARE(d.rig.indexes(0x01), QList<int>{4});
     }
 
-    // A start during the card check's read, or a second Enter during a start, is not run
-    // inside it: the card is written once.
-    void noStartInsideAnotherCardOperation() {
+    // A start asked for inside another card operation (the card check's read, a start being
+    // written, a wait for the log's lock, an operation of the hardware page) is not run inside
+    // it and not dropped: it runs once that operation has ended, once each, in the order asked.
+    void startsAskedDuringAnotherOperationWaitTheirTurn() {
         Desk d;
         d.enter();
         d.check(9, 0, 0);
-        d.desk->setNumberText(QStringLiteral("5"));
-        StartDesk::StartResult inner = StartDesk::StartResult::Started;
-        d.rig.pump.calls = 0;
-        d.rig.pump.fireAt = 3;
-        d.rig.pump.action = [&] { inner = d.desk->startNumber(); };
-        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
-        QCOMPARE(inner, StartDesk::StartResult::Nothing);
+        QList<StartDesk::StartResult> inner;
+        const auto askAt = [&](int call, const QString &number) {
+            d.rig.pump.calls = 0;
+            d.rig.pump.fireAt = call;
+            d.rig.pump.action = [&, number] {
+                d.desk->setNumberText(number);
+                inner.append(d.desk->startNumber());
+            };
+        };
+        // Inside the card check's read of cell 4.
+        askAt(1, QStringLiteral("5"));
+        d.desk->checkCard();
+        QCOMPARE(inner, QList<StartDesk::StartResult>{StartDesk::StartResult::Queued});
         QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n"));
+        QCOMPARE(d.desk->queuedStarts(), 0);
 
-        // The card written, the log's lock held elsewhere: Enter again while the desk waits.
+        // Inside a start's card write: after it, in order; the card is written by each once.
+        inner.clear();
+        askAt(3, QStringLiteral("7"));
+        d.desk->setNumberText(QStringLiteral("6"));
+        QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        QCOMPARE(inner, QList<StartDesk::StartResult>{StartDesk::StartResult::Queued});
+        QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n6\t09:00:00\t1\r\n7\t09:00:00\t1\r\n"));
+        QCOMPARE(d.rig.station.beepCount(), 3);
+        QCOMPARE(d.rig.cell(3), QStringLiteral("07000000"));
+
+        // Inside an operation of another page: run when the station is free again.
+        d.rig.pump.action = nullptr;
+        StartDesk::StartResult during = StartDesk::StartResult::Nothing;
+        d.rig.link.guard().run([&] {
+            d.desk->setNumberText(QStringLiteral("8"));
+            during = d.desk->startNumber();
+            QCOMPARE(d.rig.station.beepCount(), 3);
+        });
+        QCOMPARE(during, StartDesk::StartResult::Queued);
+        QCOMPARE(d.rig.station.beepCount(), 4);
+        QCOMPARE(d.desk->history().last().number, QStringLiteral("8"));
+
+        // The card written, the log's lock held elsewhere: a second Enter (the box emptied by
+        // the first) starts nothing, a number typed and entered meanwhile starts after it.
         DatabaseLock other;
         QCOMPARE(other.tryAcquire(StartLog::LockPathFor(d.logPath()).chopped(5)),
                  DatabaseLock::Outcome::Acquired);
-        d.rig.pump.action = nullptr;
-        d.desk->setNumberText(QStringLiteral("6"));
+        d.desk->setNumberText(QStringLiteral("9"));
         d.logPump.action = [&] {
-            inner = d.desk->startNumber();
+            inner.clear();
+            inner.append(d.desk->startNumber());
+            d.desk->setNumberText(QStringLiteral("10"));
+            inner.append(d.desk->startNumber());
             other.release();
         };
         QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
         QCOMPARE(d.logPump.waits, 1);
-        QCOMPARE(inner, StartDesk::StartResult::Nothing);
-        QCOMPARE(d.log(), QByteArray("5\t09:00:00\t1\r\n6\t09:00:00\t1\r\n"));
-        QCOMPARE(d.rig.station.beepCount(), 2);
+        QCOMPARE(inner, (QList<StartDesk::StartResult>{StartDesk::StartResult::Nothing,
+                                                       StartDesk::StartResult::Queued}));
+        QVERIFY(d.log().endsWith("8\t09:00:00\t1\r\n9\t09:00:00\t1\r\n10\t09:00:00\t1\r\n"));
+        QCOMPARE(d.rig.station.beepCount(), 6);
 
         // The page left and entered again while the desk waits: the start shows once.
         QVERIFY(other.tryAcquire(StartLog::LockPathFor(d.logPath()).chopped(5)) ==
                 DatabaseLock::Outcome::Acquired);
-        d.desk->setNumberText(QStringLiteral("7"));
+        d.desk->setNumberText(QStringLiteral("11"));
         d.logPump.action = [&] {
             d.desk->leave();
             d.enter();
             other.release();
         };
         QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
-        QCOMPARE(d.desk->history(),
-                 (QList<StartLogEntry>{{QStringLiteral("5"), QStringLiteral("09:00:00")},
-                                       {QStringLiteral("6"), QStringLiteral("09:00:00")},
-                                       {QStringLiteral("7"), QStringLiteral("09:00:00")}}));
+        QCOMPARE(d.desk->history().size(), 7);
+        QCOMPARE(d.desk->history().last().number, QStringLiteral("11"));
     }
 
     // The log's folder gone: the desk keeps starting, the error shows, the starts stay in the
