@@ -244,6 +244,8 @@ void TRiridur::installStartPage() {
     page->setEventSource([this] { return m_event.journal().databasePath(); },
                          [this] { return m_event.settings().currentDay(); });
     page->setTableBusy([this] { return m_event.journalWorkRunning(); });
+    page->setCaptions(&captions());
+    page->desk().setErrorTone(&m_event.tone());
     connect(this, &TRiridur::layoutChanged, page, &StartPage::setSideBySide);
     connect(this, &TRiridur::pageShown, page, [page](int index) {
         if (index == StartTS)

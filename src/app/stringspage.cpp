@@ -57,6 +57,26 @@ const Message Messages[] = {
     // and the espeak-ng voice that says it, in the language of the interface.
     {"VoiceCallUp", "Start %1. Numbers: %2."},
     {"VoiceLanguage", "en-gb"},
+    // The start desk's outcome line (%1: the number, %2: the start time).
+    {"StartNotLogged", "%1 started at %2, but NOT in the start log yet"},
+    {"StartNoCard", "%1 NOT started: no card on the station. Lay the card on the station and start "
+                    "again."},
+    {"StartNoStation", "%1 NOT started: no station, or no access to it. Check the station's cable "
+                       "and start again."},
+    {"StartWriteFailed", "%1 NOT started: the card write failed. Lay the card again and start "
+                         "again."},
+    {"StartCardTakenOff", "%1 NOT started: the card was taken off during the write; the card may "
+                          "be half written: lay it again."},
+    {"StartDeclined", "%1 not started."},
+    // The question before a start that may be a mistake (%1: the number).
+    {"StartAskTitle", "Start %1?"},
+    {"StartAskAlready", "%1 was already started today at %2."},
+    {"StartAskNoCompetitor", "No competitor has the number %1."},
+    {"StartAskMarked", "%1 is marked not started for the day."},
+    {"StartAskSameCard", "The card has not left the station since the start of %1: is it another "
+                         "competitor's card?"},
+    {"StartAskYes", "Start"},
+    {"StartAskNo", "Do not start"},
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "latecompetitors.h"
 #include "startclock.h"
 #include "startpagewidgets.h"
+#include "startquestiondialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -25,6 +26,14 @@ namespace {
 QString numberBoxSheet(bool refused) {
     return QStringLiteral("QLineEdit { min-height: 56px; font-size: 28pt; font-weight: bold; %1}")
         .arg(refused ? QStringLiteral("background: #FF9090; ") : QString());
+}
+
+// The outcome line: plain on success, white on red when the start did not happen.
+QString outcomeSheet(bool failed) {
+    return failed
+               ? QStringLiteral("QLabel { background: #C00000; color: white; padding: 2px 6px; }")
+               : QStringLiteral(
+                     "QLabel { background: #E4F4E4; color: #003000; padding: 2px 6px; }");
 }
 
 QFont sized(QFont font, int points, bool bold) {
@@ -102,6 +111,13 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
     connect(&m_desk, &StartDesk::bigClockChanged, this, &StartPage::showBigClock);
     connect(&m_desk, &StartDesk::logErrorChanged, this, &StartPage::showLogError);
     connect(&m_desk, &StartDesk::started, this, [this] { m_number->setFocus(); });
+    connect(&m_desk, &StartDesk::outcome, this, &StartPage::showOutcome);
+    m_desk.setConfirm([this](const StartQuestion &q) {
+        const bool yes =
+            m_askStart ? m_askStart(q) : StartQuestionDialog::ask(q, StartTexts(m_captions), this);
+        m_number->setFocus();
+        return yes;
+    });
     showGrid();
 }
 
@@ -202,9 +218,8 @@ void StartPage::FindLateClick() {
     m_number->setFocus();
     if (!chosen || chosen->isEmpty())
         return;
-    // Started like a typed number: without a card it stays in the box.
-    m_desk.setNumberText(*chosen);
-    m_desk.startNumber();
+    // Started like a typed number (without a card it comes to the box); what is typed stays.
+    m_desk.startGiven(*chosen);
 }
 
 void StartPage::StartClockCBClick() {
@@ -282,6 +297,15 @@ void StartPage::buildPanel() {
     // Its room is kept while it is hidden: the number box and the keypad never move.
     m_logError = new LogErrorBanner(m_rightColumn);
     right->addWidget(m_logError);
+
+    // Always there, empty until the first start: a start's outcome never moves the keypad.
+    m_outcome = new QLabel(m_rightColumn);
+    m_outcome->setObjectName(QStringLiteral("StartOutcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setFont(sized(m_outcome->font(), 15, true));
+    m_outcome->setFixedHeight(64);
+    m_outcome->setStyleSheet(outcomeSheet(false));
+    right->addWidget(m_outcome);
 
     auto *numberRow = new QHBoxLayout;
     m_number = new QLineEdit(m_rightColumn);
@@ -419,6 +443,11 @@ void StartPage::showLogError(const QString &error) {
         m_pendingRetry->stop();
     else if (m_desk.entered())
         m_pendingRetry->start();
+}
+
+void StartPage::showOutcome(const StartOutcome &outcome) {
+    m_outcome->setText(StartTexts(m_captions).outcome(outcome));
+    m_outcome->setStyleSheet(outcomeSheet(!outcome.started()));
 }
 
 void StartPage::StartTSEnter() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class Captions;
 class Clock;
 class CurrentStartGrid;
 class EventPump;
@@ -56,6 +57,17 @@ public:
     // The database file (its folder holds the start log) and the current day, read at entry.
     void setEventSource(std::function<QString()> databasePath, std::function<int()> currentDay);
     void setTableBusy(std::function<bool()> busy) { m_desk.setTableBusy(std::move(busy)); }
+    // The message captions the outcome line and the questions take their texts from (null: the
+    // designed English); they outlive the page.
+    void setCaptions(const Captions *captions) { m_captions = captions; }
+    // Asks the question before a start that may be a mistake; the default shows
+    // StartQuestionDialog.
+    void setStartQuestion(std::function<bool(const StartQuestion &)> ask) {
+        m_askStart = std::move(ask);
+    }
+    // The line that tells how the last start ended (`StartOutcome`).
+    QLabel *outcomeLine() const { return m_outcome; }
+
     // The latecomers dialog that `FindLate` opens and the big start clock that `StartClockCB`
     // switches (null: none); both outlive the page.
     void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
@@ -107,6 +119,7 @@ private:
     void showGrid();
     void stepLine(int by);
     void showLogError(const QString &error);
+    void showOutcome(const StartOutcome &outcome);
     void showBigClock();
     void reportPendingStarts();
     bool askVoidWithMessageBox(const QString &number, const QString &time);
@@ -125,6 +138,9 @@ private:
     QLabel *m_voidYes = nullptr;
     QLabel *m_voidNo = nullptr;
     LogErrorBanner *m_logError = nullptr;
+    QLabel *m_outcome = nullptr;
+    const Captions *m_captions = nullptr;
+    std::function<bool(const StartQuestion &)> m_askStart;
     QLineEdit *m_number = nullptr;
     QPushButton *m_write = nullptr;
     QCheckBox *m_clearing = nullptr;

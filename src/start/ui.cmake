@@ -6,6 +6,7 @@ add_library(orvanta_start_ui STATIC
   startclock.h startclock.cpp
   latecompetitors.h latecompetitors.cpp
   startpagewidgets.h startpagewidgets.cpp
+  startquestiondialog.h startquestiondialog.cpp
   startpage.h startpage.cpp
   drawwindow.h drawwindow.cpp
 )

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -39,9 +40,11 @@ struct Desk {
     QTemporaryDir dir;
     std::unique_ptr<StartDesk> desk;
 
+    RecordingTone tone;
     explicit Desk(int days = 1) {
         table.SetDayCount(days);
         desk = std::make_unique<StartDesk>(table, rig.link, rig.cards, rig.clock, logPump);
+        desk->setErrorTone(&tone);
     }
     QString db() const { return dir.filePath(QStringLiteral("event.riridur")); }
     QString logPath() const { return dir.filePath(QStringLiteral("StartLog.txt")); }
@@ -670,6 +673,214 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("1\t09:00:00\t1\r\n2\t09:00:05\t1\r\n3\t09:00:09\t1\r\n"));
         d.desk->enter(db, 1);
         QCOMPARE(d.desk->history().size(), 3);
+    }
+
+    // Before a start that may be a mistake the desk asks, once, with every reason that holds;
+    // yes writes the card, no writes nothing and gives the number back to the box.
+    void questionsBeforeAStart_data() {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("reasons");
+        QTest::addColumn<bool>("yes");
+        const QList<std::tuple<const char *, const char *, int>> conditions = {
+            {"none", "101", 0},
+            {"already started", "101", StartQuestion::AlreadyStarted},
+            {"no competitor", "999", StartQuestion::NoCompetitor},
+            {"marked not started", "101", StartQuestion::MarkedNotStarted},
+            {"same card", "101", StartQuestion::SameCard},
+        };
+        for (const auto &[condition, number, reasons] : conditions) {
+            for (const bool yes : {true, false})
+                QTest::addRow("%s, %s", condition, yes ? "yes" : "no")
+                    << QString::fromLatin1(condition) << QString::fromLatin1(number) << reasons
+                    << yes;
+        }
+    }
+    void questionsBeforeAStart() {
+        QFETCH(QString, condition);
+        QFETCH(QString, number);
+        QFETCH(int, reasons);
+        QFETCH(bool, yes);
+        Desk d;
+        d.add(QStringLiteral("101"), QStringLiteral("10:00:00"));
+        d.add(QStringLiteral("102"), QStringLiteral("10:00:00"));
+        if (condition == QLatin1String("already started"))
+            d.writeLog("101\t09:30:00\t1\r\n");
+        if (condition == QLatin1String("marked not started"))
+            d.table.SetFieldValue(0, QStringLiteral("ISSTART"), QStringLiteral("Not started"));
+        d.enter();
+        d.check(9, 59, 0);
+        if (condition == QLatin1String("same card")) {
+            d.desk->setNumberText(QStringLiteral("102"));
+            QCOMPARE(d.desk->startNumber(), StartDesk::StartResult::Started);
+        }
+        QList<StartQuestion> asked;
+        d.desk->setConfirm([&](const StartQuestion &q) {
+            asked.append(q);
+            return yes;
+        });
+        const QByteArray logBefore = d.log();
+        const QString cellBefore = d.rig.cell(3);
+        d.desk->setNumberText(number);
+        const StartDesk::StartResult result = d.desk->startNumber();
+
+        QCOMPARE(asked.size(), reasons ? 1 : 0);
+        if (reasons) {
+            QCOMPARE(asked.first().reasons, reasons);
+            QCOMPARE(asked.first().number, number);
+            if (reasons == StartQuestion::AlreadyStarted)
+                QCOMPARE(asked.first().startedAt, QStringLiteral("09:30:00"));
+            if (reasons == StartQuestion::SameCard)
+                QCOMPARE(asked.first().lastNumber, QStringLiteral("102"));
+            if (reasons == StartQuestion::MarkedNotStarted)
+                QCOMPARE(asked.first().competitor, QStringLiteral("Ivanov N101"));
+        }
+        if (yes || !reasons) {
+            QCOMPARE(result, StartDesk::StartResult::Started);
+            QCOMPARE(d.log(), logBefore + number.toUtf8() + "\t09:59:00\t1\r\n");
+            QVERIFY(d.desk->numberText().isEmpty());
+        } else {
+            QCOMPARE(result, StartDesk::StartResult::Declined);
+            QCOMPARE(d.log(), logBefore);
+            QCOMPARE(d.rig.cell(3), cellBefore);
+            QCOMPARE(d.desk->numberText(), number);
+            QVERIFY(d.tone.played().isEmpty()); // the operator chose it: no error sound
+        }
+    }
+
+    // The same card is asked about until a card check finds the station empty; a double tap
+    // of "+1" (the second asked for while the first is written) starts the next number only
+    // when the question is answered yes.
+    void secondStartOnTheSameCard() {
+        Desk d;
+        d.add(QStringLiteral("1"), QStringLiteral("10:00:00"));
+        d.add(QStringLiteral("2"), QStringLiteral("10:00:00"));
+        d.enter();
+        d.check(9, 0, 0);
+        QList<StartQuestion> asked;
+        bool answer = false;
+        d.desk->setConfirm([&](const StartQuestion &q) {
+            asked.append(q);
+            return answer;
+        });
+        d.rig.pump.fireAt = 2;
+        d.rig.pump.action = [&] { d.desk->pressKey(0, 0); };
+        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::Started);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().reasons, int(StartQuestion::SameCard));
+        QCOMPARE(asked.first().number, QStringLiteral("2"));
+        QCOMPARE(d.log(), QByteArray("1\t09:00:00\t1\r\n"));
+        QCOMPARE(d.rig.station.beepCount(), 1);
+
+        // The card taken off and the next one laid: no question of the card.
+        d.rig.pump.action = nullptr;
+        d.rig.station.takeCardAway();
+        d.check(9, 0, 2);
+        d.rig.station.layCard();
+        d.check(9, 0, 3);
+        asked.clear();
+        QCOMPARE(d.desk->pressKey(0, 0), StartDesk::StartResult::Started);
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(d.log(), QByteArray("1\t09:00:00\t1\r\n2\t09:00:03\t1\r\n"));
+    }
+
+    // Every start ends in an outcome that says what happened; a start that did not happen
+    // gives the number back to the box and the error sound.
+    void outcomesSayWhatHappened_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("result");
+        using K = StartOutcome::Kind;
+        using R = StartDesk::StartResult;
+        QTest::newRow("none") << QString() << int(K::Started) << int(R::Started);
+        QTest::newRow("no card") << "no card" << int(K::NoCard) << int(R::NoCard);
+        QTest::newRow("no station") << "no station" << int(K::NoStation) << int(R::NoCard);
+        QTest::newRow("taken off") << "taken off" << int(K::CardTakenOff) << int(R::CardFailed);
+        QTest::newRow("read back wrong") << "wrong" << int(K::WriteFailed) << int(R::CardFailed);
+    }
+    void outcomesSayWhatHappened() {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QFETCH(int, result);
+        Desk d;
+        d.add(QStringLiteral("101"), QStringLiteral("10:00:00"), QStringLiteral("W21"),
+              QStringLiteral("Petrova"));
+        d.enter();
+        if (fault == QLatin1String("no card"))
+            d.rig.station.takeCardAway();
+        if (fault == QLatin1String("no station"))
+            d.rig.station.setConnected(false);
+        d.check(9, 59, 0);
+        if (fault == QLatin1String("taken off"))
+            d.rig.station.takeCardAwayAfter(3); // after cell 1, before cell 2 reads back
+        if (fault == QLatin1String("wrong"))
+            d.rig.station.setReadOnlyCell(3, true);
+        QList<StartOutcome> outcomes;
+        connect(d.desk.get(), &StartDesk::outcome, this,
+                [&](const StartOutcome &o) { outcomes.append(o); });
+        d.desk->setNumberText(QStringLiteral("101"));
+        QCOMPARE(int(d.desk->startNumber()), result);
+        QCOMPARE(outcomes.size(), 1);
+        const StartOutcome &o = outcomes.first();
+        QCOMPARE(int(o.kind), kind);
+        QCOMPARE(o.number, QStringLiteral("101"));
+        QCOMPARE(o.surname, QStringLiteral("Petrova"));
+        QCOMPARE(o.cls, QStringLiteral("W21"));
+        if (fault.isEmpty()) {
+            QCOMPARE(o.name, QStringLiteral("N101"));
+            QCOMPARE(o.time, QStringLiteral("09:59:00"));
+            QVERIFY(d.tone.played().isEmpty());
+            QVERIFY(d.desk->numberText().isEmpty());
+        } else {
+            QVERIFY(o.time.isEmpty());
+            QCOMPARE(d.tone.played(),
+                     (QList<QPair<int, int>>{{StartDesk::ErrorToneHz, StartDesk::ErrorToneMs}}));
+            QCOMPARE(d.desk->numberText(), QStringLiteral("101"));
+            QVERIFY(d.log().isEmpty());
+            QCOMPARE(d.rig.station.beepCount(), 0);
+        }
+    }
+
+    // Digits typed while a start is written stay in the box, whether the start succeeds or
+    // not; only the started number leaves it.
+    void digitsTypedDuringAStartStay() {
+        Desk d;
+        d.enter();
+        d.check(9, 0, 0);
+        d.rig.pump.fireAt = 4;
+        d.rig.pump.action = [&] { d.type(QStringLiteral("20")); };
+        d.type(QStringLiteral("101"));
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::Started);
+        QCOMPARE(d.desk->numberText(), QStringLiteral("20"));
+        QCOMPARE(d.log(), QByteArray("101\t09:00:00\t1\r\n"));
+
+        d.rig.station.setReadOnlyCell(3, true);
+        d.rig.pump.calls = 0;
+        d.rig.pump.action = [&] { d.type(QStringLiteral("3")); };
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::CardFailed);
+        QCOMPARE(d.desk->numberText(), QStringLiteral("3")); // the failed 20 does not replace it
+    }
+
+    // The number in the form the card holds it, everywhere: card, log, started set, grid.
+    void numberInTheCardsForm() {
+        Desk d;
+        d.add(QStringLiteral("101"), QStringLiteral("10:00:00"));
+        d.add(QStringLiteral("0102"), QStringLiteral("10:00:00"));
+        d.writeLog("0102\t09:00:00\t1\r\n"); // an older terminal's line
+        d.enter();
+        d.check(9, 59, 0);
+        QVERIFY(d.desk->isStarted(QStringLiteral("102")));
+        QVERIFY(d.desk->isStarted(QStringLiteral("0102")));
+        d.type(QStringLiteral("0101"));
+        QCOMPARE(d.cardKey(), StartDesk::StartResult::Started);
+        QCOMPARE(d.rig.cell(3), QStringLiteral("65000000"));
+        QVERIFY(d.log().endsWith("101\t09:59:00\t1\r\n"));
+        QVERIFY(!d.log().contains("0101"));
+        QCOMPARE(d.desk->history().last().number, QStringLiteral("101"));
+        QVERIFY(d.desk->isStarted(QStringLiteral("101")));
+        QCOMPARE(d.desk->startedCount(), 2);
+        for (const QString &cell : d.shownNumbers())
+            QVERIFY2(d.desk->isStarted(cell), qPrintable(cell));
     }
 
     // Latecomers: before the shown start time, not started (57.2 leaves 57 listed), sorted by

@@ -33,6 +33,8 @@ struct Page {
         table.SetDayCount(3);
         page.setEventSource([this] { return dir.filePath(QStringLiteral("event.riridur")); },
                             [this] { return day; });
+        // The questions before a start (no such competitor, the same card) are answered yes.
+        page.setStartQuestion([](const StartQuestion &) { return true; });
         page.setVoidStartQuestion([this](const QString &number, const QString &time) {
             asked.append(number + QLatin1Char(' ') + time);
             return answer;

@@ -7,6 +7,7 @@
 #include "startclock.h"
 #include "startpage.h"
 #include "startpagewidgets.h"
+#include "startquestiondialog.h"
 #include "testhome.h"
 #include "topbar.h"
 
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <utility>
 
 using Page = TRiridur::Page;
 
@@ -94,8 +97,9 @@ struct StartTerminal {
     std::unique_ptr<TerminalFixture> t;
     StartPage *page = nullptr;
 
-    explicit StartTerminal(QSize screen = QSize(1366, 768)) {
-        writeFile(db, startDatabase());
+    explicit StartTerminal(QSize screen = QSize(1366, 768),
+                           const QByteArray &database = startDatabase()) {
+        writeFile(db, database);
         t = std::make_unique<TerminalFixture>(QStringList(), screen, db);
         t->start();
         QApplication::setActiveWindow(t->window.get());
@@ -106,6 +110,14 @@ struct StartTerminal {
         page->desk().checkCard(); // the timer's first tick
     }
     SimulatedStation &station() { return *t->event->simulatedStation(); }
+    // The started competitor takes the card away and the next one lays theirs, each seen by a
+    // card check (the same card again is asked about).
+    void nextCard() {
+        station().takeCardAway();
+        page->desk().checkCard();
+        station().layCard();
+        page->desk().checkCard();
+    }
     QByteArray log() const { return readFile(dir.filePath(QStringLiteral("StartLog.txt"))); }
 };
 
@@ -131,7 +143,99 @@ private Q_SLOTS:
     void layoutFollowsTheWindow();
     void fontShrinksUntilTheNumberFits_data();
     void fontShrinksUntilTheNumberFits();
+    void outcomeAndQuestionShowOnThePage();
+    void startsAtARealPaceLandOnceInOrder();
 };
+
+// Every start says how it ended in the outcome line; a second start on the same card is asked
+// about in a window with large buttons, Escape says no; a start without a card is red and
+// sounds the error tone.
+void TestStartPageInWindow::outcomeAndQuestionShowOnThePage() {
+    StartTerminal s;
+    QLabel *line = s.page->outcomeLine();
+    QVERIFY(line->isVisible());
+    const int keypadTop = s.page->keyGrid()->mapTo(s.page, QPoint(0, 0)).y();
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(line->text(), QStringLiteral("101   Surname Name   M21   09:59:30"));
+    QVERIFY(!line->styleSheet().contains(QStringLiteral("#C00000")));
+
+    QString asked;
+    QSize yesSize;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<StartQuestionDialog *>(modal);
+        QVERIFY(dialog);
+        asked = dialog->questionText();
+        yesSize = dialog->yesButton()->size();
+        QVERIFY(dialog->yesButton()->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("102"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QVERIFY2(asked.contains(QStringLiteral("has not left the station since the start of 101")),
+             qPrintable(asked));
+    QVERIFY2(yesSize.height() >= 64 && yesSize.width() >= 160,
+             qPrintable(QStringLiteral("%1x%2").arg(yesSize.width()).arg(yesSize.height())));
+    QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n"));
+    QCOMPARE(s.page->numberBox()->text(), QStringLiteral("102"));
+    QCOMPARE(line->text(), QStringLiteral("102 not started."));
+
+    auto &tone = dynamic_cast<RecordingTone &>(s.t->event->tone());
+    tone.clear();
+    s.station().takeCardAway();
+    s.page->desk().checkCard();
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QVERIFY2(line->text().startsWith(QStringLiteral("102 NOT started: no card on the station")),
+             qPrintable(line->text()));
+    QVERIFY(line->styleSheet().contains(QStringLiteral("#C00000")));
+    QCOMPARE(tone.played(),
+             (QList<QPair<int, int>>{{StartDesk::ErrorToneHz, StartDesk::ErrorToneMs}}));
+    // The outcome line never moves the keypad under a finger.
+    QCOMPARE(s.page->keyGrid()->mapTo(s.page, QPoint(0, 0)).y(), keypadTop);
+}
+
+// At a real desk's pace against a station that takes a real one's time for each exchange: the
+// next competitor's number is typed and entered while the card check reads the card, every
+// time. Each start lands once, in the order entered.
+void TestStartPageInWindow::startsAtARealPaceLandOnceInOrder() {
+    constexpr int Starts = 20;
+    QByteArray database = QByteArray("\xEF\xBB\xBF") +
+                          "h000000\tv5.01\t1\t1\t0\tDirector\tSecretary\r\n" +
+                          "t000000\tSpring cup\r\n" + "u000001\tSprint\t01.05\tPark\t\r\n";
+    for (int i = 1; i <= Starts; ++i)
+        database += competitor(i, QByteArray::number(i).constData(), "M21", "10:00:00");
+    StartTerminal s(QSize(1366, 768), database);
+    s.station().setLatency(25, s.t->event->pump());
+    int typedInChecks = 0;
+    int next = 0;
+    bool inCheck = false;
+    s.t->pump->onWait = [&](int) {
+        if (!std::exchange(inCheck, false))
+            return;
+        QTest::keyClicks(s.page->numberBox(), QString::number(++next));
+        QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+        ++typedInChecks;
+    };
+    const int beeps = s.station().beepCount();
+    QByteArray expected;
+    for (int i = 1; i <= Starts; ++i) {
+        const QTime at = QTime(9, 59, 0).addSecs(2 * i);
+        clockOf(*s.t).setTimeOfDay(at);
+        s.t->window->mainClock().MainTimerTimer();
+        s.station().takeCardAway();
+        s.page->desk().checkCard();
+        s.station().layCard();
+        inCheck = true;
+        s.page->desk().checkCard(); // the start asked for inside it runs once it ends
+        expected += QByteArray::number(i) + '\t' + at.toString(u"HH:mm:ss").toLatin1() + "\t1\r\n";
+    }
+    QCOMPARE(typedInChecks, Starts);
+    QCOMPARE(s.log(), expected);
+    QCOMPARE(s.station().beepCount(), beeps + Starts);
+    QCOMPARE(s.page->history()->count(), Starts);
+    QCOMPARE(s.page->desk().queuedStarts(), 0);
+    QVERIFY(s.page->numberBox()->text().isEmpty());
+}
 
 void TestStartPageInWindow::enterStartsTheTypedNumber() {
     StartTerminal s;
@@ -159,6 +263,7 @@ void TestStartPageInWindow::enterStartsTheTypedNumber() {
     // Keys on the keypad, then Enter from another control of the page.
     clockOf(*s.t).setTimeOfDay(QTime(9, 59, 40));
     s.t->window->mainClock().MainTimerTimer();
+    s.nextCard();
     for (const char *key : {"1", "0", "3", "Bs", "2"})
         clickKey(s.page, QLatin1String(key));
     QCOMPARE(s.page->numberBox()->text(), QStringLiteral("102"));
@@ -252,6 +357,8 @@ void TestStartPageInWindow::withoutACardNothingStarts() {
     s.page->desk().checkCard();
     QCOMPARE(s.page->keyGrid()->cardCaption(), QStringLiteral("OK"));
     QCOMPARE(cardKeyFace(), QColor::fromRgb(0x008000));
+    // No competitor has 1: asked, and Enter answers yes.
+    answerModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
     QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
     QCOMPARE(s.station().beepCount(), beeps + 1);
     QCOMPARE(s.log(), QByteArray("1\t09:59:30\t1\r\n"));
@@ -295,6 +402,7 @@ void TestStartPageInWindow::logThatRefusesTheLineShowsAnError() {
     QVERIFY(error->text().contains(QStringLiteral("1 start(s)")));
     QVERIFY(s.page->numberBox()->text().isEmpty());
     // The next start goes on; once the log can be written both lines land in order.
+    s.nextCard();
     QTest::keyClicks(s.page->numberBox(), QStringLiteral("102"));
     QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
     QCOMPARE(s.page->history()->count(), 2);
@@ -353,6 +461,7 @@ void TestStartPageInWindow::numberNoCardHoldsTurnsTheBoxRed() {
     QVERIFY2(refused.red() > 200 && refused.green() < 180, qPrintable(refused.name()));
     QTest::keyClick(s.page->numberBox(), Qt::Key_Backspace);
     QCOMPARE(boxColour(), plain);
+    answerModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); }); // no competitor
     QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
     QCOMPARE(historyTexts(s.page), QStringList{QStringLiteral("4005\t09:59:30")});
 }

@@ -29,6 +29,9 @@ private Q_SLOTS:
     void readCardAndWriteCard();
     void gridInsertDeleteCopy();
     void cellTextHelpers();
+    void canonicalStartNumber_data();
+    void canonicalStartNumber();
+    void guardCallsWaitersWhenFree();
     void cellReplyFromReport_data();
     void cellReplyFromReport();
 };
@@ -526,6 +529,63 @@ void TestCardOperations::gridInsertDeleteCopy() {
     QCOMPARE(lines.size(), 128);
     QCOMPARE(lines[0], QStringLiteral("00\t00\t00\t00\t00"));
     QCOMPARE(lines[127], QStringLiteral("7F\t7F\t7F\t7F\t7F"));
+}
+
+void TestCardOperations::canonicalStartNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("canonical");
+    QTest::newRow("plain") << "101"
+                           << "101";
+    QTest::newRow("leading zeros") << "0101"
+                                   << "101";
+    QTest::newRow("zero") << "000"
+                          << "0";
+    QTest::newRow("suffix") << "57.2"
+                            << "57.2";
+    QTest::newRow("suffix with zeros") << "057.02"
+                                       << "57.2";
+    QTest::newRow("suffix 0 is none") << "57.0"
+                                      << "57";
+    QTest::newRow("dot alone: no start number") << "57."
+                                                << "57.";
+    QTest::newRow("no start number: as it is") << "A12"
+                                               << "A12";
+    QTest::newRow("beyond a card: as it is") << "40000"
+                                             << "40000";
+}
+
+void TestCardOperations::canonicalStartNumber() {
+    QFETCH(QString, text);
+    QFETCH(QString, canonical);
+    QCOMPARE(CardText::canonicalStartNumber(text), canonical);
+    // The card holds the same for both.
+    if (CardText::isStartNumber(text)) {
+        CardRig a;
+        CardRig b;
+        QVERIFY(a.cards.WriteStartCard(text, QStringLiteral("10:00:00"), false));
+        QVERIFY(b.cards.WriteStartCard(canonical, QStringLiteral("10:00:00"), false));
+        QCOMPARE(a.cell(3), b.cell(3));
+    }
+}
+
+// A waiter given while an operation runs is called once it ends, in order, outside it; one
+// given while the guard is free is called at once.
+void TestCardOperations::guardCallsWaitersWhenFree() {
+    CardOperationGuard guard;
+    QStringList calls;
+    guard.whenFree([&] { calls << QStringLiteral("free"); });
+    QCOMPARE(calls, QStringList{QStringLiteral("free")});
+    guard.run([&] {
+        guard.whenFree([&] {
+            QVERIFY(!guard.isBusy());
+            calls << QStringLiteral("a");
+        });
+        guard.whenFree([&] { calls << QStringLiteral("b"); });
+        QVERIFY(!guard.run([] {})); // refused inside
+        calls << QStringLiteral("op");
+    });
+    QCOMPARE(calls, (QStringList{QStringLiteral("free"), QStringLiteral("op"), QStringLiteral("a"),
+                                 QStringLiteral("b")}));
 }
 
 void TestCardOperations::cellTextHelpers() {

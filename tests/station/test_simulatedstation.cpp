@@ -1,4 +1,5 @@
 // The simulated master station, driven through TStationLink as the card operations drive it.
+#include "eventpump.h"
 #include "simulatedstation.h"
 #include "stationframe.h"
 #include "stationlink.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void missingCardFileIsAZeroCard();
     void malformedCardFile_data();
     void malformedCardFile();
+    void latencyPassesThroughThePump();
 };
 
 void TestSimulatedStation::readReplyLayout() {
@@ -294,6 +296,41 @@ void TestSimulatedStation::malformedCardFile() {
     QVERIFY(!station.loadCardFile(path, &error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(station.cell(3), QByteArray::fromHex("11111111")); // the card is left as it was
+}
+
+namespace {
+// Records the time each wait lets pass.
+class RecordingPump final : public EventPump {
+public:
+    void processEvents() override {}
+    void wait(int ms) override { waits.append(ms); }
+    QList<int> waits;
+};
+} // namespace
+
+// Each exchange takes the round trip, let pass through the pump (the drain before a command and
+// the beep take none); a round trip past the read's time-out makes the reply late: the read
+// finds nothing and the next command's drain drops it.
+void TestSimulatedStation::latencyPassesThroughThePump() {
+    SimulatedStation station;
+    RecordingPump pump;
+    station.setLatency(30, pump);
+    station.setCell(5, QByteArray::fromHex("11223344"));
+    TStationLink link(station);
+    QVERIFY(link.OpenStation());
+    QCOMPARE(cellText(readCell(link, 5)), QStringLiteral("11 22 33 44 "));
+    QCOMPARE(writeCell(link, 6, "01020304").isEmpty(), false);
+    QCOMPARE(pump.waits, (QList<int>{30, 30}));
+    link.StationBeep();
+    QCOMPARE(pump.waits.size(), 2);
+
+    station.setLatencyMs(StationFrame::ReadCellTimeoutMs + 10);
+    QVERIFY(link.OpenStation());
+    QVERIFY(readCell(link, 5).isEmpty());
+    QCOMPARE(pump.waits.last(), StationFrame::ReadCellTimeoutMs);
+    station.setLatencyMs(0);
+    QCOMPARE(cellText(readCell(link, 5)), QStringLiteral("11 22 33 44 "));
+    QCOMPARE(pump.waits.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedStation)
