@@ -45,7 +45,10 @@ struct Desk {
         table.SetDayCount(days);
         desk = std::make_unique<StartDesk>(table, rig.link, rig.cards, rig.clock, logPump);
         desk->setErrorTone(&tone);
+        // Every exchange takes a real station's round trip (let pass by the rig's pump).
+        rig.station.setLatency(RoundTripMs, rig.pump);
     }
+    static constexpr int RoundTripMs = 20;
     QString db() const { return dir.filePath(QStringLiteral("event.riridur")); }
     QString logPath() const { return dir.filePath(QStringLiteral("StartLog.txt")); }
 

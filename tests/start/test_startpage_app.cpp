@@ -101,6 +101,8 @@ struct StartTerminal {
                            const QByteArray &database = startDatabase()) {
         writeFile(db, database);
         t = std::make_unique<TerminalFixture>(QStringList(), screen, db);
+        // Every exchange takes a real station's round trip, through the driven pump.
+        t->event->simulatedStation()->setLatency(25, t->event->pump());
         t->start();
         QApplication::setActiveWindow(t->window.get());
         clockOf(*t).setTimeOfDay(QTime(9, 59, 30));
@@ -205,7 +207,6 @@ void TestStartPageInWindow::startsAtARealPaceLandOnceInOrder() {
     for (int i = 1; i <= Starts; ++i)
         database += competitor(i, QByteArray::number(i).constData(), "M21", "10:00:00");
     StartTerminal s(QSize(1366, 768), database);
-    s.station().setLatency(25, s.t->event->pump());
     int typedInChecks = 0;
     int next = 0;
     bool inCheck = false;
