@@ -14,6 +14,7 @@
 #include "simulatedstation.h"
 #include "startclock.h"
 #include "startpage.h"
+#include "startquestiondialog.h"
 #include "starttimegroups.h"
 #include "timeofday.h"
 #include "touchkeyboard.h"
@@ -165,6 +166,50 @@ bool shootVacancyWindows(TRiridur &window, const QDir &out) {
     ok = over(del, QStringLiteral("vacancies-delete.png")) && ok;
     return ok;
 }
+// The question before starting a number started already, over the start page; answered no.
+bool shootStartQuestion(TRiridur &window, StartPage &page, const QString &path) {
+    bool ok = false;
+    page.setStartQuestion([&](const StartQuestion &question) {
+        StartQuestionDialog dialog(question, StartTexts(&window.captions()), &window);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QPixmap shot = window.grab();
+        QPainter painter(&shot);
+        painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+        const QPoint at((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2);
+        painter.drawPixmap(at, dialog.grab());
+        painter.end();
+        ok = shot.save(path, "PNG");
+        return false;
+    });
+    page.desk().setNumberText(QStringLiteral("101"));
+    page.desk().startNumber();
+    page.setStartQuestion({});
+    return ok;
+}
+
+// A start asked for with no card on the station: the red outcome line.
+bool shootFailedStart(TRiridur &window, SimulatedStation &station, StartPage &page,
+                      const QString &path) {
+    station.takeCardAway();
+    page.desk().checkCard(true);
+    page.desk().setNumberText(QStringLiteral("125"));
+    page.desk().startNumber();
+    const bool ok = shoot(window, path);
+    station.layCard();
+    page.desk().checkCard(true);
+    return ok;
+}
+
+// The last start voided from the history (the question answered yes).
+bool shootVoidedStart(TRiridur &window, StartPage &page, const QString &path) {
+    page.setVoidStartQuestion([](const QString &, const QString &) { return true; });
+    page.history()->setCurrentRow(page.history()->count() - 1);
+    page.VoidStartClick();
+    page.setVoidStartQuestion({});
+    return shoot(window, path);
+}
+
 // The start page just after a start, its history holding numbers of 5 and 8 characters and enough
 // entries for a scroll bar, on the usual landscape screen and on a 1024x600 one. The starts go to
 // the event's start log, so this runs after every other shot.
@@ -182,10 +227,13 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
         numbers.append(QString::number(n));
     numbers << QStringLiteral("28570") << QStringLiteral("110.1") << QStringLiteral("39999.25")
             << QStringLiteral("1234.255") << QStringLiteral("101");
+    // Numbers the demo event may not hold: their question is answered yes.
+    page->setStartQuestion([](const StartQuestion &) { return true; });
     for (const QString &n : numbers) {
         desk.setNumberText(n);
         desk.startNumber();
     }
+    page->setStartQuestion({});
     bool ok = true;
     for (const auto &[name, screen, size] :
          {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
@@ -195,9 +243,14 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
         window.resize(size);
         QCoreApplication::processEvents();
         page->history()->scrollToBottom();
-        ok = shoot(window,
-                   out.filePath(QStringLiteral("%1-start-history.png").arg(QLatin1String(name)))) &&
-             ok;
+        const auto file = [&](const char *what) {
+            return out.filePath(
+                QStringLiteral("%1-start-%2.png").arg(QLatin1String(name), QLatin1String(what)));
+        };
+        ok = shoot(window, file("history")) && ok;
+        ok = shootStartQuestion(window, *page, file("question")) && ok;
+        ok = shootFailedStart(window, *station, *page, file("failed")) && ok;
+        ok = shootVoidedStart(window, *page, file("voided")) && ok;
     }
     return ok;
 }

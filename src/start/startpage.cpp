@@ -299,10 +299,9 @@ void StartPage::buildPanel() {
     right->addWidget(m_logError);
 
     // Always there, empty until the first start: a start's outcome never moves the keypad.
-    m_outcome = new QLabel(m_rightColumn);
+    m_outcome = new FittingLabel(m_rightColumn);
     m_outcome->setObjectName(QStringLiteral("StartOutcome"));
-    m_outcome->setWordWrap(true);
-    m_outcome->setFont(sized(m_outcome->font(), 15, true));
+    m_outcome->setDesignFont(sized(m_outcome->font(), 15, true));
     m_outcome->setFixedHeight(64);
     m_outcome->setStyleSheet(outcomeSheet(false));
     right->addWidget(m_outcome);
@@ -446,7 +445,7 @@ void StartPage::showLogError(const QString &error) {
 }
 
 void StartPage::showOutcome(const StartOutcome &outcome) {
-    m_outcome->setText(StartTexts(m_captions).outcome(outcome));
+    m_outcome->showText(StartTexts(m_captions).outcome(outcome));
     m_outcome->setStyleSheet(outcomeSheet(!outcome.started()));
 }
 

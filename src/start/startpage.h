@@ -14,6 +14,7 @@ class Captions;
 class Clock;
 class CurrentStartGrid;
 class EventPump;
+class FittingLabel;
 class LogErrorBanner;
 class QCheckBox;
 class QLabel;
@@ -66,7 +67,7 @@ public:
         m_askStart = std::move(ask);
     }
     // The line that tells how the last start ended (`StartOutcome`).
-    QLabel *outcomeLine() const { return m_outcome; }
+    FittingLabel *outcomeLine() const { return m_outcome; }
 
     // The latecomers dialog that `FindLate` opens and the big start clock that `StartClockCB`
     // switches (null: none); both outlive the page.
@@ -138,7 +139,7 @@ private:
     QLabel *m_voidYes = nullptr;
     QLabel *m_voidNo = nullptr;
     LogErrorBanner *m_logError = nullptr;
-    QLabel *m_outcome = nullptr;
+    FittingLabel *m_outcome = nullptr;
     const Captions *m_captions = nullptr;
     std::function<bool(const StartQuestion &)> m_askStart;
     QLineEdit *m_number = nullptr;

@@ -258,35 +258,28 @@ QSize StartHistoryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
     return QSize(NumberRight, EntryHeight);
 }
 
-LogErrorBanner::LogErrorBanner(QWidget *parent)
+FittingLabel::FittingLabel(QWidget *parent)
     : QLabel(parent) {
-    setObjectName(QStringLiteral("StartLogError"));
     setWordWrap(true);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setStyleSheet(QStringLiteral("background: #B00000; color: white; padding: %1px;").arg(Padding));
     m_designFont = font();
-    m_designFont.setBold(true);
-    setFont(m_designFont);
-    setFixedHeight(Lines * QFontMetrics(m_designFont).lineSpacing() + 2 * Padding + 2);
-    QSizePolicy policy = sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    setSizePolicy(policy);
-    hide();
 }
 
-void LogErrorBanner::showError(const QString &error) {
-    setText(error);
-    setToolTip(error);
+void FittingLabel::setDesignFont(const QFont &font) {
+    m_designFont = font;
     fitText();
-    setVisible(!error.isEmpty());
 }
 
-void LogErrorBanner::resizeEvent(QResizeEvent *event) {
+void FittingLabel::showText(const QString &text) {
+    setText(text);
+    fitText();
+}
+
+void FittingLabel::resizeEvent(QResizeEvent *event) {
     QLabel::resizeEvent(event);
     fitText();
 }
 
-void LogErrorBanner::fitText() {
+void FittingLabel::fitText() {
     // The sheet's padding is outside the contents already.
     const QRect room = contentsRect();
     QFont f = m_designFont;
@@ -299,4 +292,25 @@ void LogErrorBanner::fitText() {
     }
     if (f != font())
         setFont(f);
+}
+
+LogErrorBanner::LogErrorBanner(QWidget *parent)
+    : FittingLabel(parent) {
+    setObjectName(QStringLiteral("StartLogError"));
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setStyleSheet(QStringLiteral("background: #B00000; color: white; padding: %1px;").arg(Padding));
+    QFont bold = font();
+    bold.setBold(true);
+    setDesignFont(bold);
+    setFixedHeight(Lines * QFontMetrics(bold).lineSpacing() + 2 * Padding + 2);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+}
+
+void LogErrorBanner::showError(const QString &error) {
+    showText(error);
+    setToolTip(error);
+    setVisible(!error.isEmpty());
 }

@@ -130,10 +130,28 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
+// A word-wrapped label of a fixed room whose text is drawn smaller, a point at a time, until it
+// fits, so that a long message shows whole and moves nothing around it.
+class FittingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FittingLabel(QWidget *parent = nullptr);
+    // The largest font a text is drawn in.
+    void setDesignFont(const QFont &font);
+    void showText(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitText();
+    QFont m_designFont;
+};
+
 // The red banner of a start log that cannot take the starts (`StartLogError`). It keeps its
 // place while hidden and has a fixed height, so that nothing below it moves when it shows or
 // goes; a text too long for its two lines is drawn smaller until it fits.
-class LogErrorBanner : public QLabel {
+class LogErrorBanner : public FittingLabel {
     Q_OBJECT
 public:
     static constexpr int Lines = 2;
@@ -142,11 +160,4 @@ public:
     explicit LogErrorBanner(QWidget *parent = nullptr);
     // Shows `error`, or hides the banner (keeping its room) when it is empty.
     void showError(const QString &error);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void fitText();
-    QFont m_designFont;
 };

@@ -139,11 +139,16 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(banner->isVisible());
         QCOMPARE(where(), before);
-        // The whole text fits the banner's room.
-        const QRect needed = QFontMetrics(banner->font())
-                                 .boundingRect(QRect(0, 0, banner->contentsRect().width(), 10000),
-                                               Qt::TextWordWrap, banner->text());
-        QVERIFY2(needed.height() <= banner->contentsRect().height(), qPrintable(banner->text()));
+        // The whole text of the banner and of the outcome line above the number fits its room.
+        for (const QLabel *label : {static_cast<const QLabel *>(banner),
+                                    static_cast<const QLabel *>(page->outcomeLine())}) {
+            QVERIFY(!label->text().isEmpty());
+            const QRect room = label->contentsRect();
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, room.width(), 10000),
+                                                   Qt::TextWordWrap, label->text());
+            QVERIFY2(needed.height() <= room.height(), qPrintable(label->text()));
+        }
 
         QVERIFY(QDir().rmdir(logPath));
         QVERIFY(page->desk().writePendingLog());
