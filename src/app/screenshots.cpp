@@ -166,8 +166,9 @@ bool shootVacancyWindows(TRiridur &window, const QDir &out) {
     ok = over(del, QStringLiteral("vacancies-delete.png")) && ok;
     return ok;
 }
-// The question before starting a number started already, over the start page; answered no.
-bool shootStartQuestion(TRiridur &window, StartPage &page, const QString &path) {
+// The question before starting `number`, over the start page; answered no.
+bool shootStartQuestion(TRiridur &window, StartPage &page, const QString &number,
+                        const QString &path) {
     bool ok = false;
     page.setStartQuestion([&](const StartQuestion &question) {
         StartQuestionDialog dialog(question, StartTexts(&window.captions()), &window);
@@ -182,7 +183,7 @@ bool shootStartQuestion(TRiridur &window, StartPage &page, const QString &path) 
         ok = shot.save(path, "PNG");
         return false;
     });
-    page.desk().setNumberText(QStringLiteral("101"));
+    page.desk().setNumberText(number);
     page.desk().startNumber();
     page.setStartQuestion({});
     return ok;
@@ -243,12 +244,17 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
         window.resize(size);
         QCoreApplication::processEvents();
         page->history()->scrollToBottom();
+        // clang 14 lets no lambda capture a structured binding.
+        const QString size = QLatin1String(name);
         const auto file = [&](const char *what) {
-            return out.filePath(
-                QStringLiteral("%1-start-%2.png").arg(QLatin1String(name), QLatin1String(what)));
+            return out.filePath(QStringLiteral("%1-start-%2.png").arg(size, QLatin1String(what)));
         };
         ok = shoot(window, file("history")) && ok;
-        ok = shootStartQuestion(window, *page, file("question")) && ok;
+        // A number started already, and one no competitor holds.
+        ok = shootStartQuestion(window, *page, QStringLiteral("28570"), file("question-started")) &&
+             ok;
+        ok = shootStartQuestion(window, *page, QStringLiteral("9999"), file("question-unknown")) &&
+             ok;
         ok = shootFailedStart(window, *station, *page, file("failed")) && ok;
         ok = shootVoidedStart(window, *page, file("voided")) && ok;
     }
