@@ -245,9 +245,10 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
         QCoreApplication::processEvents();
         page->history()->scrollToBottom();
         // clang 14 lets no lambda capture a structured binding.
-        const QString size = QLatin1String(name);
+        const QString sizeName = QLatin1String(name);
         const auto file = [&](const char *what) {
-            return out.filePath(QStringLiteral("%1-start-%2.png").arg(size, QLatin1String(what)));
+            return out.filePath(
+                QStringLiteral("%1-start-%2.png").arg(sizeName, QLatin1String(what)));
         };
         ok = shoot(window, file("history")) && ok;
         // A number started already, and one no competitor holds.
