@@ -12,6 +12,7 @@
 #include "riridur.h"
 #include "setunitmonitor.h"
 #include "simulatedstation.h"
+#include "startchecks.h"
 #include "startclock.h"
 #include "startpage.h"
 #include "startquestiondialog.h"
@@ -189,6 +190,22 @@ bool shootStartQuestion(TRiridur &window, StartPage &page, const QString &number
     return ok;
 }
 
+// The question for a competitor marked not started for the day (201 marked for the shot, then
+// the mark taken off again).
+bool shootNotStartedQuestion(TRiridur &window, StartPage &page, const QString &path) {
+    TCompetitorTable &table = window.openEvent().table();
+    const QString number = QStringLiteral("201");
+    const int row = competitorRowOfNumber(table, number);
+    if (row < 0)
+        return true;
+    const QString mark = QStringLiteral("ISSTART");
+    const QString before = table.FieldValue(row, mark);
+    table.SetFieldValue(row, mark, QStringLiteral("DNS"));
+    const bool ok = shootStartQuestion(window, page, number, path);
+    table.SetFieldValue(row, mark, before);
+    return ok;
+}
+
 // A start asked for with no card on the station: the red outcome line.
 bool shootFailedStart(TRiridur &window, SimulatedStation &station, StartPage &page,
                       const QString &path) {
@@ -256,6 +273,7 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
              ok;
         ok = shootStartQuestion(window, *page, QStringLiteral("9999"), file("question-unknown")) &&
              ok;
+        ok = shootNotStartedQuestion(window, *page, file("question-not-started")) && ok;
         ok = shootFailedStart(window, *station, *page, file("failed")) && ok;
         ok = shootVoidedStart(window, *page, file("voided")) && ok;
     }
