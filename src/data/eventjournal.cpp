@@ -181,15 +181,17 @@ JournalResult TEventJournal::LoadChangesClick() {
     return result;
 }
 
-void TEventJournal::applyWholeFile(QByteArrayView bytes, const LineApplier::Target &target,
-                                   JournalResult &result, Mode mode) {
+qint64 TEventJournal::applyWholeFile(QByteArrayView bytes, const LineApplier::Target &target,
+                                     JournalResult &result, Mode mode) {
     const qsizetype bom = startsWithBom(bytes) ? 3 : 0;
     std::vector<std::pair<int, TScheduleRow>> schedule;
     LineApplier::Target collecting = target;
     collecting.schedule = &schedule;
-    for (const QByteArrayView line : splitLines(bytes.sliced(bom)).lines)
+    const SplitBytes split = splitLines(bytes.sliced(bom));
+    for (const QByteArrayView line : split.lines)
         m_applier.applyLine(decodeLine(line, m_legacyCodePage), mode, collecting, result);
     m_applier.placeSchedule(schedule, target.settings, result);
+    return bom + split.completeLength;
 }
 
 JournalResult TEventJournal::applyBytes(QByteArrayView bytes) {
@@ -261,15 +263,14 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
     m_readBuffer.clear();
     std::vector<std::pair<QString, QStringList>> gathered;
     TextPool pool;
-    applyWholeFile(bytes, {m_table, fileSettings, m_synced, &gathered, &pool}, result, Mode::Load);
+    const qint64 completeEnd = applyWholeFile(
+        bytes, {m_table, fileSettings, m_synced, &gathered, &pool}, result, Mode::Load);
     LineApplier::storeGathered(m_table, gathered);
     m_settings = TEventSettings::KeepEdits(fileSettings, m_settings, m_syncedSettings);
     m_syncedSettings = std::move(fileSettings);
     m_changes.noteSettings();
     m_applier.takeDaysFromSettings();
     m_applier.restoreOwnChanges(own);
-    const qsizetype bom = startsWithBom(bytes) ? 3 : 0;
-    const qint64 completeEnd = bom + splitLines(QByteArrayView(bytes).sliced(bom)).completeLength;
     m_offsetBefore = 0;
     m_readPosition = completeEnd;
     rememberIdentity(JournalFile::identityOf(bytes));

@@ -144,8 +144,9 @@ private:
     bool isRewritten(QFile &file, const QByteArray &identity, bool &rewritten,
                      JournalResult &result);
     bool rebuildFromFile(QFile &file, JournalResult &result, bool truncateTail);
-    void applyWholeFile(QByteArrayView bytes, const LineApplier::Target &target,
-                        JournalResult &result, Mode mode);
+    // Returns the offset after the last complete line.
+    qint64 applyWholeFile(QByteArrayView bytes, const LineApplier::Target &target,
+                          JournalResult &result, Mode mode);
     bool writeCompacted(JournalResult &result);
     QByteArray compactedHead(const QString &generation, qsizetype &identityEnd) const;
     QByteArray compactedCompetitors() const;
