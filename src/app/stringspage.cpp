@@ -40,6 +40,10 @@ const Message Messages[] = {
     {"ImpossibleOperation", "Impossible operation"},
     {"InUse", "in use"},
     {"AddResLb", "Class;Total;Reserves;Add"},
+    // The draw's start times refused: they would not fit in one day (%1: the starts, %2: the
+    // step in seconds).
+    {"DrawOverADay", "%1 starts every %2 seconds do not fit in one day: give a shorter step or "
+                     "draw fewer classes. No start time was changed."},
     {"CourseType", "Line course;Score course"},
     // The status shown while the terminal waits for the database file.
     {"WaitingForBase", "Waiting for the database file"},

@@ -508,7 +508,14 @@ void TDrawWnd::SetNumbersClick() {
 }
 
 void TDrawWnd::SetTimesClick() {
-    m_draw.setTimes(m_firstStart->text(), m_interval->text());
+    if (!m_draw.setTimes(m_firstStart->text(), m_interval->text())) {
+        m_options.showError(
+            ImpossibleOperationTitle(m_captions),
+            m_captions.captionOr(QStringLiteral("DrawOverADay"), StartDraw::overADayText())
+                .arg(m_draw.count())
+                .arg(WholeNumberOr(m_interval->text(), 0)));
+        return;
+    }
     m_model->allRowsChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "startdraw.h"
 
+#include "clubseparation.h"
 #include "competitortable.h"
 #include "eventjournal.h"
 #include "numbersinuse.h"
@@ -10,7 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 
@@ -29,9 +30,14 @@ QString quotedIfNeeded(const QString &field) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-int clampedTime(qint64 msecs) {
-    return int(std::clamp<qint64>(msecs, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+// A blank club field names no club: competitors without one are nobody's club-mates.
+bool namesClub(const QString &club) {
+    return !club.trimmed().isEmpty();
+}
+
+// The time of day `msecs` after midnight, wrapped into the day either way.
+QString timeOfDayText(qint64 msecs) {
+    return TimeToText(int(((msecs % DayMsecs) + DayMsecs) % DayMsecs));
 }
 
 } // namespace
@@ -204,7 +210,8 @@ bool StartDraw::isPair(int i) const {
         return false;
     const DrawEntry &a = m_entries[size_t(i)];
     const DrawEntry &b = m_entries[size_t(i) + 1];
-    return a.classPosition == b.classPosition && a.group == b.group && a.club == b.club;
+    return a.classPosition == b.classPosition && a.group == b.group && a.club == b.club &&
+           namesClub(a.club);
 }
 
 void StartDraw::recount() {
@@ -248,17 +255,38 @@ bool StartDraw::lineUp(int i) {
 }
 
 void StartDraw::unPair() {
-    int selected = 0;
-    for (;;) {
-        selected = nextPair(selected);
-        if (selected < 0)
-            break;
-        if (canLineDown(selected)) {
-            std::swap(m_entries[size_t(selected)], m_entries[size_t(selected) + 1]);
-            ++selected;
-        }
+    for (int begin = 0; begin < count();) {
+        int end = begin + 1;
+        while (end < count() && canLineDown(end - 1))
+            ++end;
+        separateRun(begin, end);
+        begin = end;
     }
     recount();
+}
+
+void StartDraw::separateRun(int begin, int end) {
+    // Clubs as small numbers, in the order they are met; a blank one is no club.
+    QHash<QString, int> ids;
+    std::vector<int> clubs;
+    clubs.reserve(size_t(end - begin));
+    for (int i = begin; i < end; ++i) {
+        const QString &club = m_entries[size_t(i)].club;
+        if (!namesClub(club)) {
+            clubs.push_back(ClubSeparation::NoClub);
+            continue;
+        }
+        auto id = ids.constFind(club);
+        if (id == ids.constEnd())
+            id = ids.insert(club, int(ids.size()));
+        clubs.push_back(*id);
+    }
+    const std::vector<int> order = ClubSeparation::separatedOrder(clubs);
+    std::vector<DrawEntry> run;
+    run.reserve(order.size());
+    for (const int i : order)
+        run.push_back(std::move(m_entries[size_t(begin + i)]));
+    std::move(run.begin(), run.end(), m_entries.begin() + begin);
 }
 
 void StartDraw::splitToGroups(const QString &groupsText) {
@@ -306,14 +334,16 @@ QString StartDraw::setNumbers(int first, int increment) {
     return {};
 }
 
-void StartDraw::setTimes(const QString &firstStart, const QString &stepText) {
-    qint64 t = TextToTime(firstStart);
+bool StartDraw::setTimes(const QString &firstStart, const QString &stepText) {
+    const qint64 first = TextToTime(firstStart);
     const qint64 step = qint64(WholeNumberOr(stepText, 0)) * 1000;
-    for (DrawEntry &e : m_entries) {
-        e.start = TimeToText(clampedTime(t));
-        t = std::clamp<qint64>(t + step, std::numeric_limits<int>::min(),
-                               std::numeric_limits<int>::max());
-    }
+    // The last start a whole day or more after the first would share its time of day with an
+    // earlier one.
+    if (count() > 1 && qint64(count() - 1) * std::abs(step) >= DayMsecs)
+        return false;
+    for (size_t j = 0; j < m_entries.size(); ++j)
+        m_entries[j].start = timeOfDayText(first + qint64(j) * step);
+    return true;
 }
 
 StartDraw::Written StartDraw::write(TCompetitorTable &table, TEventJournal &journal) const {

@@ -75,7 +75,8 @@ public:
     const std::vector<DrawEntry> &entries() const { return m_entries; }
     int count() const { return int(m_entries.size()); }
 
-    // Entries i and i + 1 start one after the other in one class and group and share a club.
+    // Entries i and i + 1 start one after the other in one class and group and share a club (a
+    // blank club is none).
     bool isPair(int i) const;
     int pairCount() const { return m_pairs; }
     // The second entry of the first pair at or after `from`; -1 when the search reached the
@@ -86,8 +87,9 @@ public:
     bool canLineDown(int i) const;
     bool lineUp(int i);
     bool lineDown(int i);
-    // Walks the pairs from the top, moving the second of each down one place where its group
-    // allows; pairs that cannot be separated inside their group stay.
+    // Reorders each class and group so that it holds the fewest club-mate pairs any order of
+    // it can have, keeping the drawn order as far as that allows (clubseparation.h): a new
+    // seed gives another separated order, the same seed the same one.
     void unPair();
 
     // Start groups 1 .. G within each class, in list order; a class of one competitor keeps its
@@ -100,8 +102,15 @@ public:
     QString setNumbers(const QString &firstText, const QString &incrementText);
     QString setNumbers(int first, int increment);
 
-    // first start, then every `step` seconds, in list order.
-    void setTimes(const QString &firstStart, const QString &stepText);
+    // The first start, then every `step` seconds, in list order, as times of day (past
+    // midnight they go on from 00:00:00). False, and nothing changed, when the last start would
+    // come a day or more after the first.
+    bool setTimes(const QString &firstStart, const QString &stepText);
+    // What the refusal says, as designed (%1: the starts, %2: the step in seconds).
+    static QString overADayText() {
+        return QStringLiteral("%1 starts every %2 seconds do not fit in one day: give a shorter "
+                              "step or draw fewer classes. No start time was changed.");
+    }
 
     // The draw written: NUMBER, ZABEG and START of every listed competitor still in the table,
     // each queued on the journal, changed or not. Nothing is stored when one of them lacks a
@@ -115,6 +124,7 @@ public:
 private:
     int classPosition(const QString &className) const;
     void recount();
+    void separateRun(int begin, int end);
 
     const TCompetitorTable &m_table;
     CaselessText m_caseless;

@@ -172,7 +172,9 @@ private Q_SLOTS:
         QCOMPARE(second, m_window->draw().nextPair(0));
         const QString before = clubs();
         click("UnPair");
-        QVERIFY(m_window->draw().pairCount() < pairs);
+        // Four of Ока among six in M21 leave one pair at the least; W21 (two and two) none.
+        QCOMPARE(m_window->draw().pairCount(), 1);
+        QVERIFY(pairs > 1);
         QCOMPARE(pair->text(), QString::number(m_window->draw().pairCount()));
         QCOMPARE(m_window->drawList()->currentIndex().row(), 0);
         QVERIFY(clubs() != before);
@@ -240,14 +242,24 @@ private Q_SLOTS:
         click("AddClass");
         QCOMPARE(m_window->clubChoice()->itemText(1), QStringLiteral("Region"));
         QCOMPARE(entries(DrawListModel::ClubRole).count(QStringLiteral("Lynx")), 2);
-        // Region: all blank, so every neighbour is a club-mate.
+        // Start times that do not fit in one day: the box says so, and no time changes.
+        m_captions.translate(QStringLiteral("DrawOverADay"), QStringLiteral("%1 через %2 с"));
+        type("Interval", QStringLiteral("28800")); // the fourth start 24 hours after the first
+        click("SetTimes");
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Impossible operation: 4 через 28800 с")});
+        QCOMPARE(entries(DrawListModel::StartRole).count(QStringLiteral(" ")), 4);
+        type("Interval", QStringLiteral("28799"));
+        click("SetTimes");
+        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(entries(DrawListModel::StartRole).last(), QStringLiteral("11:00:57"));
+        // Region: all blank, and competitors without a club are nobody's club-mates.
         QComboBox *team = m_window->clubChoice();
         QTest::mouseClick(team, Qt::LeftButton);
         QTest::keyClick(team->view(), Qt::Key_Down);
         QTest::keyClick(team->view(), Qt::Key_Return);
         QCOMPARE(team->currentIndex(), 1);
         QCOMPARE(m_window->draw().clubField(), QStringLiteral("REGION"));
-        QCOMPARE(m_window->draw().pairCount(), 3);
+        QCOMPARE(m_window->draw().pairCount(), 0);
 
         // OK on an empty list does nothing; Cancel writes nothing; a new opening starts empty.
         clickClass(m_window->chosenList(), QStringLiteral("W21"));

@@ -6,6 +6,8 @@
 #include "eventpump.h"
 #include "eventsettings.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +63,57 @@ QString clubPattern(const StartDraw &draw) {
         out += e[i].club;
     }
     return out;
+}
+
+// A club mix written as "x30 y5 _10": 30 of club x, 5 of y, 10 without a club; "/" starts the
+// next class (A, B, ...). Competitors of a class take groups 1 .. `groups` in turn.
+QStringList mixOf(const QString &mix, int groups) {
+    QStringList competitors;
+    const QStringList classes = mix.split(u'/');
+    for (int c = 0; c < classes.size(); ++c) {
+        const QString className = QChar(u'A' + c);
+        int k = 0;
+        for (const QString &part : classes[c].split(u' ', Qt::SkipEmptyParts)) {
+            const QString club = part.at(0) == u'_' ? QString() : part.left(1);
+            for (int i = 0; i < part.mid(1).toInt(); ++i, ++k)
+                competitors.append(className + u':' + QString::number(k % groups + 1) + u':' +
+                                   club);
+        }
+    }
+    return competitors;
+}
+
+// Runs of one class and group, as [begin, end) positions of the list.
+QList<std::pair<int, int>> runsOf(const StartDraw &draw) {
+    QList<std::pair<int, int>> runs;
+    const auto &e = draw.entries();
+    for (int begin = 0; begin < int(e.size());) {
+        int end = begin + 1;
+        while (end < int(e.size()) &&
+               e[size_t(end)].classPosition == e[size_t(begin)].classPosition &&
+               e[size_t(end)].group == e[size_t(begin)].group)
+            ++end;
+        runs.append({begin, end});
+        begin = end;
+    }
+    return runs;
+}
+
+// Adjacent competitors of one club in entries [begin, end), and the least any order of them
+// can have: with m of the largest club among n, max(0, 2m - n - 1). A blank club is none.
+std::pair<int, int> matesAndLeast(const StartDraw &draw, int begin, int end) {
+    const auto &e = draw.entries();
+    QHash<QString, int> sizes;
+    int largest = 0, mates = 0;
+    for (int i = begin; i < end; ++i) {
+        const QString &club = e[size_t(i)].club;
+        if (club.trimmed().isEmpty())
+            continue;
+        largest = std::max(largest, ++sizes[club]);
+        if (i > begin && e[size_t(i - 1)].club == club)
+            ++mates;
+    }
+    return {mates, std::max(0, 2 * largest - (end - begin) - 1)};
 }
 
 // Chooses every class of the table in class list order.
@@ -160,18 +213,24 @@ private Q_SLOTS:
         const QStringList aab = L("A:1:x,A:1:x,A:1:y");
         QTest::newRow("pair at the top moves apart") << aab << "xxy" << 1 << "xyx" << 0;
         QTest::newRow("no pair") << aab << "xyx" << 0 << "xyx" << 0;
-        // The second of a pair at the end of its group has nowhere to go.
-        QTest::newRow("pair at the end of the group stays") << aab << "yxx" << 1 << "yxx" << 1;
+        QTest::newRow("pair at the end of the group") << aab << "yxx" << 1 << "xyx" << 0;
         const QStringList three = L("A:1:x,A:1:x,A:1:x");
         QTest::newRow("three club-mates in a group of three") << three << "xxx" << 2 << "xxx" << 2;
         const QStringList aabb = L("A:1:x,A:1:x,A:1:y,A:1:y");
         QTest::newRow("two pairs") << aabb << "xxyy" << 2 << "xyxy" << 0;
+        // Moving the second of a pair one place down would only swap two club-mates here.
+        const QStringList five = L("A:1:x,A:1:x,A:1:x,A:1:y,A:1:y");
+        QTest::newRow("needs a move of more than one place")
+            << five << "yxxxy" << 2 << "xyxyx" << 0;
         // Groups and classes are walls: no move crosses them.
         const QStringList groups = L("A:1:x,A:1:x,A:2:x,A:2:y");
         QTest::newRow("pair across a group boundary is none")
             << groups << "xx|xy" << 1 << "xx|xy" << 1;
         const QStringList classes = L("A::x,A::y,B::x,B::x,B::y");
         QTest::newRow("classes separately") << classes << "yx|xxy" << 1 << "yx|xyx" << 0;
+        // Competitors without a club are nobody's club-mates, each other's neither.
+        const QStringList blanks = L("A:1:,A:1:,A:1:x,A:1:x");
+        QTest::newRow("blank clubs are no club") << blanks << "  xx" << 1 << " x x" << 0;
         // Region instead of club: the fourth field.
         const QStringList regions = L("A:1:x:r,A:1:y:r,A:1:z:q");
         QTest::newRow("club mates by region") << regions << "rrq" << 1 << "rqr" << 0;
@@ -200,6 +259,87 @@ private Q_SLOTS:
         draw->unPair();
         QCOMPARE(clubPattern(*draw), separated);
         QCOMPARE(draw->pairCount(), pairsAfter);
+    }
+
+    // For many seeds, every class and group of every mix ends with the fewest club-mate pairs
+    // any order of it allows, holding the same competitors as drawn.
+    void separationReachesTheLeast_data() {
+        QTest::addColumn<QString>("mix");
+        QTest::addColumn<int>("groups");
+        QTest::newRow("one dominant club") << "x30 y6 z4 w5 _5" << 1;
+        QTest::newRow("dominant club with blanks") << "x20 _15" << 1;
+        QTest::newRow("half in one club") << "x25 y10 z10 w5" << 1;
+        QTest::newRow("all blank") << "_40" << 1;
+        QTest::newRow("two equal clubs") << "x25 y25" << 1;
+        QTest::newRow("two clubs, one more") << "x13 y12" << 1;
+        QTest::newRow("many small clubs") << "a3 b5 c2 d4 e1 f6 g3 h2 i5 j1 k4 _4" << 1;
+        QTest::newRow("one competitor") << "x1" << 1;
+        QTest::newRow("one club only") << "x7" << 1;
+        QTest::newRow("classes and groups") << "x12 y4 _2 / x3 y3 z3 / a8 b1 c1 / _2 q2" << 3;
+    }
+    void separationReachesTheLeast() {
+        QFETCH(QString, mix);
+        QFETCH(int, groups);
+        const TCompetitorTable table = eventOf(mixOf(mix, groups));
+        for (quint32 seed = 1; seed <= 150; ++seed) {
+            StartDraw draw(table, English, fixedSeed(seed));
+            chooseAll(draw);
+            const auto runs = runsOf(draw);
+            QList<QStringList> drawnRuns;
+            for (const auto &[begin, end] : runs)
+                drawnRuns.append(column(draw, &DrawEntry::key).mid(begin, end - begin));
+            draw.unPair();
+            QCOMPARE(runsOf(draw), runs);
+            int pairs = 0;
+            for (int r = 0; r < runs.size(); ++r) {
+                const auto [begin, end] = runs[r];
+                QStringList keys = column(draw, &DrawEntry::key).mid(begin, end - begin);
+                QStringList drawn = drawnRuns[r];
+                std::sort(keys.begin(), keys.end());
+                std::sort(drawn.begin(), drawn.end());
+                QCOMPARE(keys, drawn);
+                const auto [mates, least] = matesAndLeast(draw, begin, end);
+                QVERIFY2(mates == least, qPrintable(QStringLiteral("seed %1, run %2: %3 pairs, "
+                                                                   "least %4: %5")
+                                                        .arg(seed)
+                                                        .arg(r)
+                                                        .arg(mates)
+                                                        .arg(least)
+                                                        .arg(clubPattern(draw))));
+                pairs += mates;
+            }
+            QCOMPARE(draw.pairCount(), pairs);
+        }
+    }
+
+    // The separated order is as random as the draw: the same seed gives the same order, other
+    // seeds other orders, and a large club is spread over the whole class rather than put at
+    // its front.
+    void separatedOrderFollowsTheSeed() {
+        const TCompetitorTable table = eventOf(mixOf(QStringLiteral("x10 y3 z3 _84"), 1));
+        const auto separated = [&](quint32 seed) {
+            StartDraw draw(table, English, fixedSeed(seed));
+            chooseAll(draw);
+            draw.unPair();
+            return column(draw, &DrawEntry::key);
+        };
+        QCOMPARE(separated(5), separated(5));
+        QSet<QString> orders;
+        double positionSum = 0;
+        int xs = 0;
+        for (quint32 seed = 1; seed <= 100; ++seed) {
+            const QStringList keys = separated(seed);
+            orders.insert(keys.join(u','));
+            for (int i = 0; i < keys.size(); ++i) {
+                if (keys[i].mid(1).toInt() < 10) { // the first ten of the table are club x
+                    positionSum += i;
+                    ++xs;
+                }
+            }
+        }
+        QCOMPARE(orders.size(), 100);
+        const double meanPlace = positionSum / xs / 99.0; // 0 the first place, 1 the last
+        QVERIFY2(meanPlace > 0.4 && meanPlace < 0.6, qPrintable(QString::number(meanPlace)));
     }
 
     void pairsAndMoves() {
@@ -372,14 +512,48 @@ private Q_SLOTS:
         const TCompetitorTable table = eventOf(L("A:,A:,B:,B:,B:"));
         StartDraw draw(table, English, fixedSeed(2));
         chooseAll(draw);
-        draw.setTimes(QStringLiteral("11:01:00"), QStringLiteral("60"));
+        // One sequence in list order across the classes.
+        QVERIFY(draw.setTimes(QStringLiteral("11:01:00"), QStringLiteral("60")));
         QCOMPARE(column(draw, &DrawEntry::start),
                  L("11:01:00,11:02:00,11:03:00,11:04:00,11:05:00"));
-        draw.setTimes(QStringLiteral("23:59:30"), QStringLiteral("15"));
-        QCOMPARE(column(draw, &DrawEntry::start).last(), QStringLiteral("24:00:30"));
-        draw.setTimes(QStringLiteral("10:00:00"), QStringLiteral("x"));
+        // Past midnight the times of day go on from 00:00:00.
+        QVERIFY(draw.setTimes(QStringLiteral("23:59:30"), QStringLiteral("15")));
+        QCOMPARE(column(draw, &DrawEntry::start),
+                 L("23:59:30,23:59:45,00:00:00,00:00:15,00:00:30"));
+        QVERIFY(draw.setTimes(QStringLiteral("10:00:00"), QStringLiteral("x")));
         const QStringList same = column(draw, &DrawEntry::start);
         QCOMPARE(same.count(QStringLiteral("10:00:00")), same.size());
+    }
+
+    void timesOverADayRefused_data() {
+        QTest::addColumn<int>("competitors");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("last a minute short of a day") << 1440 << "60" << true << "10:59:00";
+        QTest::newRow("last a day after the first") << 1441 << "60" << false << "";
+        QTest::newRow("two a day apart") << 2 << "86400" << false << "";
+        QTest::newRow("one with any step") << 1 << "90000" << true << "11:00:00";
+    }
+    void timesOverADayRefused() {
+        QFETCH(int, competitors);
+        QFETCH(QString, step);
+        QFETCH(bool, given);
+        QFETCH(QString, last);
+        QStringList all;
+        for (int i = 0; i < competitors; ++i)
+            all.append(QStringLiteral("A:"));
+        const TCompetitorTable table = eventOf(all);
+        StartDraw draw(table, English, fixedSeed(3));
+        chooseAll(draw);
+        QCOMPARE(draw.setTimes(QStringLiteral("11:00:00"), step), given);
+        const QStringList starts = column(draw, &DrawEntry::start);
+        if (given) {
+            QCOMPARE(starts.first(), QStringLiteral("11:00:00"));
+            QCOMPARE(starts.last(), last);
+        } else {
+            QCOMPARE(starts.count(QStringLiteral(" ")), competitors); // nothing changed
+        }
     }
 
     void writeAndFlush() {
@@ -397,7 +571,7 @@ private Q_SLOTS:
         chooseAll(draw);
         draw.splitToGroups(QStringLiteral("2"));
         QVERIFY(draw.setNumbers(QStringLiteral("31"), QStringLiteral("1")).isEmpty());
-        draw.setTimes(QStringLiteral("12:00:00"), QStringLiteral("30"));
+        QVERIFY(draw.setTimes(QStringLiteral("12:00:00"), QStringLiteral("30")));
         const QStringList keys = column(draw, &DrawEntry::key);
         // A competitor deleted while the window is open is skipped.
         table.DeleteRow(table.IndexOfKey(keys.at(1)));
@@ -433,7 +607,7 @@ private Q_SLOTS:
         TEventJournal journal(table, settings, pump);
         StartDraw draw(table, English, fixedSeed(1));
         chooseAll(draw);
-        draw.setTimes(QStringLiteral("10:00:00"), QStringLiteral("60"));
+        QVERIFY(draw.setTimes(QStringLiteral("10:00:00"), QStringLiteral("60")));
         const StartDraw::Written written = draw.write(table, journal);
         QVERIFY(!written.error.isEmpty());
         QVERIFY(written.keys.isEmpty());
