@@ -158,8 +158,14 @@ int draw(const DrawArgs &a) {
             return CliFailed;
         }
     }
-    if (!a.firstStart.isNull())
-        draw.setTimes(a.firstStart, a.interval.isNull() ? QStringLiteral("60") : a.interval);
+    if (!a.firstStart.isNull()) {
+        const QString step = a.interval.isNull() ? QStringLiteral("60") : a.interval;
+        if (!draw.setTimes(a.firstStart, step)) {
+            printError(StartDraw::overADayText().arg(draw.count()).arg(step) +
+                       QStringLiteral(" Nothing was written."));
+            return CliFailed;
+        }
+    }
     if (draw.count() == 0)
         return CliOk; // the window's OK does nothing on an empty list
 
@@ -215,11 +221,15 @@ QString drawCommandsUsage() {
         "                                  starting first: a random order within each class\n"
         "                                  and group (the same for the same --seed), club-\n"
         "                                  mates (or, with --region, region-mates) separated\n"
-        "                                  with --separate, split into G groups, numbers from\n"
+        "                                  with --separate (the fewest that start one after\n"
+        "                                  another any order allows; blank clubs are no\n"
+        "                                  club), split into G groups, numbers from\n"
         "                                  N by I (default 1), start times from HH:MM:SS every\n"
         "                                  S seconds (default 60); writes number, group and\n"
         "                                  start time of every drawn competitor and prints\n"
         "                                  one line each in start order: number TAB class TAB\n"
-        "                                  group TAB start TAB key; exit 1 with nothing\n"
-        "                                  written when a number is held by another competitor\n");
+        "                                  group TAB start TAB key; start times go on past\n"
+        "                                  midnight as times of day; exit 1 with nothing\n"
+        "                                  written when a number is held by another competitor\n"
+        "                                  or the starts do not fit in one day\n");
 }

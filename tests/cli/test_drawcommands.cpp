@@ -133,7 +133,7 @@ private Q_SLOTS:
             }
             return count;
         };
-        int fewer = 0;
+        int drawnApart = 0;
         for (int seed = 1; seed <= 8; ++seed) {
             const QString s = QStringLiteral("--seed=%1").arg(seed);
             const CliRun plain = cli({QStringLiteral("--classes=M21"), s});
@@ -145,10 +145,48 @@ private Q_SLOTS:
             init();
             QCOMPARE(plain.exitCode, 0);
             QCOMPARE(separated.exitCode, 0);
-            QVERIFY(pairs(separated.out) <= pairs(plain.out));
-            fewer += pairs(separated.out) < pairs(plain.out);
+            // Five and five can always stand apart.
+            QCOMPARE(pairs(separated.out), 0);
+            drawnApart += pairs(plain.out) == 0;
         }
-        QVERIFY(fewer > 0);
+        QVERIFY(drawnApart < 8);
+    }
+
+    void startsPastMidnight() {
+        const CliRun r = cli({QStringLiteral("--classes=M21"), QStringLiteral("--seed=3"),
+                              QStringLiteral("--first-start=23:55:00")});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 10);
+        const QByteArray written = file();
+        QByteArrayList starts;
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> f = line.split('\t');
+            starts.append(f.value(3));
+            QCOMPARE(lineOf(written, f.value(4)).value(17), f.value(3));
+        }
+        QCOMPARE(starts.first(), QByteArray("23:55:00"));
+        QCOMPARE(starts.at(4), QByteArray("23:59:00"));
+        QCOMPARE(starts.at(5), QByteArray("00:00:00"));
+        QCOMPARE(starts.last(), QByteArray("00:04:00"));
+    }
+
+    void startsOverADayWriteNothing() {
+        // Ten starts every 9600 seconds: the last one 24 hours after the first.
+        const CliRun r =
+            cli({QStringLiteral("--classes=M21"), QStringLiteral("--separate"),
+                 QStringLiteral("--first-number=201"), QStringLiteral("--first-start=08:00:00"),
+                 QStringLiteral("--interval=9600")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("10 starts every 9600 seconds do not fit in one day"),
+                 r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(file(), eventBytes());
+        const CliRun shorter =
+            cli({QStringLiteral("--classes=M21"), QStringLiteral("--first-start=08:00:00"),
+                 QStringLiteral("--interval=9599")});
+        QCOMPARE(shorter.exitCode, 0);
+        QVERIFY(shorter.out.contains("\t07:59:51\t"));
     }
 
     void badArguments_data() {
