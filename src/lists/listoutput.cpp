@@ -289,15 +289,18 @@ QList<QString> ListMaker::orderedKeys(const ListOutputSettings &settings,
 
 namespace {
 
-// Cells from the fields' texts: a field whose separator is "New cell" closes its cell.
+// Cells from the fields' texts: a field whose separator is "New cell" closes its cell, which is
+// as wide as the fields it joins together.
 // `texts[i]` empty and `dropBlank`: the field is left out, and a cell left with nothing too.
 QList<ListCell> cellsOf(const QList<S::Field> &fields, const QStringList &texts, bool dropBlank) {
     QList<ListCell> cells;
     ListCell cell;
     bool open = false;
+    int width = 0;   // of the fields since the last cell closed
     QString pending; // the separator of the field before, put in front of the next part
     for (int i = 0; i < fields.size(); ++i) {
         const S::Field &f = fields[i];
+        width += f.widthMm;
         if (!(dropBlank && texts[i].isEmpty())) {
             if (!open) {
                 cell = ListCell{QString(), f.align, f.widthMm};
@@ -309,11 +312,14 @@ QList<ListCell> cellsOf(const QList<S::Field> &fields, const QStringList &texts,
             pending = f.separator == S::Space ? QStringLiteral(" ") : QStringLiteral("\n");
         }
         if (f.separator == S::NewCell || i == fields.size() - 1) {
-            if (open)
+            if (open) {
+                cell.widthMm = width;
                 cells.append(cell);
-            else if (!dropBlank)
-                cells.append(ListCell{QString(), f.align, f.widthMm});
+            } else if (!dropBlank) {
+                cells.append(ListCell{QString(), f.align, width});
+            }
             open = false;
+            width = 0;
         }
     }
     return cells;
@@ -360,6 +366,7 @@ ListDocument ListMaker::make(const ListOutputSettings &settings, const QStringLi
     if (!isBlank(by))
         doc.title.append({QStringLiteral("Output by: ") + by.trimmed(), S::OutputFont});
     doc.listName = settings.listName;
+    doc.runOn = settings.type == S::ByStartTime;
 
     const FieldLists names;
     QStringList headings;

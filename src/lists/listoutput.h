@@ -87,6 +87,10 @@ struct ListDocument {
     QString listName;
     QList<ListCell> columnHeadings; // the field names, laid out as the lines' cells
     QList<ListGroup> groups;
+    // Painted on pages, the groups follow one another without their headings, under the column
+    // headings once per page: the list by start time, whose groups are start minutes of a line
+    // or two each.
+    bool runOn = false;
     int lineCount() const;
 };
 

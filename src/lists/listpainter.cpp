@@ -63,6 +63,18 @@ public:
         m_page = 1;
         m_y = 0;
         paintTitle();
+        if (m_doc.runOn)
+            runOn();
+        else
+            runGroups();
+        paintFooter();
+        return m_page;
+    }
+
+private:
+    // Each group under its heading; a group that runs past the page goes on under its heading
+    // again.
+    void runGroups() {
         for (const ListGroup &g : m_doc.groups) {
             // A heading with its column headings and at least one line, or a new page first.
             if (m_y + headingHeight() + lineHeight(g.lines.value(0)) > m_bottom && m_y > 0)
@@ -79,11 +91,29 @@ public:
             }
             m_y += m_line * 0.6;
         }
-        paintFooter();
-        return m_page;
     }
 
-private:
+    // The lines of every group one after another, under the column headings at the top of
+    // each page.
+    void runOn() {
+        bool headed = false;
+        for (const ListGroup &g : m_doc.groups) {
+            for (const QList<ListCell> &line : g.lines) {
+                const qreal h = lineHeight(line);
+                if (headed && m_y + h > m_bottom) {
+                    newPage();
+                    headed = false;
+                }
+                if (!headed) {
+                    paintColumnHeadings();
+                    headed = true;
+                }
+                paintCells(line, m_listFont);
+                m_y += h;
+            }
+        }
+    }
+
     void layoutColumns() {
         qreal total = 0;
         for (const ListCell &c : m_doc.columnHeadings)
@@ -137,6 +167,10 @@ private:
                                 heading);
         }
         m_y += h * 1.3;
+        paintColumnHeadings();
+    }
+
+    void paintColumnHeadings() {
         paintCells(m_doc.columnHeadings, m_columnFont);
         m_y += lineHeight(m_doc.columnHeadings);
         if (m_painter)

@@ -10,9 +10,9 @@ class QPagedPaintDevice;
 
 // Paints a made list on pages: the title block on the first page, each group under its heading
 // with the column headings, a group that runs past the page continuing on the next under its
-// heading again; every page ends with the time of printing and "Page N of M". Columns are the
-// cells' widths in millimetres, shrunk together when they are wider than the page; a text longer
-// than its cell is cut with an ellipsis.
+// heading again (a run-on list: its lines under the column headings once per page); every page ends
+// with the time of printing and "Page N of M". Columns are the cells' widths in millimetres, shrunk
+// together when they are wider than the page; a text longer than its cell is cut with an ellipsis.
 class ListPainter {
 public:
     // `fonts` as ListOutputSettings keeps them; empty texts take the defaults below.

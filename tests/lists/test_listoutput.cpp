@@ -164,17 +164,38 @@ private Q_SLOTS:
         QCOMPARE(texts(doc.columnHeadings), columnHeadings);
     }
 
-    void cellTakesWidthAndAlignmentOfItsFirstField() {
+    // A cell takes the alignment of its first field and the widths of all the fields it joins,
+    // blank ones left out of the line included.
+    void cellTakesAlignmentOfItsFirstFieldAndWidthOfAll() {
         S settings = S::defaults(S::ByClass);
         S::Field number = field("NUMBER");
         number.align = S::Right;
         number.widthMm = 12;
-        settings.fields = {number, field("SURNAME")};
-        const ListDocument doc = ListMaker(m_table, m_event).make(settings, {"W21"}, {});
+        S::Field surname = field("SURNAME");
+        surname.separator = S::Space;
+        surname.widthMm = 40;
+        S::Field club = field("TEAM");
+        club.separator = S::NewLineInCell;
+        club.widthMm = 25;
+        S::Field name = field("NAME");
+        name.widthMm = 30;
+        settings.fields = {number, surname, club, name};
+        settings.ignoreBlank = true;
+        const ListDocument doc = ListMaker(m_table, m_event).make(settings, {"", "M21"}, {});
         const ListCell cell = doc.groups[0].lines[0][0];
         QCOMPARE(cell.align, S::Right);
         QCOMPARE(cell.widthMm, 12);
-        QCOMPARE(doc.columnHeadings[1].widthMm, 80);
+        QCOMPARE(doc.columnHeadings[1].widthMm, 95);
+        // Brown of M21 has a blank club: his cell joins surname and name alone, as wide.
+        QStringList joined;
+        for (const ListGroup &g : doc.groups) {
+            for (const QList<ListCell> &line : g.lines) {
+                QCOMPARE(line.value(1).widthMm, 95);
+                joined.append(line.value(1).text);
+            }
+        }
+        QVERIFY2(joined.contains(QStringLiteral("Brown Tom")), qPrintable(joined.join(u'|')));
+        QVERIFY(joined.contains(QStringLiteral("Ivanov Oka\nPetr")));
     }
 
     void htmlHoldsHeadingsAndRows() {

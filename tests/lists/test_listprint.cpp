@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -72,6 +73,70 @@ private Q_SLOTS:
         const QString all = pdfText(path);
         QVERIFY(all.indexOf(QStringLiteral("Runner149 ")) < all.indexOf(QStringLiteral("W21")));
         QVERIFY(all.contains(QStringLiteral("Runner151 Ivan")));
+    }
+
+    // Surname and name share one column as wide as both fields: a long name that fits the
+    // page is printed whole.
+    void joinedColumnTakesTheWidthOfItsFields() {
+        SKIP_WITHOUT_PDFTOTEXT();
+        TCompetitorTable table;
+        TEventSettings event;
+        fillLongClass(table, 1);
+        table.SetFieldValue(0, QStringLiteral("SURNAME"), QStringLiteral("Konstantinopolskaya"));
+        table.SetFieldValue(0, QStringLiteral("NAME"), QStringLiteral("Yekaterina"));
+        const QString path = m_dir.filePath(QStringLiteral("joined.pdf"));
+        QString error;
+        QVERIFY(ListPainter({}).writePdf(
+            path, ListMaker(table, event).make(S::defaults(S::ByClass), {"M21"}, {}), {}, error));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("Konstantinopolskaya Yekaterina")), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0x2026)));
+    }
+
+    // The list by start time of 2,000 starts, two a minute: the column headings once at the
+    // top of each page, no heading per start minute, every competitor once in start order.
+    void byStartTimeHeadsEachPageOnce() {
+        SKIP_WITHOUT_PDFTOTEXT();
+        TCompetitorTable table;
+        TEventSettings event;
+        constexpr int Count = 2000;
+        for (int i = 0; i < Count; ++i) {
+            const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
+            table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(1000 + i));
+            table.SetFieldValue(row, QStringLiteral("CLASS"), i % 2 ? "W21" : "M21");
+            table.SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Runner%1").arg(i));
+            table.SetFieldValue(row, QStringLiteral("NAME"), QStringLiteral("Ivan"));
+            table.SetFieldValue(row, QStringLiteral("START"),
+                                QTime(7, 0).addSecs(30 * i).toString(QStringLiteral("HH:mm:ss")));
+        }
+        ListMaker maker(table, event);
+        QStringList minutes;
+        for (const ListGroup &g : maker.groupsOf(S::ByStartTime, {}))
+            minutes.append(g.id);
+        QCOMPARE(minutes.size(), Count / 2);
+        const QString path = m_dir.filePath(QStringLiteral("bytime.pdf"));
+        QString error;
+        int pages = 0;
+        QVERIFY(ListPainter({}).writePdf(path, maker.make(S::defaults(S::ByStartTime), minutes, {}),
+                                         {}, error, &pages));
+        // About 60 lines on an A4 page at 10 points.
+        QVERIFY2(pages <= Count / 55 + 1, qPrintable(QString::number(pages)));
+        int seen = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = pdfText(path, page);
+            QCOMPARE(text.count(QStringLiteral("Surname Name")), 1);
+            QVERIFY(!text.contains(QRegularExpression(QStringLiteral("^\\s*\\d\\d:\\d\\d\\s*$"),
+                                                      QRegularExpression::MultilineOption)));
+            const int onPage =
+                int(text.count(QRegularExpression(QStringLiteral("Runner\\d+ Ivan"))));
+            if (page < pages)
+                QVERIFY2(onPage >= 55, qPrintable(QString::number(onPage)));
+            seen += onPage;
+        }
+        QCOMPARE(seen, Count);
+        const QString all = pdfText(path);
+        QVERIFY(all.indexOf(QStringLiteral("Runner999 ")) <
+                all.indexOf(QStringLiteral("Runner1000 ")));
     }
 
     void cellsCutAtTheirWidth() {
