@@ -8,6 +8,7 @@
 #include "eventsettings.h"
 #include "samplepeople.h"
 #include "setnumberswindow.h"
+#include "startdraw.h"
 #include "testcaptions.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -40,19 +43,25 @@ void fill(TCompetitorTable &table, int count) {
     }
 }
 
-// The captions of labels, group boxes and flat buttons replaced as the terminal's translation
-// pass replaces them ("design=shown" lines, the design text compared without case).
-void translate(QWidget &window, const QString &stringsFile) {
+// The "design=shown" lines of a translation file, by the design text in upper case.
+QHash<QString, QString> translationLines(const QString &stringsFile) {
     QFile file(stringsFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QHash<QString, QString> lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
     for (const QString &line :
          QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QLatin1Char('\n'))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0)
             lines.insert(line.left(eq).toUpper(), line.mid(eq + 1).trimmed());
     }
+    return lines;
+}
+
+// The captions of labels, group boxes and flat buttons replaced as the terminal's translation
+// pass replaces them (the design text compared without case).
+void translate(QWidget &window, const QString &stringsFile) {
+    const QHash<QString, QString> lines = translationLines(stringsFile);
     const auto shown = [&](const QString &design) { return lines.value(design.toUpper()); };
     for (QLabel *w : window.findChildren<QLabel *>())
         if (!shown(w->text()).isEmpty())
@@ -74,8 +83,23 @@ bool shootDraw(const QDir &out, const QString &prefix, const QString &stringsFil
     SleepingPump pump;
     TEventJournal journal(table, settings, pump);
     TestCaptions captions;
+    if (!stringsFile.isEmpty()) {
+        const QHash<QString, QString> lines = translationLines(stringsFile);
+        captions.set(QStringLiteral("ImpossibleOperation"),
+                     lines.value(QStringLiteral("IMPOSSIBLE OPERATION")));
+        captions.set(QStringLiteral("DrawOverADay"),
+                     lines.value(StartDraw::overADayText().toUpper()));
+    }
     TDrawWnd::Options options;
     options.seed = [] { return 20260521u; };
+    // The error box shown beside the window, to be grabbed.
+    QString boxShot;
+    options.showError = [&](const QString &title, const QString &text) {
+        QMessageBox box(QMessageBox::Critical, title, text);
+        box.show();
+        QCoreApplication::processEvents();
+        box.grab().save(boxShot);
+    };
     TDrawWnd draw(table, journal, captions, options);
     // As the terminal does: translated when made, before it is first shown.
     if (!stringsFile.isEmpty())
@@ -102,6 +126,12 @@ bool shootDraw(const QDir &out, const QString &prefix, const QString &stringsFil
     draw.drawList()->setCurrentIndex(draw.drawList()->model()->index(3, 0));
     QCoreApplication::processEvents();
     if (!draw.grab().save(out.filePath(prefix + QStringLiteral("draw-drawn.png"))))
+        return false;
+    // Starts every hour do not fit in one day.
+    boxShot = out.filePath(prefix + QStringLiteral("draw-overaday.png"));
+    draw.findChild<QLineEdit *>(QStringLiteral("Interval"))->setText(QStringLiteral("3600"));
+    draw.findChild<QToolButton *>(QStringLiteral("SetTimes"))->click();
+    if (!QFile::exists(boxShot))
         return false;
     draw.resize(draw.minimumSizeHint());
     QCoreApplication::processEvents();
