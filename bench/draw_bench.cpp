@@ -1,7 +1,7 @@
 // The start draw of 10,000 competitors in 20 classes: the rebuild (a random key each, the list
-// sorted by the collation keys of the entries' texts) and UnPair over it, beside a plain sort
-// of the same rows' texts by code points, and by collation keys, in the same run. Prints the
-// ratios after the runs.
+// sorted by the collation of the entries' texts) alone and with the club-mates separated over
+// it, beside a plain sort of the same rows' texts by code points, and by collation keys, in the
+// same run. Prints the ratios after the runs.
 #include "caselesstext.h"
 #include "competitortable.h"
 #include "startdraw.h"
@@ -21,25 +21,30 @@ constexpr int Competitors = 10000;
 constexpr int Classes = 20;
 constexpr int Clubs = 40;
 
-double g_draw = 0, g_plain = 0, g_collated = 0;
+double g_draw = 0, g_drawOnly = 0, g_unPairOnly = 0, g_plain = 0, g_collated = 0;
+
+// Clubs drawn at random; with `halfOneClub` every second competitor of a class is of club 0, so
+// that the separation must alternate through whole classes.
+TCompetitorTable makeEvent(bool halfOneClub) {
+    TCompetitorTable t;
+    std::mt19937 random(20260521);
+    std::uniform_int_distribution<int> club(0, Clubs - 1);
+    for (int i = 0; i < Competitors; ++i) {
+        QStringList f(TCompetitorTable::columnCount(1), TCompetitorTable::Blank);
+        f.last() = QString();
+        f[0] = QString::number(i + 1);
+        f[1] = (i % 2 ? QStringLiteral("Ж%1") : QStringLiteral("М%1")).arg(10 + i % Classes);
+        f[2] = QStringLiteral("Участник%1").arg(i * 7919 % Competitors);
+        f[3] = QStringLiteral("Имя");
+        f[4] =
+            QStringLiteral("Клуб %1").arg(halfOneClub && (i / Classes) % 2 == 0 ? 0 : club(random));
+        t.StoreRecord(TCompetitorTable::keyForNumber(i), f);
+    }
+    return t;
+}
 
 const TCompetitorTable &event() {
-    static const TCompetitorTable table = [] {
-        TCompetitorTable t;
-        std::mt19937 random(20260521);
-        std::uniform_int_distribution<int> club(0, Clubs - 1);
-        for (int i = 0; i < Competitors; ++i) {
-            QStringList f(TCompetitorTable::columnCount(1), TCompetitorTable::Blank);
-            f.last() = QString();
-            f[0] = QString::number(i + 1);
-            f[1] = (i % 2 ? QStringLiteral("Ж%1") : QStringLiteral("М%1")).arg(10 + i % Classes);
-            f[2] = QStringLiteral("Участник%1").arg(i * 7919 % Competitors);
-            f[3] = QStringLiteral("Имя");
-            f[4] = QStringLiteral("Клуб %1").arg(club(random));
-            t.StoreRecord(TCompetitorTable::keyForNumber(i), f);
-        }
-        return t;
-    }();
+    static const TCompetitorTable table = makeEvent(false);
     return table;
 }
 
@@ -48,8 +53,7 @@ double perIteration(std::chrono::steady_clock::duration total, benchmark::State 
            double(state.iterations());
 }
 
-void BM_DrawWithUnPair(benchmark::State &state) {
-    const TCompetitorTable &table = event();
+void drawWithUnPair(benchmark::State &state, const TCompetitorTable &table, double *perRun) {
     quint32 seed = 1;
     StartDraw draw(table, QLocale(QStringLiteral("ru_RU")), [&seed] { return seed++; });
     draw.open();
@@ -65,11 +69,61 @@ void BM_DrawWithUnPair(benchmark::State &state) {
         total += std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(draw.pairCount());
     }
-    g_draw = perIteration(total, state);
+    if (perRun)
+        *perRun = perIteration(total, state);
     state.counters["entries"] = draw.count();
     state.counters["pairs left"] = draw.pairCount();
 }
 
+// The separation alone, on a copy of one drawn list.
+void BM_UnPairOnly(benchmark::State &state) {
+    const TCompetitorTable &table = event();
+    StartDraw draw(table, QLocale(QStringLiteral("ru_RU")), [] { return 7u; });
+    draw.open();
+    QList<int> all;
+    for (int i = 0; i < draw.classList().size(); ++i)
+        all.append(i);
+    draw.addClasses(all);
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        StartDraw drawn = draw;
+        const auto start = std::chrono::steady_clock::now();
+        drawn.unPair();
+        total += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(drawn.pairCount());
+    }
+    g_unPairOnly = perIteration(total, state);
+}
+
+void BM_DrawWithUnPair(benchmark::State &state) {
+    drawWithUnPair(state, event(), &g_draw);
+}
+
+void BM_DrawWithUnPairHalfOneClub(benchmark::State &state) {
+    static const TCompetitorTable table = makeEvent(true);
+    drawWithUnPair(state, table, nullptr);
+}
+
+// The rebuild alone, without separating club-mates.
+void BM_DrawOnly(benchmark::State &state) {
+    const TCompetitorTable &table = event();
+    quint32 seed = 1;
+    StartDraw draw(table, QLocale(QStringLiteral("ru_RU")), [&seed] { return seed++; });
+    draw.open();
+    QList<int> all;
+    for (int i = 0; i < draw.classList().size(); ++i)
+        all.append(i);
+    draw.addClasses(all);
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        draw.rebuild();
+        total += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(draw.pairCount());
+    }
+    g_drawOnly = perIteration(total, state);
+    state.counters["pairs drawn"] = draw.pairCount();
+}
 // The same rows: class, club and key read from the table and joined, sorted as plain texts.
 void BM_PlainSortOfTheRows(benchmark::State &state) {
     const TCompetitorTable &table = event();
@@ -108,7 +162,10 @@ void BM_CollatedSortOfTheRows(benchmark::State &state) {
     g_collated = perIteration(total, state);
 }
 
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnPairOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWithUnPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWithUnPairHalfOneClub)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSortOfTheRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollatedSortOfTheRows)->Unit(benchmark::kMillisecond);
 
@@ -119,10 +176,11 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_draw > 0 && g_plain > 0 && g_collated > 0)
-        std::printf("draw with UnPair: %.1f ms; plain sort of the rows: %.1f ms (ratio %.1f); "
-                    "sort of the rows by collation keys: %.1f ms (ratio %.1f)\n",
-                    g_draw / 1e6, g_plain / 1e6, g_draw / g_plain, g_collated / 1e6,
-                    g_draw / g_collated);
+    if (g_draw > 0 && g_drawOnly > 0 && g_plain > 0 && g_collated > 0)
+        std::printf("draw with UnPair: %.1f ms (the draw alone %.1f ms, UnPair alone %.1f ms); "
+                    "plain sort of the rows: %.1f ms (ratio %.1f); sort of the rows by "
+                    "collation keys: %.1f ms (ratio %.1f)\n",
+                    g_draw / 1e6, g_drawOnly / 1e6, g_unPairOnly / 1e6, g_plain / 1e6,
+                    g_draw / g_plain, g_collated / 1e6, g_draw / g_collated);
     return 0;
 }

@@ -32,7 +32,7 @@ QString quotedIfNeeded(const QString &field) {
 
 // A blank club field names no club: competitors without one are nobody's club-mates.
 bool namesClub(const QString &club) {
-    return !club.trimmed().isEmpty();
+    return std::any_of(club.cbegin(), club.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
 // The time of day `msecs` after midnight, wrapped into the day either way.
@@ -178,10 +178,10 @@ void StartDraw::rebuild() {
         if (*found < 0)
             continue;
         DrawEntry e;
-        e.classPosition = QStringLiteral("%1").arg(*found, 3, 10, QLatin1Char('0'));
+        e.classPosition = QString::number(*found).rightJustified(3, QLatin1Char('0'));
         e.group = m_table.SortValue(row, GroupKey);
         e.randomKey =
-            QStringLiteral("%1").arg(generator() % RandomKeyRange, 6, 10, QLatin1Char('0'));
+            QString::number(generator() % RandomKeyRange).rightJustified(6, QLatin1Char('0'));
         e.number = value(row, numberColumn);
         e.className = className;
         e.shortName = value(row, nameColumn).left(1) + QLatin1Char('.') + value(row, surnameColumn);
@@ -191,14 +191,17 @@ void StartDraw::rebuild() {
         drawn.push_back(std::move(e));
     }
     // The list's order is that of the entries' texts without regard to case: class position,
-    // padded group, random key, then the rest (the key makes every text distinct).
-    std::vector<CaselessText::Key> keys;
-    keys.reserve(drawn.size());
+    // padded group, random key, then the rest (the key makes every text distinct). Compared
+    // directly rather than through sort keys: the texts of a class share their start, which the
+    // collator's comparison skips.
+    std::vector<QString> texts;
+    texts.reserve(drawn.size());
     for (const DrawEntry &e : drawn)
-        keys.push_back(m_caseless.sortKey(e.text()));
+        texts.push_back(e.text());
     std::vector<size_t> order(drawn.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return m_caseless.less(texts[a], texts[b]); });
     m_entries.reserve(drawn.size());
     for (size_t i : order)
         m_entries.push_back(std::move(drawn[i]));
