@@ -6,6 +6,7 @@
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
+#include "mergedsave.h"
 
 #include <QFileInfo>
 
@@ -20,35 +21,21 @@ public:
     explicit Session(const QString &path)
         : m_journal(m_table, m_settings, m_pump) {
         m_journal.setDatabasePath(path);
-        m_journal.notify.keyMoved = [this](const QString &oldKey, const QString &newKey) {
-            if (oldKey == m_watchedKey)
-                m_watchedKey = newKey;
-        };
     }
 
     TCompetitorTable &table() { return m_table; }
     TEventJournal &journal() { return m_journal; }
-    // A key that follows the competitor when the journal moves it to a fresh key.
-    void watch(const QString &key) { m_watchedKey = key; }
-    QString watchedKey() const { return m_watchedKey; }
 
 private:
     TCompetitorTable m_table;
     TEventSettings m_settings;
     SleepingPump m_pump;
     TEventJournal m_journal;
-    QString m_watchedKey;
 };
 
 int failed(const JournalResult &r) {
     printError(r.error.isEmpty() ? QStringLiteral("the database could not be written") : r.error);
     return CliFailed;
-}
-
-// Stores the fields; a column the record lacks stops the command before anything is queued.
-void setFields(TCompetitorTable &table, int row, const std::vector<FieldAssignment> &fields) {
-    for (const FieldAssignment &f : fields)
-        table.SetFieldValue(row, f.field, f.value);
 }
 
 bool hasField(const std::vector<FieldAssignment> &fields, const QString &key) {
@@ -64,19 +51,43 @@ int dump(Session &s) {
     return CliOk;
 }
 
+// A number another competitor holds: the one line a script reads, nothing written.
+int numberHeld(const NumberHolder &holder) {
+    printError(QStringLiteral("number %1 is held by %2 (%3)")
+                   .arg(holder.number, holder.key, TCompetitorTable::stripBlanks(holder.surname)));
+    return CliFailed;
+}
+
+// Saves under the lock after catching up, so that the number check and the fields written meet
+// the file as it is at that moment, not as it was when it was read.
+MergedSave::Outcome saveMerged(Session &s, MergeRequest request) {
+    return MergedSave(s.table(), s.journal(), nullptr).save(std::move(request));
+}
+
+// A field the record has no column for (a current day beyond the number of days) stops the
+// command before anything is written.
+void requireColumns(const TCompetitorTable &table, const FieldValues &fields, qsizetype length) {
+    for (const auto &[field, value] : fields)
+        if (table.columnOf(field) >= length)
+            throw CompetitorIndexError("the record has no field " + field.toStdString() +
+                                       " for the current day");
+}
+
 int add(Session &s, const DataCommand &c) {
-    TCompetitorTable &table = s.table();
-    const QString key = table.NewCompetitorKey();
-    const int row = table.AddBlankRecord(key);
-    setFields(table, row, c.fields);
+    FieldValues fields;
+    for (const FieldAssignment &f : c.fields)
+        fields.emplace_back(f.field, f.value);
     if (!hasField(c.fields, QStringLiteral("ISSTART")))
-        table.SetFieldValue(row, QStringLiteral("ISSTART"), TCompetitorTable::Blank);
-    s.watch(key);
-    s.journal().QueueChange(row);
-    const JournalResult r = s.journal().SaveChangesClick();
-    if (!r.ok)
-        return failed(r);
-    printOut(s.watchedKey() + QLatin1Char('\n'));
+        fields.emplace_back(QStringLiteral("ISSTART"), TCompetitorTable::Blank);
+    requireColumns(s.table(), fields, s.table().blankRecord().size());
+    MergeRequest request;
+    request.added = {fields};
+    const MergedSave::Outcome outcome = saveMerged(s, std::move(request));
+    if (outcome.numberInUse.found())
+        return numberHeld(outcome.numberInUse);
+    if (!outcome.result.ok)
+        return failed(outcome.result);
+    printOut(outcome.addedKeys.value(0) + QLatin1Char('\n'));
     return CliOk;
 }
 
@@ -87,14 +98,29 @@ int rowOfKey(Session &s, const QString &key) {
     return row;
 }
 
+// Only the named fields change, on the record as the file holds it when the lock is ours.
 int set(Session &s, const DataCommand &c) {
     const int row = rowOfKey(s, c.key);
     if (row < 0)
         return CliBadArguments;
-    setFields(s.table(), row, c.fields);
-    s.journal().QueueChange(row);
-    const JournalResult r = s.journal().SaveChangesClick();
-    return r.ok ? CliOk : failed(r);
+    MergeRequest request;
+    FieldValues fields;
+    for (const FieldAssignment &f : c.fields) {
+        fields.emplace_back(f.field, f.value);
+        request.edits.push_back({c.key, f.field, std::nullopt, f.value});
+    }
+    requireColumns(s.table(), fields, s.table().uncheckedFieldsRef(row).size());
+    const MergedSave::Outcome outcome = saveMerged(s, std::move(request));
+    if (outcome.numberInUse.found())
+        return numberHeld(outcome.numberInUse);
+    if (!outcome.result.ok)
+        return failed(outcome.result);
+    if (!outcome.letGo.isEmpty()) {
+        printError(QLatin1String("competitor '") + c.key +
+                   QLatin1String("' was deleted meanwhile; nothing written"));
+        return CliFailed;
+    }
+    return CliOk;
 }
 
 int remove(Session &s, const DataCommand &c) {

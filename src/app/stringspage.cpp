@@ -39,6 +39,25 @@ const Message Messages[] = {
     {"ActiveSpeeds", "Fast;Normal;Slow;Economy"},
     {"ImpossibleOperation", "Impossible operation"},
     {"InUse", "in use"},
+    // A number another competitor holds (%1: the number, %2: the holder's name and class).
+    {"NumberHeld", "Number %1 is taken: %2"},
+    // The competitor editor: another terminal changed or deleted the competitor while it is
+    // open; the question after a save met fields changed on both terminals; the question
+    // after the competitor was deleted elsewhere.
+    {"ChangedElsewhere", "Changed on another terminal"},
+    {"DeletedElsewhere", "Deleted on another terminal"},
+    {"ConflictTitle", "Changed on another terminal too"},
+    {"ConflictIntro", "Another terminal changed these fields while you edited. Choose the value "
+                      "to keep in each."},
+    {"ConflictTheirs", "Their value"},
+    {"ConflictMine", "My value"},
+    {"ConflictSave", "Save"},
+    {"ConflictBack", "Back to the editor"},
+    {"DeletedAskTitle", "Deleted on another terminal"},
+    {"DeletedAsk", "This competitor was deleted on another terminal while you edited. Keep what "
+                   "you typed as a new competitor?"},
+    {"DeletedKeep", "Keep as a new competitor"},
+    {"DeletedDrop", "Discard what I typed"},
     {"AddResLb", "Class;Total;Reserves;Add"},
     // The draw's start times refused: they would not fit in one day (%1: the starts, %2: the
     // step in seconds).

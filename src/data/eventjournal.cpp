@@ -299,10 +299,15 @@ JournalResult TEventJournal::ClockPanelClick() {
 
 // All or nothing: the lines are encoded before any is written, and a write that fails is cut
 // off again, so that the file never keeps part of a batch that the queue still holds.
-bool TEventJournal::flushPass(JournalResult &result, bool &hopeless) {
+bool TEventJournal::flushPass(JournalResult &result, bool &hopeless,
+                              std::function<void()> *underLock) {
     QFile file;
     if (!m_file.open(file, true, result) || !catchUp(file, result, true))
         return false;
+    if (underLock && *underLock) {
+        (*underLock)();
+        *underLock = nullptr; // a pass tried again writes what it queued, without running it twice
+    }
     if (m_pending.isEmpty()) {
         m_offsetAfter = m_readPosition;
         return true;
@@ -359,10 +364,15 @@ void TEventJournal::rememberWritten(const std::vector<PendingLines::Line> &lines
 }
 
 JournalResult TEventJournal::SaveChangesClick() {
+    return saveChangesWith({});
+}
+
+JournalResult TEventJournal::saveChangesWith(const std::function<void()> &underLock) {
     if (!isOpen())
         return {};
+    std::function<void()> step = underLock;
     JournalResult result = m_file.runPasses(
-        [this](JournalResult &r, bool &hopeless) { return flushPass(r, hopeless); });
+        [this, &step](JournalResult &r, bool &hopeless) { return flushPass(r, hopeless, &step); });
     tell();
     return result;
 }

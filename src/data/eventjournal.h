@@ -68,6 +68,11 @@ public:
     void queueChanges(int firstRow, int count);
     // Flush: reads and applies the other terminals' new lines, then appends PendingChanges.
     JournalResult SaveChangesClick();
+    // The same flush with `underLock` run once between the catch-up and the append, while the
+    // database is held: it sees the table as the file holds it now and may change rows and
+    // queue them (QueueChange), which this flush then writes. A flush that fails before it
+    // runs leaves it not run.
+    JournalResult saveChangesWith(const std::function<void()> &underLock);
     // Applies and empties ReadBuffer.
     JournalResult LoadChangesClick();
     // Loads the whole database anew (backup beside it), then compacts it. A missing file
@@ -137,7 +142,8 @@ private:
     qint64 readIntoLoadedState(QFile &file, qint64 start, const LastLines &last,
                                LoadedState &loaded, BackupCopy &backup, qint64 &readEnd);
     void takeLoadedState(LoadedState &loaded, JournalResult &result);
-    bool flushPass(JournalResult &result, bool &hopeless);
+    bool flushPass(JournalResult &result, bool &hopeless,
+                   std::function<void()> *underLock = nullptr);
     void rememberWritten(const std::vector<PendingLines::Line> &lines,
                          const std::vector<bool> &readsBack);
     bool catchUp(QFile &file, JournalResult &result, bool truncateTail);

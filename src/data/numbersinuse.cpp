@@ -70,3 +70,23 @@ QString ImpossibleOperationTitle(const Captions &captions) {
     return captionOr(captions, QStringLiteral("ImpossibleOperation"),
                      QStringLiteral("Impossible operation"));
 }
+
+QString NumberHeldText(const QString &heldCaption, const NumberHolder &holder) {
+    const auto shown = [](const QString &text) { return TCompetitorTable::stripBlanks(text); };
+    QString who = shown(holder.surname);
+    const QString name = shown(holder.name);
+    if (!name.isEmpty())
+        who += (who.isEmpty() ? QString() : QStringLiteral(" ")) + name;
+    const QString className = shown(holder.className);
+    if (!className.isEmpty())
+        who += (who.isEmpty() ? QString() : QStringLiteral(", ")) + className;
+    if (who.isEmpty())
+        who = holder.key;
+    const QString text =
+        heldCaption.isEmpty() ? QStringLiteral("Number %1 is taken: %2") : heldCaption;
+    return text.arg(holder.number, who);
+}
+
+QString NumberHeldText(const Captions &captions, const NumberHolder &holder) {
+    return NumberHeldText(captions.caption(QStringLiteral("NumberHeld")), holder);
+}

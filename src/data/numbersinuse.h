@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fieldmerge.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -48,3 +50,8 @@ QString NumberInUseText(const Captions &captions, const QString &number);
 QString NumberInUseText(const QStringList &fieldNames, const QString &inUseCaption,
                         const QString &number);
 QString ImpossibleOperationTitle(const Captions &captions);
+// The message for a number another competitor holds, naming the holder ("Number 9999 is taken:
+// Yudina Anna, W21"), in the current translation.
+QString NumberHeldText(const Captions &captions, const NumberHolder &holder);
+// The same from the NumberHeld caption (its design text when empty).
+QString NumberHeldText(const QString &heldCaption, const NumberHolder &holder);

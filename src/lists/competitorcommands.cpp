@@ -11,7 +11,7 @@ using B = CompetitorEditor::Box;
 constexpr int StoreOrder[] = {B::Number,  B::Class,    B::Surname, B::Name,  B::Team,
                               B::Region,  B::BornYear, B::Country, B::Phone, B::Zabeg,
                               B::Comment, B::Money,    B::Payment, B::Start};
-const QString NumberKey = QStringLiteral("NUMBER");
+const QString IsStartKey = QStringLiteral("ISSTART");
 
 QStringList distinct(const QStringList &keys) {
     QStringList result;
@@ -32,41 +32,88 @@ CompetitorCommands::CompetitorCommands(TCompetitorTable &table, TEventJournal &j
     , m_dialog(dialog)
     , m_captions(captions) {}
 
-bool CompetitorCommands::numberTaken(const QString &number, const QStringList &own) const {
-    const int column = m_table.columnOf(NumberKey);
-    for (int row = 0; row < m_table.Count(); ++row)
-        if (m_table.fieldRef(row, column) == number && !own.contains(m_table.KeyAt(row)))
-            return true;
-    return false;
+MergeRequest CompetitorCommands::editsOf(const QStringList &targets, bool withNotStarted) const {
+    MergeRequest request;
+    request.opened = m_opened;
+    for (const QString &key : targets) {
+        const auto opened = m_opened.constFind(key);
+        if (opened == m_opened.cend())
+            continue;
+        const auto edit = [&](const QString &field, const QString &value) {
+            const int column = m_table.columnOf(field);
+            if (column < 0 || column >= opened->size())
+                return; // a record without the current day's columns keeps what it has
+            const QString mine = TCompetitorTable::storedText(value);
+            if (mine != opened->at(column))
+                request.edits.push_back({key, field, opened->at(column), mine});
+        };
+        for (int box : StoreOrder)
+            if (const auto value = m_editor.valueToStore(box))
+                edit(CompetitorEditor::keyOf(box), *value);
+        if (withNotStarted)
+            edit(IsStartKey, m_editor.notStartedValue());
+    }
+    return request;
 }
 
-QString CompetitorCommands::showUntilNumberFree(const QStringList &own, const QStringList &check) {
+FieldValues CompetitorCommands::newCompetitorFields() const {
+    FieldValues fields;
+    for (int box : StoreOrder)
+        fields.emplace_back(CompetitorEditor::keyOf(box),
+                            m_editor.valueToStore(box).value_or(m_editor.text(box)));
+    fields.emplace_back(IsStartKey, m_editor.notStartedValue());
+    return fields;
+}
+
+QString CompetitorCommands::showAndSave(const std::function<MergeRequest()> &request,
+                                        const QStringList &savedResults,
+                                        MergedSave::Outcome &outcome) {
     for (;;) {
         const QString result = m_editor.run(m_dialog);
-        if (!check.contains(result))
+        if (!savedResults.contains(result))
             return result;
-        const QString number = m_editor.text(B::Number);
-        if (number == TCompetitorTable::Blank || number == CompetitorEditor::Differs ||
-            !numberTaken(number, own))
+        MergedSave save(m_table, m_journal, &m_dialog,
+                        [this](const std::function<JournalResult()> &c) { return runJournal(c); });
+        outcome = save.save(request());
+        if (!outcome.changedElsewhere.isEmpty()) {
+            CompetitorChanges changed;
+            changed.changed = outcome.changedElsewhere;
+            noteChangedElsewhere(changed);
+        }
+        if (outcome.numberInUse.found()) {
+            m_dialog.showError(ImpossibleOperationTitle(m_captions),
+                               NumberHeldText(m_captions, outcome.numberInUse));
+            continue;
+        }
+        // A question answered with nothing, or a file never reached (its error was shown):
+        // nothing was written, and the typed texts wait in the window.
+        if (!outcome.cancelled && outcome.reachedFile)
             return result;
-        m_dialog.showError(ImpossibleOperationTitle(m_captions),
-                           NumberInUseText(m_captions, number));
     }
 }
 
-void CompetitorCommands::store(int row, bool withNotStarted, bool keepDiffering) {
-    try {
-        for (int box : StoreOrder) {
-            const auto value = m_editor.valueToStore(box);
-            if (value || !keepDiffering)
-                m_table.SetFieldValue(row, CompetitorEditor::keyOf(box),
-                                      value.value_or(m_editor.text(box)));
-        }
-        if (withNotStarted)
-            m_table.SetFieldValue(row, QStringLiteral("ISSTART"), m_editor.notStartedValue());
-    } catch (const CompetitorIndexError &) {
-        // A record without the current day's columns keeps what it could take.
+void CompetitorCommands::noteChangedElsewhere(const CompetitorChanges &changes) {
+    bool changed = false;
+    bool deleted = false;
+    for (auto it = m_opened.cbegin(); it != m_opened.cend(); ++it) {
+        const int row = m_table.IndexOfKey(it.key());
+        deleted = deleted || changes.removed.contains(it.key()) || (changes.reset && row < 0);
+        changed = changed || changes.changed.contains(it.key()) ||
+                  (changes.reset && row >= 0 && m_table.uncheckedFieldsRef(row) != it.value());
     }
+    if (deleted)
+        m_editor.setElsewhere(CompetitorEditor::Elsewhere::Deleted);
+    else if (changed && m_editor.elsewhere() == CompetitorEditor::Elsewhere::None)
+        m_editor.setElsewhere(CompetitorEditor::Elsewhere::Changed);
+}
+
+void CompetitorCommands::tellList(const MergedSave::Outcome &outcome) {
+    CompetitorChanges written = outcome.written;
+    for (auto it = outcome.keptAs.cbegin(); it != outcome.keptAs.cend(); ++it)
+        written.removed << it.key();
+    m_shown.noteChanges(written);
+    for (const QString &key : outcome.keptAs)
+        m_shown.appendKey(key);
 }
 
 JournalResult CompetitorCommands::runJournal(const std::function<JournalResult()> &command) {
@@ -74,7 +121,6 @@ JournalResult CompetitorCommands::runJournal(const std::function<JournalResult()
 }
 
 void CompetitorCommands::finishEdit() {
-    runJournal([this] { return m_journal.SaveChangesClick(); });
     if (m_hooks.rebuildSummary)
         m_hooks.rebuildSummary();
     if (m_hooks.focusSearch)
@@ -114,11 +160,17 @@ void CompetitorCommands::CompetListDblClick(bool allShown) {
     m_editor.setCaption(allShown ? CompetitorEditor::MultiLineCaption
                                  : CompetitorEditor::EditorCaption);
 
-    // The number box cannot be typed in while several are edited: their number is written back
-    // unchanged, so it is not checked against the others.
-    const QStringList checked =
-        several ? QStringList{} : QStringList{CompetitorEditor::Ok, CompetitorEditor::MoveToVacant};
-    const QString result = showUntilNumberFree({editedKey}, checked);
+    m_opened.clear();
+    for (const QString &key : targets) {
+        const int row = m_table.IndexOfKey(key);
+        if (row >= 0)
+            m_opened.insert(key, m_table.Fields(row));
+    }
+    MergedSave::Outcome outcome;
+    const QString result =
+        showAndSave([this, targets] { return editsOf(targets, m_editor.notStartedEnabled()); },
+                    {CompetitorEditor::Ok, CompetitorEditor::MoveToVacant}, outcome);
+    m_opened.clear();
 
     if (result == CompetitorEditor::DeleteCompetitor) {
         const int row = m_table.IndexOfKey(editedKey);
@@ -133,17 +185,7 @@ void CompetitorCommands::CompetListDblClick(bool allShown) {
     }
     if (result != CompetitorEditor::Ok && result != CompetitorEditor::MoveToVacant)
         return;
-
-    CompetitorChanges edited;
-    for (const QString &key : targets) {
-        const int row = m_table.IndexOfKey(key);
-        if (row < 0)
-            continue;
-        store(row, m_editor.notStartedEnabled(), true);
-        m_journal.QueueChange(row);
-        edited.changed.append(key);
-    }
-    m_shown.noteChanges(edited);
+    tellList(outcome);
     finishEdit();
 }
 
@@ -156,17 +198,18 @@ void CompetitorCommands::AddCompetitorClick() {
     m_editor.setNotStartedEnabled(true);
     m_editor.setMoveToVacantEnabled(false);
 
-    if (showUntilNumberFree({}, {CompetitorEditor::Ok}) != CompetitorEditor::Ok)
+    m_opened.clear();
+    MergedSave::Outcome outcome;
+    const auto request = [this] {
+        MergeRequest added;
+        added.added = {newCompetitorFields()};
+        return added;
+    };
+    if (showAndSave(request, {CompetitorEditor::Ok}, outcome) != CompetitorEditor::Ok ||
+        outcome.addedKeys.isEmpty())
         return;
-
-    const QString key = m_table.NewCompetitorKey();
-    const int row = m_table.AddBlankRecord(key);
-    store(row, true, false);
-    m_journal.QueueChange(row);
-    CompetitorChanges added;
-    added.added = {key};
-    m_shown.noteChanges(added);
-    m_shown.appendKey(key);
+    tellList(outcome);
+    m_shown.appendKey(outcome.addedKeys.first());
     m_shown.setSelected(m_shown.count() - 1);
     finishEdit();
 }

@@ -2,6 +2,7 @@
 
 #include "competitoreditor.h"
 #include "eventjournal.h"
+#include "mergedsave.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,9 @@ class TCompetitorTable;
 // The two commands of the competitors page that open the competitor editor and write what it
 // gives into the table and the database file: editing the selected competitor (or every shown
 // one at once) and adding a new one. A number another competitor has already sends the user
-// back into the window with the typed texts kept.
+// back into the window with the typed texts kept. A save writes only the fields the user
+// changed since the window opened, merged onto the record as the file holds it then
+// (MergedSave): fields another terminal changed too are asked about through the window.
 class CompetitorCommands {
 public:
     struct Hooks {
@@ -39,15 +42,24 @@ public:
     // Adds a competitor from the editor's boxes when the window closes with "OK".
     void AddCompetitorClick();
 
+    // Competitors changed or deleted by another terminal (a read of its lines): while the
+    // editor is open on one of them, it says so at once. Also told by the save's own read.
+    void noteChangedElsewhere(const CompetitorChanges &changes);
+
 private:
-    // Shows the editor until its result needs no number check or the number is free. `own`:
-    // the competitors whose own number does not count; `check`: the results checked.
-    QString showUntilNumberFree(const QStringList &own, const QStringList &check);
-    bool numberTaken(const QString &number, const QStringList &own) const;
-    // Writes the boxes into the competitor of `row`; with `keepDiffering` not those marked as
-    // differing.
-    void store(int row, bool withNotStarted, bool keepDiffering);
+    // The edits of the boxes against the records as they were opened: only fields whose value
+    // differs from the opened one; with `keepDiffering` not those marked as differing.
+    MergeRequest editsOf(const QStringList &targets, bool withNotStarted) const;
+    // The boxes as a new competitor's fields.
+    FieldValues newCompetitorFields() const;
+    // Shows the editor and saves what it gives until the save needs nothing more of the user:
+    // a number held elsewhere (found under the lock) or a question answered with nothing sends
+    // the user back into the window with the typed texts kept. Returns the editor's result
+    // ("CANCEL" and the like: nothing saved).
+    QString showAndSave(const std::function<MergeRequest()> &request,
+                        const QStringList &savedResults, MergedSave::Outcome &outcome);
     JournalResult runJournal(const std::function<JournalResult()> &command);
+    void tellList(const MergedSave::Outcome &outcome);
     void finishEdit();
 
     TCompetitorTable &m_table;
@@ -57,4 +69,6 @@ private:
     EditorDialog &m_dialog;
     const Captions &m_captions;
     Hooks m_hooks;
+    // While the editor is open: the records it was opened on, by key.
+    QHash<QString, QStringList> m_opened;
 };

@@ -113,6 +113,7 @@ void CompetitorEditor::fillFrom(int row) {
     for (int b = 0; b < BoxCount; ++b)
         m_boxes[size_t(b)].text = m_table.FieldValue(row, keyOf(b));
     m_notStartedTicked = m_table.FieldValue(row, IsStart) == notStartedCaption();
+    m_elsewhere = Elsewhere::None;
     Q_EMIT boxesChanged();
 }
 
@@ -128,7 +129,27 @@ void CompetitorEditor::markDifferences(int row) {
 void CompetitorEditor::clearBoxes() {
     for (BoxState &box : m_boxes)
         box.text.clear();
+    m_elsewhere = Elsewhere::None;
     Q_EMIT boxesChanged();
+}
+
+void CompetitorEditor::setElsewhere(Elsewhere elsewhere) {
+    m_elsewhere = elsewhere;
+    Q_EMIT boxesChanged();
+}
+
+QString CompetitorEditor::elsewhereText() const {
+    switch (m_elsewhere) {
+    case Elsewhere::Changed:
+        return m_captions.captionOr(QStringLiteral("ChangedElsewhere"),
+                                    QStringLiteral("Changed on another terminal"));
+    case Elsewhere::Deleted:
+        return m_captions.captionOr(QStringLiteral("DeletedElsewhere"),
+                                    QStringLiteral("Deleted on another terminal"));
+    case Elsewhere::None:
+        break;
+    }
+    return QString();
 }
 
 void CompetitorEditor::setCaption(const QString &caption) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caselesstext.h"
+#include "mergedsave.h"
 
 #include <QObject>
 #include <QString>
@@ -16,8 +17,9 @@ class TCompetitorTable;
 
 // The competitor editor's window, as the commands see it: it shows the editor's boxes
 // modally, forwards what the user does to the editor, and returns once the editor finished
-// (a button or a key) or the user closed the window another way. Tests script the user here.
-class EditorDialog {
+// (a button or a key) or the user closed the window another way. It also asks the questions
+// of a save that met another terminal's changes. Tests script the user here.
+class EditorDialog : public MergeQuestions {
 public:
     virtual ~EditorDialog() = default;
     virtual void showModal(CompetitorEditor &editor) = 0;
@@ -62,6 +64,8 @@ public:
         BoxCount
     };
     enum class Button { Save, Exit, MoveToVacant, Delete };
+    // Whether another terminal changed or deleted an edited competitor while the window is open.
+    enum class Elsewhere { None, Changed, Deleted };
 
     // Box texts for fields in which the edited competitors differ.
     static const QString Differs;      // "<>"
@@ -106,6 +110,9 @@ public:
     QString result() const { return m_result; }
     bool isFinished() const { return m_finished; }
     int focusBox() const { return m_focus; }
+    Elsewhere elsewhere() const { return m_elsewhere; }
+    // The line the window shows for it ("Changed on another terminal"), empty for none.
+    QString elsewhereText() const;
 
     // What the commands do before and after the window.
     // The class and club choices: the distinct texts of the table, sorted and de-duplicated
@@ -122,6 +129,8 @@ public:
     void setMoveToVacantEnabled(bool on);
     void setNotStartedEnabled(bool on);
     void setNotStartedTicked(bool on);
+    // Filling the boxes starts from None.
+    void setElsewhere(Elsewhere elsewhere);
     // The field value a box gives on applying, or nothing for a box marked as differing.
     std::optional<QString> valueToStore(int box) const;
     // The ISSTART value the not-started box gives.
@@ -203,4 +212,5 @@ private:
     bool m_shown = false;
     bool m_finished = false;
     int m_focus = -1;
+    Elsewhere m_elsewhere = Elsewhere::None;
 };

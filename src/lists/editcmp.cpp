@@ -1,5 +1,7 @@
 #include "editcmp.h"
 
+#include "conflictdialog.h"
+
 #include "captions.h"
 
 #include <QAbstractItemView>
@@ -217,6 +219,14 @@ void TEditCmp::build() {
     m_exitStatus->hide();
     layout->addWidget(m_exitStatus);
 
+    // Above the fields: what another terminal did to the competitor while the window is open.
+    m_elsewhere = new QLabel(this);
+    m_elsewhere->setObjectName(QStringLiteral("ChangedElsewhere"));
+    m_elsewhere->setStyleSheet(QStringLiteral(
+        "color: white; background: #C62828; font-weight: bold; padding: 6px; font-size: 16px;"));
+    m_elsewhere->hide();
+    layout->insertWidget(0, m_elsewhere);
+
     m_keyboardArea = new QVBoxLayout;
     m_keyboardArea->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_keyboardArea);
@@ -377,6 +387,66 @@ void TEditCmp::showError(const QString &title, const QString &text) {
     QMessageBox::critical(this, title, text);
 }
 
+QString TEditCmp::text(const char *label, const char *design) const {
+    return m_captions.captionOr(QString::fromLatin1(label), QString::fromUtf8(design));
+}
+
+QString TEditCmp::fieldCaption(const QString &field) const {
+    if (field == QLatin1String("ISSTART"))
+        return text("NotStarted", "Not started");
+    const FieldLists &lists = m_captions.fieldLists();
+    const qsizetype at = lists.FieldKeys().indexOf(field);
+    return at >= 0 && at < lists.FieldNames().size() ? lists.FieldNames().at(at) : field;
+}
+
+QDialog *TEditCmp::makeConflictDialog(const std::vector<FieldConflict> &conflicts) {
+    ConflictDialog::Texts texts;
+    texts.title = text("ConflictTitle", "Changed on another terminal too");
+    texts.intro = text("ConflictIntro", "Another terminal changed these fields while you "
+                                        "edited. Choose the value to keep in each.");
+    texts.theirs = text("ConflictTheirs", "Their value");
+    texts.mine = text("ConflictMine", "My value");
+    texts.save = text("ConflictSave", "Save");
+    texts.back = text("ConflictBack", "Back to the editor");
+    std::vector<ConflictDialog::Row> rows;
+    for (const FieldConflict &conflict : conflicts)
+        rows.push_back({fieldCaption(conflict.field), conflict.theirs, conflict.mine});
+    auto *dialog = new ConflictDialog(texts, rows, isVisible() ? this : parentWidget());
+    const QWidget *over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (over)
+        dialog->resize(qMin(over->width(), 760), qMin(over->height(), dialog->sizeHint().height()));
+    return dialog;
+}
+
+std::vector<MergeChoice> TEditCmp::chooseValues(const std::vector<FieldConflict> &conflicts) {
+    QDialog *dialog = makeConflictDialog(conflicts);
+    const bool saved = dialog->exec() == QDialog::Accepted;
+    std::vector<MergeChoice> choices;
+    if (saved)
+        for (const bool mine : static_cast<ConflictDialog *>(dialog)->mineChosen())
+            choices.push_back(mine ? MergeChoice::Mine : MergeChoice::Theirs);
+    delete dialog;
+    return choices;
+}
+
+bool TEditCmp::keepAsNew(const QString &key, const QStringList &opened) {
+    Q_UNUSED(key)
+    Q_UNUSED(opened)
+    QMessageBox box(QMessageBox::Warning, text("DeletedAskTitle", "Deleted on another terminal"),
+                    text("DeletedAsk", "This competitor was deleted on another terminal while you "
+                                       "edited. Keep what you typed as a new competitor?"),
+                    QMessageBox::NoButton, isVisible() ? this : parentWidget());
+    QPushButton *keep =
+        box.addButton(text("DeletedKeep", "Keep as a new competitor"), QMessageBox::AcceptRole);
+    QPushButton *drop =
+        box.addButton(text("DeletedDrop", "Discard what I typed"), QMessageBox::RejectRole);
+    for (QPushButton *button : {keep, drop})
+        button->setMinimumHeight(ConflictDialog::ButtonHeight);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() == keep;
+}
+
 void TEditCmp::showChoices(int box) {
     QComboBox *combo = m_combos[size_t(box)];
     const QStringList choices = m_editor->choices(box);
@@ -423,6 +493,8 @@ void TEditCmp::showState() {
     m_dns->setChecked(e.notStartedTicked());
     m_dns->setEnabled(e.notStartedEnabled());
     m_exitStatus->setText(e.result());
+    m_elsewhere->setText(e.elsewhereText());
+    m_elsewhere->setVisible(e.elsewhere() != CompetitorEditor::Elsewhere::None);
     setWindowTitle(e.caption());
     m_showing = false;
 }

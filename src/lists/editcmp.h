@@ -63,6 +63,12 @@ public:
     // EditorDialog
     void showModal(CompetitorEditor &editor) override;
     void showError(const QString &title, const QString &text) override;
+    // MergeQuestions: the conflict question (ConflictDialog) and the question about a
+    // competitor deleted elsewhere, over this window.
+    std::vector<MergeChoice> chooseValues(const std::vector<FieldConflict> &conflicts) override;
+    bool keepAsNew(const QString &key, const QStringList &opened) override;
+    // The conflict question as it is shown, for the screenshots and the tests.
+    QDialog *makeConflictDialog(const std::vector<FieldConflict> &conflicts);
 
     // The on-screen keyboard for the lower part; the window takes it over.
     void setKeyboard(QWidget *keyboard);
@@ -79,6 +85,8 @@ public:
     QPushButton *button(CompetitorEditor::Button button) const;
     QPushButton *nextNumberButton() const { return m_nextNum; }
     QLabel *exitStatus() const { return m_exitStatus; }
+    // The line saying another terminal changed or deleted the competitor meanwhile.
+    QLabel *elsewhereLine() const { return m_elsewhere; }
     // The editor shown now, or null.
     CompetitorEditor *editor() const { return m_editor; }
 
@@ -105,6 +113,8 @@ private:
     int boxOfWidget(QObject *widget) const;
     void focusChanged(QWidget *old, QWidget *now);
     bool handleKey(QWidget *focus, int key);
+    QString fieldCaption(const QString &field) const;
+    QString text(const char *label, const char *design) const;
 
     const Captions &m_captions;
     QPointer<CompetitorEditor> m_editor;
@@ -128,6 +138,7 @@ private:
     QCheckBox *m_printNumber = nullptr;
     QToolButton *m_split = nullptr;
     QLabel *m_exitStatus = nullptr;
+    QLabel *m_elsewhere = nullptr;
     QVBoxLayout *m_keyboardArea = nullptr;
     QBoxLayout *m_top = nullptr;
     QGridLayout *m_side = nullptr;

@@ -35,9 +35,26 @@ public:
     void showError(const QString &title, const QString &text) override {
         errors.append(title + u'|' + text);
     }
+    // The conflict question: answered from `choices`, one answer per question.
+    std::vector<MergeChoice> chooseValues(const std::vector<FieldConflict> &conflicts) override {
+        asked.push_back(conflicts);
+        if (choices.empty())
+            return {};
+        const MergeChoice choice = choices.front();
+        choices.pop_front();
+        return std::vector<MergeChoice>(conflicts.size(), choice);
+    }
+    bool keepAsNew(const QString &key, const QStringList &) override {
+        deletionsAsked << key;
+        return keep;
+    }
     std::deque<Step> script;
     int shown = 0;
     QStringList seenNumbers, seenCaptions, errors;
+    std::vector<std::vector<FieldConflict>> asked;
+    std::deque<MergeChoice> choices;
+    QStringList deletionsAsked;
+    bool keep = false;
 };
 
 Step type(int box, const QString &text) {
@@ -164,7 +181,12 @@ private Q_SLOTS:
         QCOMPARE(rig.dialog.shown, 1 + refusals);
         QCOMPARE(rig.dialog.errors.size(), refusals);
         if (refusals) {
-            QCOMPARE(rig.dialog.errors.first(), "Impossible operation|Number " + typed + " in use");
+            // The holder is named: the number 15 is Ivanov's, 16 Petrov's.
+            const QString holder = typed == QLatin1String("15")
+                                       ? QStringLiteral("Ivanov Ivan, M21")
+                                       : QStringLiteral("Petrov Petr, M21");
+            QCOMPARE(rig.dialog.errors.first(),
+                     "Impossible operation|Number " + typed + " is taken: " + holder);
             // The second showing had the typed texts.
             QCOMPARE(rig.dialog.seenNumbers.at(1), typed);
         }

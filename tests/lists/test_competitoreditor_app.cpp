@@ -177,7 +177,8 @@ private Q_SLOTS:
             QTest::mouseClick(e->button(CompetitorEditor::Button::Save), Qt::LeftButton);
         });
         QTest::keyClick(term.page->searchBox(), Qt::Key_Return);
-        QCOMPARE(message, QStringLiteral("Impossible operation|Number 10 in use"));
+        QCOMPARE(message,
+                 QStringLiteral("Impossible operation|Number 10 is taken: Ivanov Petr, M21"));
         QCOMPARE(typedAgain, QStringLiteral("10"));
         QCOMPARE(term.field(QStringLiteral("12"), "SURNAME"), QStringLiteral("Orlov"));
         QCOMPARE(term.surnamesInFile().value(QStringLiteral("12")), QStringLiteral("Orlov"));
