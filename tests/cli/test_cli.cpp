@@ -222,6 +222,104 @@ private Q_SLOTS:
         QVERIFY(dump().contains("\"клуб \"\"Север\"\"\""));
     }
 
+    // A number another competitor holds is refused with one line naming the holder, and
+    // nothing is written; a competitor's own number again is accepted.
+    void numberHeldByAnotherIsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("holder"); // empty: accepted
+        QTest::newRow("set, another's") << QStringList{"set", "c000000", "NUMBER=102"}
+                                        << QByteArray("number 102 is held by c000003 (Петрова)");
+        QTest::newRow("set, own") << QStringList{"set", "c000000", "NUMBER=101", "NAME=Пётр"}
+                                  << QByteArray();
+        QTest::newRow("set, free") << QStringList{"set", "c000000", "NUMBER=7"} << QByteArray();
+        QTest::newRow("add, held") << QStringList{"add", "NUMBER=101", "SURNAME=Новиков"}
+                                   << QByteArray("number 101 is held by c000000 (Иванов)");
+        QTest::newRow("add, free") << QStringList{"add", "NUMBER=7"} << QByteArray();
+    }
+    void numberHeldByAnotherIsRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, holder);
+        args.insert(1, m_db);
+        const CliRun r = runCli(args);
+        if (holder.isEmpty()) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(contents(m_db).size() > kEvent.size());
+            return;
+        }
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, "orvanta-cli: " + holder + "\n");
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(contents(m_db), kEvent);
+    }
+
+    // Eight processes give one number to eight competitors at once: exactly one gets it, each
+    // other exits 1 naming the one that holds it, and the file gives it to that one alone.
+    void numberRaceHasOneWinner() {
+        QByteArray event = kEvent.left(kEvent.indexOf("c000000"));
+        for (int i = 0; i < 8; ++i)
+            event +=
+                cliRecord(qPrintable(QStringLiteral("c%1").arg(i + 10, 6, 10, QLatin1Char('0'))),
+                          {QByteArray::number(200 + i), "М21", "Runner" + QByteArray::number(i)});
+        write(m_db, event);
+        std::vector<std::unique_ptr<QProcess>> sets;
+        for (int i = 0; i < 8; ++i) {
+            sets.push_back(std::make_unique<QProcess>());
+            sets.back()->start(QStringLiteral(ORVANTA_CLI),
+                               {QStringLiteral("set"), m_db,
+                                QStringLiteral("c%1").arg(i + 10, 6, 10, QLatin1Char('0')),
+                                QStringLiteral("NUMBER=777")});
+        }
+        QList<int> winners;
+        QByteArrayList refusals;
+        for (int i = 0; i < 8; ++i) {
+            QProcess &p = *sets[size_t(i)];
+            QVERIFY(p.waitForFinished(60000));
+            if (p.exitCode() == 0)
+                winners << i;
+            else
+                refusals << p.readAllStandardError();
+            QCOMPARE(p.exitCode() == 0 || p.exitCode() == 1, true);
+        }
+        QCOMPARE(winners.size(), 1);
+        const QByteArray winner =
+            "c" + QByteArray::number(winners.first() + 10).rightJustified(6, '0');
+        const QByteArray named = "orvanta-cli: number 777 is held by " + winner + " (Runner" +
+                                 QByteArray::number(winners.first()) + ")\n";
+        for (const QByteArray &refusal : std::as_const(refusals))
+            QCOMPARE(refusal, named);
+        int holders = 0;
+        for (const QByteArray &line : dump().split('\n'))
+            if (line.startsWith('c') && line.split('\t').value(1) == "777") {
+                ++holders;
+                QCOMPARE(line.left(7), winner);
+            }
+        QCOMPARE(holders, 1);
+    }
+
+    // Eight processes change eight different fields of one competitor at once: each changes
+    // only its field of the record as the file holds it then, so all eight are in the file.
+    void concurrentSetsOfOneCompetitorKeepEveryField() {
+        const QStringList fields = {"TEAM",  "REGION",  "COUNTRY", "COMMENT",
+                                    "PHONE", "PAYMENT", "ZABEG",   "BORNYEAR"};
+        std::vector<std::unique_ptr<QProcess>> sets;
+        for (const QString &field : fields) {
+            sets.push_back(std::make_unique<QProcess>());
+            sets.back()->start(QStringLiteral(ORVANTA_CLI),
+                               {QStringLiteral("set"), m_db, QStringLiteral("c000000"),
+                                field + QStringLiteral("=by") + field});
+        }
+        for (const auto &p : sets) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QByteArray all = dump();
+        const qsizetype at = all.indexOf("c000000");
+        const QByteArray line = all.mid(at, all.indexOf('\n', at) - at);
+        for (const QString &field : fields)
+            QVERIFY2(line.contains(QByteArray("\tby" + field.toUtf8())), line.constData());
+        QVERIFY(line.contains("\tИванов\t"));
+    }
+
     void deleteRemovesTheCompetitorByCompaction() {
         QCOMPARE(runCli({QStringLiteral("delete"), m_db, QStringLiteral("c000003")}).exitCode, 0);
         const QByteArray file = contents(m_db);

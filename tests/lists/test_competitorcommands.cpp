@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace {
 using B = CompetitorEditor::Box;
@@ -35,14 +36,16 @@ public:
     void showError(const QString &title, const QString &text) override {
         errors.append(title + u'|' + text);
     }
-    // The conflict question: answered from `choices`, one answer per question.
+    // The conflict question: answered from `choices`, one answer per question (none: Back).
     std::vector<MergeChoice> chooseValues(const std::vector<FieldConflict> &conflicts) override {
         asked.push_back(conflicts);
         if (choices.empty())
             return {};
-        const MergeChoice choice = choices.front();
+        const std::optional<MergeChoice> choice = choices.front();
         choices.pop_front();
-        return std::vector<MergeChoice>(conflicts.size(), choice);
+        if (!choice)
+            return {};
+        return std::vector<MergeChoice>(conflicts.size(), *choice);
     }
     bool keepAsNew(const QString &key, const QStringList &) override {
         deletionsAsked << key;
@@ -52,7 +55,7 @@ public:
     int shown = 0;
     QStringList seenNumbers, seenCaptions, errors;
     std::vector<std::vector<FieldConflict>> asked;
-    std::deque<MergeChoice> choices;
+    std::deque<std::optional<MergeChoice>> choices;
     QStringList deletionsAsked;
     bool keep = false;
 };
@@ -141,6 +144,28 @@ struct Rig {
         return byKey;
     }
 };
+// Another terminal on the rig's file.
+struct OtherTerminal {
+    SleepingPump pump;
+    TCompetitorTable table;
+    TEventSettings settings;
+    TEventJournal journal{table, settings, pump};
+    explicit OtherTerminal(const QString &path) {
+        journal.setDatabasePath(path);
+        [&] { QVERIFY(journal.LoadAllClick().ok); }();
+    }
+    void set(const QString &key, const QString &field, const QString &value) {
+        const int row = table.IndexOfKey(key);
+        table.SetFieldValue(row, field, value);
+        journal.QueueChange(row);
+        [&] { QVERIFY(journal.SaveChangesClick().ok); }();
+    }
+    QString field(const QString &key, const QString &field) {
+        [&] { QVERIFY(journal.ClockPanelClick().ok); }();
+        return table.FieldValue(table.IndexOfKey(key), field);
+    }
+};
+
 } // namespace
 
 class TestCompetitorCommands : public QObject {
@@ -390,6 +415,94 @@ private Q_SLOTS:
         auto others = before;
         others.remove(key);
         QCOMPARE(after, others);
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // A's editor was opened before B changed the class; A changes the year and saves: B's
+    // class stays, in A's table and in the file. The open editor hears of B's change.
+    void staleEditorKeepsTheOtherTerminalsChange() {
+        Rig rig;
+        rig.select(QStringLiteral("15"));
+        const QString key = rig.shown.keys().at(rig.shown.selected());
+        OtherTerminal b(rig.path);
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            b.set(key, QStringLiteral("CLASS"), QStringLiteral("M35"));
+            rig.commands.noteChangedElsewhere({false, {}, {rig.table.KeyAt(3)}, {}});
+            QCOMPARE(e.elsewhere(), CompetitorEditor::Elsewhere::None); // another competitor
+            rig.commands.noteChangedElsewhere({false, {}, {key}, {}});
+            QCOMPARE(e.elsewhere(), CompetitorEditor::Elsewhere::Changed);
+            QCOMPARE(e.elsewhereText(), QStringLiteral("Changed on another terminal"));
+            e.setText(B::BornYear, QStringLiteral("1988"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.commands.CompetListDblClick(false);
+        QVERIFY(rig.dialog.asked.empty());
+        QCOMPARE(rig.field(key, "CLASS"), QStringLiteral("M35"));
+        QCOMPARE(rig.field(key, "BORNYEAR"), QStringLiteral("1988"));
+        QCOMPARE(b.field(key, QStringLiteral("CLASS")), QStringLiteral("M35"));
+        QCOMPARE(b.field(key, QStringLiteral("BORNYEAR")), QStringLiteral("1988"));
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // Both changed the class: the window asks with both values; an answer of nothing goes back
+    // to the editor with the typed texts, and the next answer is written.
+    void classChangedOnBothTerminalsIsAsked_data() {
+        QTest::addColumn<MergeChoice>("choice");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("theirs") << MergeChoice::Theirs << QStringLiteral("M35");
+        QTest::newRow("mine") << MergeChoice::Mine << QStringLiteral("M40");
+    }
+    void classChangedOnBothTerminalsIsAsked() {
+        QFETCH(MergeChoice, choice);
+        QFETCH(QString, written);
+        Rig rig;
+        rig.select(QStringLiteral("15"));
+        const QString key = rig.shown.keys().at(rig.shown.selected());
+        OtherTerminal b(rig.path);
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            b.set(key, QStringLiteral("CLASS"), QStringLiteral("M35"));
+            e.setText(B::Class, QStringLiteral("M40"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            QCOMPARE(e.text(B::Class), QStringLiteral("M40"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.dialog.choices = {std::nullopt, choice};
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.dialog.shown, 2);
+        QCOMPARE(rig.dialog.asked.size(), size_t(2));
+        const std::vector<FieldConflict> offered{
+            {key, QStringLiteral("CLASS"), QStringLiteral("M35"), QStringLiteral("M40")}};
+        QCOMPARE(rig.dialog.asked.front(), offered);
+        QCOMPARE(rig.dialog.asked.back(), offered);
+        QCOMPARE(rig.field(key, "CLASS"), written);
+        QCOMPARE(b.field(key, QStringLiteral("CLASS")), written);
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
+    // Deleted on B while A edits it: A is asked, and keeping makes a new competitor from what
+    // A opened and typed, listed and selectable on A, read by B.
+    void deletedElsewhereKeptAsNew() {
+        Rig rig;
+        rig.select(QStringLiteral("16"));
+        const QString key = rig.shown.keys().at(rig.shown.selected());
+        OtherTerminal b(rig.path);
+        rig.dialog.keep = true;
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            b.table.DeleteRow(b.table.IndexOfKey(key));
+            QVERIFY(b.journal.OptimizationClick().ok);
+            e.setText(B::Phone, QStringLiteral("555"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.dialog.deletionsAsked, QStringList{key});
+        QCOMPARE(rig.table.IndexOfKey(key), -1);
+        QVERIFY(!rig.shown.keys().contains(key));
+        const QString kept = rig.shown.keys().last();
+        QCOMPARE(rig.field(kept, "SURNAME"), QStringLiteral("Petrov"));
+        QCOMPARE(rig.field(kept, "PHONE"), QStringLiteral("555"));
+        QCOMPARE(b.field(kept, QStringLiteral("PHONE")), QStringLiteral("555"));
         QCOMPARE(rig.reloaded(), rig.inMemory());
     }
 
