@@ -174,10 +174,16 @@ int draw(const DrawArgs &a) {
         printError(written.error);
         return CliFailed;
     }
-    const JournalResult flushed = journal.SaveChangesClick();
-    if (!flushed.ok) {
-        printError(flushed.error.isEmpty() ? QStringLiteral("the database could not be written")
-                                           : flushed.error);
+    if (written.numberInUse.found()) {
+        printError(QStringLiteral("number %1 is held by %2 (%3); nothing was written")
+                       .arg(written.numberInUse.number, written.numberInUse.key,
+                            TCompetitorTable::stripBlanks(written.numberInUse.surname)));
+        return CliFailed;
+    }
+    if (!written.result.ok) {
+        printError(written.result.error.isEmpty()
+                       ? QStringLiteral("the database could not be written")
+                       : written.result.error);
         return CliFailed;
     }
     // The group as the table stores it: without its padding, a blank one as " ".

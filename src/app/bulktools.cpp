@@ -6,6 +6,7 @@
 
 #include "competitorspage.h"
 #include "drawwindow.h"
+#include "editcmp.h"
 #include "keyrouter.h"
 #include "numberassignment.h"
 #include "numbersinuse.h"
@@ -24,13 +25,12 @@
 void TRiridur::installBulkTools() {
     m_setNumb = new TCSetNumb(this);
     TDrawWnd::Options options;
-    // The flush runs as every journal command of the window does, which reports a failure
-    // itself.
-    options.flush = [this] {
-        JournalResult result = runJournal([this] { return m_event.journal().SaveChangesClick(); });
-        result.error.clear();
-        return result;
+    // The save runs as every journal command of the window does, which reports a failure
+    // itself; fields another terminal changed too are asked about as the editor asks.
+    options.runJournal = [this](const std::function<JournalResult()> &command) {
+        return runJournal(command);
     };
+    options.questions = m_editCmp;
     m_drawWnd = new TDrawWnd(m_event.table(), m_event.journal(), *m_captions, options, this);
     addTranslatedWindow(m_setNumb);
     addTranslatedWindow(m_drawWnd);
@@ -100,22 +100,20 @@ void TRiridur::VacancyClick() {
 void TRiridur::SetNumbersClick() {
     if (m_event.journalWorkRunning() || !m_setNumb->ask())
         return;
-    const NumberAssignment::Result result =
-        NumberAssignment::assign(m_event.table(), m_competitorsPage->shownList().keys(),
-                                 m_setNumb->firstNumber(), m_setNumb->step());
-    if (!result.ok()) {
+    const MergeRequest request = NumberAssignment::edits(
+        m_event.table(), m_competitorsPage->shownList().keys(),
+        WholeNumberOr(m_setNumb->firstNumber(), NumberAssignment::DefaultFirst),
+        WholeNumberOr(m_setNumb->step(), NumberAssignment::DefaultStep));
+    // Checked and written under the lock, onto the numbers as the file holds them then.
+    MergedSave save(m_event.table(), m_event.journal(), m_editCmp,
+                    [this](const std::function<JournalResult()> &c) { return runJournal(c); });
+    const MergedSave::Outcome outcome = save.save(request);
+    if (outcome.numberInUse.found()) {
         QMessageBox::critical(this, ImpossibleOperationTitle(*m_captions),
-                              NumberInUseText(*m_captions, result.inUse));
+                              NumberHeldText(*m_captions, outcome.numberInUse));
         return;
     }
-    // A compaction that went through rebuilds the views; one refused leaves the numbers in
-    // memory for the next, and the views show them meanwhile.
-    if (!compact(m_event.journal()).ok) {
-        CompetitorChanges rows;
-        rows.changed = result.changed;
-        std::sort(rows.changed.begin(), rows.changed.end());
-        m_event.reportChanges(rows);
-    }
+    m_event.reportChanges(outcome.written);
 }
 
 void TRiridur::DrawClick() {

@@ -37,6 +37,14 @@ QString numberOf(const TCompetitorTable &table, const NewRecord &record) {
     return number;
 }
 
+QString whoAt(const TCompetitorTable &table, int row) {
+    const QString surname =
+        TCompetitorTable::stripBlanks(table.FieldValue(row, QStringLiteral("SURNAME")));
+    const QString name =
+        TCompetitorTable::stripBlanks(table.FieldValue(row, QStringLiteral("NAME")));
+    return name.isEmpty() ? surname : surname.isEmpty() ? name : surname + QLatin1Char(' ') + name;
+}
+
 bool holdsNumber(const QString &number) {
     return !number.isEmpty() && number != TCompetitorTable::Blank;
 }
@@ -103,7 +111,9 @@ MergePass FieldMerge::run(TCompetitorTable &table, const MergeRequest &request,
                     created.push_back({edit.key, request.opened.value(edit.key), {}});
                 }
                 created[size_t(createdAt.value(edit.key))].fields.emplace_back(edit.field, mine);
-            } else if (!request.letGo.contains(edit.key) && !pass.deleted.contains(edit.key)) {
+            } else if (request.opened.contains(edit.key) && !request.letGo.contains(edit.key) &&
+                       !pass.deleted.contains(edit.key)) {
+                // Only an edit begun from an opened record has anything typed to keep.
                 pass.deleted << edit.key;
             }
             continue;
@@ -111,18 +121,18 @@ MergePass FieldMerge::run(TCompetitorTable &table, const MergeRequest &request,
         const int column = columnIn(table, row, edit.field);
         if (column < 0)
             continue;
+        if (edit.field == NumberKey)
+            renumbered.insert(edit.key);
         const QString &now = table.uncheckedFieldsRef(row).at(column);
+        if (edit.field == NumberKey)
+            numbers << mine; // given again, it still must be this competitor's alone
         if (now == mine)
             continue; // already what this terminal typed
         if (edit.base && TCompetitorTable::storedText(*edit.base) != now) {
-            pass.conflicts.push_back({edit.key, edit.field, now, mine});
+            pass.conflicts.push_back({edit.key, edit.field, now, mine, whoAt(table, row)});
             continue;
         }
         writes.push_back({row, column, mine});
-        if (edit.field == NumberKey) {
-            renumbered.insert(edit.key);
-            numbers << mine;
-        }
     }
     for (const FieldValues &fields : request.added)
         created.push_back({QString(), table.blankRecord(), fields});

@@ -30,6 +30,7 @@ struct FieldConflict {
     QString field;
     QString theirs;
     QString mine;
+    QString who; // the competitor's surname and name, for a question about several
     bool operator==(const FieldConflict &) const = default;
 };
 enum class MergeChoice { Theirs, Mine };
@@ -53,7 +54,8 @@ struct MergeRequest {
     std::vector<FieldEdit> edits;
     std::vector<FieldValues> added;
     // The records as the edit began, by key: an edited competitor deleted elsewhere can be kept
-    // as a new one from them (with this terminal's edits on top).
+    // as a new one from them (with this terminal's edits on top). The edits of a deleted
+    // competitor without one (a bulk tool's) are dropped without asking.
     QHash<QString, QStringList> opened;
     QSet<QString> keepAsNew; // deleted elsewhere: made again under a new key
     QSet<QString> letGo;     // deleted elsewhere: the edits are dropped
@@ -84,6 +86,8 @@ public:
     static MergePass run(TCompetitorTable &table, const MergeRequest &request, const Queue &queue);
 
     // The one competitor outside `renumbered` that holds `number` (blank and empty hold none).
+    // Every competitor whose number the save sets counts as renumbered, so numbers moved
+    // round within one save never clash with the ones they replace.
     static NumberHolder holderOf(const TCompetitorTable &table, const QString &number,
                                  const QSet<QString> &renumbered);
 };

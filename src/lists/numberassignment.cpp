@@ -9,21 +9,28 @@ NumberAssignment::Result NumberAssignment::assign(TCompetitorTable &table, const
                   WholeNumberOr(stepText, DefaultStep));
 }
 
-NumberAssignment::Result NumberAssignment::assign(TCompetitorTable &table, const QStringList &keys,
-                                                  int first, int step) {
-    const NumberPlan plan = PlanNumbers(table, keys, first, step);
-    Result result;
-    if (!plan.ok()) {
-        result.inUse = plan.inUse;
-        return result;
-    }
+MergeRequest NumberAssignment::edits(const TCompetitorTable &table, const QStringList &keys,
+                                     int first, int step) {
+    MergeRequest request;
     const QString number = QStringLiteral("NUMBER");
     for (qsizetype j = 0; j < keys.size(); ++j) {
         const int row = table.IndexOfKey(keys.at(j));
-        if (row < 0)
-            continue;
-        table.SetFieldValue(row, number, plan.numbers.at(j));
-        result.changed.append(keys.at(j));
+        if (row >= 0)
+            request.edits.push_back({keys.at(j), number, table.FieldValue(row, number),
+                                     QString::number(qint64(first) + qint64(step) * j)});
     }
+    return request;
+}
+
+NumberAssignment::Result NumberAssignment::assign(TCompetitorTable &table, const QStringList &keys,
+                                                  int first, int step) {
+    // The merge a save runs under the lock, here on the table alone.
+    const MergePass pass = FieldMerge::run(table, edits(table, keys, first, step), [](int) {});
+    Result result;
+    result.inUse = pass.numberInUse.number;
+    if (result.ok())
+        for (const QString &key : keys)
+            if (table.IndexOfKey(key) >= 0)
+                result.changed.append(key);
     return result;
 }

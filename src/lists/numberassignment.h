@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldmerge.h"
 #include "numbersinuse.h"
 
 #include <QString>
@@ -25,4 +26,8 @@ public:
     static Result assign(TCompetitorTable &table, const QStringList &keys, const QString &firstText,
                          const QString &stepText);
     static Result assign(TCompetitorTable &table, const QStringList &keys, int first, int step);
+    // The same numbers as edits of each listed competitor's number over the one it holds now,
+    // for a merged save that checks and writes them under the database lock.
+    static MergeRequest edits(const TCompetitorTable &table, const QStringList &keys, int first,
+                              int step);
 };

@@ -120,8 +120,6 @@ TDrawWnd::TDrawWnd(TCompetitorTable &table, TEventJournal &journal, const Captio
     , m_options(std::move(options))
     , m_draw(table, QLocale(), m_options.seed)
     , m_model(new DrawListModel(m_draw, this)) {
-    if (!m_options.flush)
-        m_options.flush = [this] { return m_journal.SaveChangesClick(); };
     if (!m_options.showError) {
         m_options.showError = [this](const QString &title, const QString &text) {
             QMessageBox::critical(this, title, text);
@@ -522,14 +520,19 @@ void TDrawWnd::SetTimesClick() {
 void TDrawWnd::OKClick() {
     if (m_draw.count() == 0)
         return;
-    const StartDraw::Written written = m_draw.write(m_table, m_journal);
+    const StartDraw::Written written =
+        m_draw.write(m_table, m_journal, m_options.questions, m_options.runJournal);
     if (!written.error.isEmpty()) {
         m_options.showError(ImpossibleOperationTitle(m_captions), written.error);
         return;
     }
-    const JournalResult flushed = m_options.flush();
-    if (!flushed.ok && !flushed.error.isEmpty())
-        m_options.showError(windowTitle(), flushed.error);
+    if (written.numberInUse.found()) {
+        m_options.showError(ImpossibleOperationTitle(m_captions),
+                            NumberHeldText(m_captions, written.numberInUse));
+        return;
+    }
+    if (!written.result.ok && !written.result.error.isEmpty() && !m_options.runJournal)
+        m_options.showError(windowTitle(), written.result.error);
     m_written = written.keys;
     Q_EMIT competitorsWritten(m_written);
     accept();

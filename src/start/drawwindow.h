@@ -46,21 +46,28 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
+// What the draw window is handed besides the event (outside the class, so that its member
+// defaults may serve as the constructor's default argument).
+struct DrawWindowOptions {
+    // The draw's seed at each rebuild; default the calendar time.
+    StartDraw::SeedSource seed;
+    // Runs the merged save after OK as a journal command (which reports a failure itself);
+    // default: at once, here.
+    MergedSave::RunJournal runJournal;
+    // Asks about fields another terminal changed too; default: none (theirs stay).
+    MergeQuestions *questions = nullptr;
+    // An error box (title, text) with the error icon; default a message box.
+    std::function<void(const QString &, const QString &)> showError;
+};
+
 // The draw window (`TDrawWnd`, "Draw"): classes chosen in start order on the left with the
 // number, start time and group settings, the draw list on the right. It shows and forwards to a
-// StartDraw; nothing reaches the table before OK, which writes every listed competitor and
-// flushes once.
+// StartDraw; nothing reaches the table before OK, which merges the fields of every listed
+// competitor onto the file's records and flushes once.
 class TDrawWnd : public QDialog {
     Q_OBJECT
 public:
-    struct Options {
-        // The draw's seed at each rebuild; default the calendar time.
-        StartDraw::SeedSource seed;
-        // The flush after OK; default the journal's own, here.
-        std::function<JournalResult()> flush;
-        // An error box (title, text) with the error icon; default a message box.
-        std::function<void(const QString &, const QString &)> showError;
-    };
+    using Options = DrawWindowOptions;
 
     TDrawWnd(TCompetitorTable &table, TEventJournal &journal, const Captions &captions,
              Options options = {}, QWidget *parent = nullptr);

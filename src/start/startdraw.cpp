@@ -349,33 +349,33 @@ bool StartDraw::setTimes(const QString &firstStart, const QString &stepText) {
     return true;
 }
 
-StartDraw::Written StartDraw::write(TCompetitorTable &table, TEventJournal &journal) const {
+StartDraw::Written StartDraw::write(TCompetitorTable &table, TEventJournal &journal,
+                                    MergeQuestions *questions,
+                                    const MergedSave::RunJournal &run) const {
     Written written;
     const int lastColumn =
         std::max({table.columnOf(NumberKey), table.columnOf(GroupKey), table.columnOf(StartKey)});
-    std::vector<int> rows;
-    rows.reserve(m_entries.size());
+    MergeRequest request;
     for (const DrawEntry &e : m_entries) {
         const int row = table.IndexOfKey(e.key);
-        rows.push_back(row);
-        if (row >= 0 && table.Fields(row).size() <= lastColumn) {
+        if (row < 0)
+            continue; // deleted meanwhile
+        if (table.Fields(row).size() <= lastColumn) {
             written.error = QStringLiteral("The competitor %1 has no start fields for day %2; "
                                            "nothing was written.")
                                 .arg(e.key)
                                 .arg(table.CurrentDay());
             return written;
         }
+        for (const auto &[field, value] :
+             {std::pair{NumberKey, e.number}, std::pair{GroupKey, e.group},
+              std::pair{StartKey, e.start}})
+            request.edits.push_back({e.key, field, table.FieldValue(row, field), value});
     }
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const int row = rows[i];
-        if (row < 0)
-            continue; // deleted meanwhile
-        const DrawEntry &e = m_entries[i];
-        table.SetFieldValue(row, NumberKey, e.number);
-        table.SetFieldValue(row, GroupKey, e.group);
-        table.SetFieldValue(row, StartKey, e.start);
-        journal.QueueChange(row);
-        written.keys.append(e.key);
-    }
+    const MergedSave::Outcome outcome =
+        MergedSave(table, journal, questions, run).save(std::move(request));
+    written.result = outcome.result;
+    written.numberInUse = outcome.numberInUse;
+    written.keys = outcome.written.changed;
     return written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caselesstext.h"
+#include "mergedsave.h"
 
 #include <QList>
 #include <QString>
@@ -112,14 +113,21 @@ public:
                               "step or draw fewer classes. No start time was changed.");
     }
 
-    // The draw written: NUMBER, ZABEG and START of every listed competitor still in the table,
-    // each queued on the journal, changed or not. Nothing is stored when one of them lacks a
-    // column (a record of fewer days): that text is returned then and the keys are empty.
+    // The draw written and flushed: NUMBER, ZABEG and START of every listed competitor still in
+    // the table, merged under the database lock onto the record as the file holds it (a field
+    // another terminal changed since this terminal read it is asked about through `questions`;
+    // without them the other terminal's value stays). Nothing is stored when one of them lacks
+    // a column (a record of fewer days) or a number is held outside the list: `error` or
+    // `numberInUse` tells, and the keys are empty.
     struct Written {
-        QStringList keys;
+        QStringList keys; // the competitors whose fields changed, in list order
         QString error;
+        NumberHolder numberInUse;
+        JournalResult result; // of the flush
     };
-    Written write(TCompetitorTable &table, TEventJournal &journal) const;
+    Written write(TCompetitorTable &table, TEventJournal &journal,
+                  MergeQuestions *questions = nullptr,
+                  const MergedSave::RunJournal &run = {}) const;
 
 private:
     int classPosition(const QString &className) const;

@@ -160,8 +160,9 @@ private Q_SLOTS:
         const MergedSave::Outcome outcome = a.save(request, &user);
         QVERIFY(outcome.saved());
         QCOMPARE(user.asked.size(), size_t(1));
-        const std::vector<FieldConflict> offered{
-            {m_key, ClassKey, QStringLiteral("W35"), QStringLiteral("W40")}};
+        const std::vector<FieldConflict> offered{{m_key, ClassKey, QStringLiteral("W35"),
+                                                  QStringLiteral("W40"),
+                                                  QStringLiteral("Yudina Anna")}};
         QCOMPARE(user.asked.front(), offered);
 
         b.sync();
@@ -209,8 +210,9 @@ private Q_SLOTS:
         QVERIFY(a.save(request, &user).saved());
         QCOMPARE(user.asked.size(), size_t(2));
         QCOMPARE(user.asked[0].size(), size_t(2));
-        const std::vector<FieldConflict> again{
-            {m_key, ClassKey, QStringLiteral("W45"), QStringLiteral("W40")}};
+        const std::vector<FieldConflict> again{{m_key, ClassKey, QStringLiteral("W45"),
+                                                QStringLiteral("W40"),
+                                                QStringLiteral("Yudina Anna")}};
         QCOMPARE(user.asked[1], again);
         const Terminal fresh(m_path);
         QCOMPARE(fresh.value(m_key, ClassKey), QStringLiteral("W40"));

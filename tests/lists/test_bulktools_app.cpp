@@ -124,7 +124,7 @@ private Q_SLOTS:
             },
             Qt::QueuedConnection);
         QTest::mouseClick(p.page->bulkButton(QStringLiteral("SetNumbers")), Qt::LeftButton);
-        QCOMPARE(boxText, QStringLiteral("Number 10 in use"));
+        QCOMPARE(boxText, QStringLiteral("Number 10 is taken: Surname0 Name, M21"));
         QCOMPARE(boxTitle, QStringLiteral("Impossible operation"));
         QCOMPARE(p.shownNumbers(), (QStringList{"3", "4", "9"}));
 

@@ -472,8 +472,9 @@ private Q_SLOTS:
         rig.commands.CompetListDblClick(false);
         QCOMPARE(rig.dialog.shown, 2);
         QCOMPARE(rig.dialog.asked.size(), size_t(2));
-        const std::vector<FieldConflict> offered{
-            {key, QStringLiteral("CLASS"), QStringLiteral("M35"), QStringLiteral("M40")}};
+        const std::vector<FieldConflict> offered{{key, QStringLiteral("CLASS"),
+                                                  QStringLiteral("M35"), QStringLiteral("M40"),
+                                                  QStringLiteral("Ivanov Ivan")}};
         QCOMPARE(rig.dialog.asked.front(), offered);
         QCOMPARE(rig.dialog.asked.back(), offered);
         QCOMPARE(rig.field(key, "CLASS"), written);

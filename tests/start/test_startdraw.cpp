@@ -577,9 +577,9 @@ private Q_SLOTS:
         table.DeleteRow(table.IndexOfKey(keys.at(1)));
         const StartDraw::Written written = draw.write(table, journal);
         QVERIFY(written.error.isEmpty());
+        QVERIFY(written.result.ok);
         QCOMPARE(written.keys, (QStringList{keys[0], keys[2], keys[3]}));
-        QCOMPARE(journal.PendingChanges().size(), 3);
-        QVERIFY(journal.SaveChangesClick().ok);
+        QVERIFY(journal.PendingChanges().isEmpty()); // written by the merged save
 
         TCompetitorTable loaded;
         TEventSettings loadedSettings;
