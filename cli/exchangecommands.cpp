@@ -224,9 +224,12 @@ int importRows(const QStringList &args) {
     Event event;
     if (const auto code = event.load(a.words[1], true))
         return *code;
-    const ImportGrid::Result result = grid.apply(
-        event.table, [&](int first, int count) { event.journal.queueChanges(first, count); });
-    const JournalResult flushed = event.journal.SaveChangesClick();
+    // Applied under the lock after catching up, onto the records as the file holds them then.
+    ImportGrid::Result result;
+    const JournalResult flushed = event.journal.saveChangesWith([&] {
+        result = grid.apply(
+            event.table, [&](int first, int count) { event.journal.queueChanges(first, count); });
+    });
     if (!flushed.ok)
         return Event::failed(flushed);
     printOut(QStringLiteral("added %1, updated %2, skipped %3\n")

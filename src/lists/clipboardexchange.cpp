@@ -120,12 +120,17 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title)
 
     ImportGrid::Result result;
     try {
-        // A flush that fails is reported by the command runner; the lines stay queued.
+        // The rows meet the competitors as the file holds them now: applied under the lock,
+        // after the other terminals' lines, so a row by number finds a number given elsewhere a
+        // moment ago and a row changes only its own fields of the record. A flush that fails
+        // is reported by the command runner (before the rows were applied, nothing changed;
+        // after, the lines stay queued).
         m_parts.commands.runJournal([&] {
-            result = box.grid().apply(m_parts.table, [&](int first, int count) {
-                m_parts.journal.queueChanges(first, count);
+            return m_parts.journal.saveChangesWith([&] {
+                result = box.grid().apply(m_parts.table, [&](int first, int count) {
+                    m_parts.journal.queueChanges(first, count);
+                });
             });
-            return m_parts.journal.SaveChangesClick();
         });
     } catch (const std::exception &e) {
         tell(QString::fromUtf8(e.what()), true);

@@ -3,7 +3,11 @@
 #include "app/terminalfixture.h"
 #include "competitorlistmodel.h"
 #include "competitorspage.h"
+#include "competitortable.h"
 #include "competlist.h"
+#include "eventjournal.h"
+#include "eventpump.h"
+#include "eventsettings.h"
 #include "importbox.h"
 #include "mainclock.h"
 #include "summarypanel.h"
@@ -88,6 +92,55 @@ private Q_SLOTS:
         for (const QStringList &row : t->window->summaryPanel()->model().summary().rows())
             lynx = lynx || row.value(0) == QLatin1String("Lynx");
         QVERIFY(lynx);
+    }
+
+    // Another terminal changed the class of 101 and gave 102 to a new competitor after this
+    // one read the file: the pasted rows meet the competitors as the file holds them then, so
+    // the class stays, and 102 updates that competitor instead of being given twice.
+    void pasteMeetsTheOtherTerminalsChanges() {
+        const QString db = m_dir.filePath(QStringLiteral("shared.riridur"));
+        const auto t = open(db);
+        CompetitorsPage *page = t->window->competitorsPage();
+        {
+            SleepingPump pump;
+            TCompetitorTable table;
+            TEventSettings settings;
+            TEventJournal other(table, settings, pump);
+            other.setDatabasePath(db);
+            QVERIFY(other.loadAllWithoutWriting().ok);
+            table.SetFieldValue(0, QStringLiteral("CLASS"), QStringLiteral("M35"));
+            other.QueueChange(0);
+            const int added = table.AddBlankRecord(table.NewCompetitorKey());
+            table.SetFieldValue(added, QStringLiteral("NUMBER"), QStringLiteral("102"));
+            table.SetFieldValue(added, QStringLiteral("SURNAME"), QStringLiteral("Sidorova"));
+            other.QueueChange(added);
+            QVERIFY(other.SaveChangesClick().ok);
+        }
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Number\tClub\r\n101\tOka\r\n102\tLynx\r\n"));
+        answerModal([&](QWidget *modal) {
+            if (auto *box = qobject_cast<TImport_box *>(modal))
+                QTest::mouseClick(box->okButton(), Qt::LeftButton);
+            else
+                modal->close();
+        });
+        QTest::mouseClick(page->bulkButton(QStringLiteral("LBpaste")), Qt::LeftButton);
+        QTRY_COMPARE(page->list()->listModel()->rowCount(), 2);
+
+        SleepingPump pump;
+        TCompetitorTable fresh;
+        TEventSettings settings;
+        TEventJournal reader(fresh, settings, pump);
+        reader.setDatabasePath(db);
+        QVERIFY(reader.loadAllWithoutWriting().ok);
+        QCOMPARE(fresh.Count(), 2);
+        const auto field = [&](int row, const char *key) {
+            return fresh.FieldValue(row, QString::fromLatin1(key));
+        };
+        QCOMPARE(field(0, "CLASS"), QStringLiteral("M35"));
+        QCOMPARE(field(0, "TEAM"), QStringLiteral("Oka"));
+        QCOMPARE(field(1, "SURNAME"), QStringLiteral("Sidorova"));
+        QCOMPARE(field(1, "TEAM"), QStringLiteral("Lynx"));
     }
 };
 
