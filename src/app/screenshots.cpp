@@ -2,6 +2,8 @@
 
 #include "caselesstext.h"
 #include "competitorcommands.h"
+#include "competitorspage.h"
+#include "competitortable.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
@@ -11,6 +13,7 @@
 #include "openevent.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
+#include "shownlist.h"
 #include "simulatedstation.h"
 #include "startchecks.h"
 #include "startclock.h"
@@ -22,6 +25,7 @@
 #include "vacancies.h"
 #include "vacancywindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -72,6 +76,102 @@ bool shootEditor(TRiridur &window, const QString &path) {
         },
         Qt::QueuedConnection);
     commands->CompetListDblClick(false);
+    return ok;
+}
+
+// A modal window's picture over the dimmed main window, as the user sees it.
+QPixmap over(TRiridur &window, QWidget &dialog) {
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+    painter.drawPixmap(dialog.geometry().topLeft() - window.geometry().topLeft(), dialog.grab());
+    painter.end();
+    return shot;
+}
+
+// The editor on the selected competitor as another terminal changes it: the line that says so.
+bool shootEditorChangedElsewhere(TRiridur &window, const QString &path) {
+    TEditCmp *editor = window.competitorEditor();
+    CompetitorCommands *commands = window.competitorCommands();
+    const ShownList &shown = window.competitorsPage()->shownList();
+    if (!editor || !commands || shown.selected() < 0)
+        return true;
+    window.showPage(TRiridur::CompetitorsTS);
+    CompetitorChanges changed;
+    changed.changed = {shown.keys().at(shown.selected())};
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        editor,
+        [&] {
+            commands->noteChangedElsewhere(changed);
+            QCoreApplication::processEvents();
+            ok = over(window, *editor).save(path, "PNG");
+            editor->close();
+        },
+        Qt::QueuedConnection);
+    commands->CompetListDblClick(false);
+    return ok;
+}
+
+// The question after a save met three fields another terminal changed too, on the selected
+// competitor's texts, and the editor saying another terminal changed its competitor, at the
+// usual landscape window and on a 1024x600 screen.
+bool shootConflict(TRiridur &window, ScreenshotSizes &sizes, const QDir &out) {
+    TEditCmp *editor = window.competitorEditor();
+    const ShownList &shown = window.competitorsPage()->shownList();
+    const TCompetitorTable &table = window.openEvent().table();
+    const int row =
+        shown.selected() >= 0 ? table.IndexOfKey(shown.keys().at(shown.selected())) : -1;
+    if (!editor || row < 0)
+        return true;
+    const QString key = table.KeyAt(row);
+    const auto value = [&](const char *field) {
+        return table.FieldValue(row, QString::fromLatin1(field));
+    };
+    const QString who = value("SURNAME") + QLatin1Char(' ') + value("NAME");
+    const std::vector<FieldConflict> conflicts{
+        {key, QStringLiteral("CLASS"), value("CLASS"), QStringLiteral("М35"), who},
+        {key, QStringLiteral("TEAM"), value("TEAM"), QStringLiteral("СК «Азимут-Юг»"), who},
+        {key, QStringLiteral("BORNYEAR"), value("BORNYEAR"), QStringLiteral("1991"), who}};
+    bool ok = true;
+    window.showPage(TRiridur::CompetitorsTS);
+    // The editor last: closing it gives the search box the focus back.
+    for (const bool editorShot : {false, true}) {
+        for (const auto &[name, screen, size] :
+             {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
+              std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
+            sizes.set(screen);
+            // A few times: a size may turn the layout round (from the portrait shots before)
+            // or move the panels, which settles only at the next events.
+            for (int pass = 0; pass < 4; ++pass) {
+                // Out of the search box: its keyboard button would widen the least window.
+                if (QWidget *focus = QApplication::focusWidget())
+                    focus->clearFocus();
+                window.setMinimumSize(0, 0);
+                window.resize(size);
+                window.FormResize();
+                QCoreApplication::processEvents();
+            }
+            const QString prefix = QLatin1String(name) + QLatin1Char('-');
+            if (editorShot) {
+                ok = shootEditorChangedElsewhere(
+                         window,
+                         out.filePath(prefix + QStringLiteral("editor-changed-elsewhere.png"))) &&
+                     ok;
+                continue;
+            }
+            QDialog *dialog = editor->makeConflictDialog(conflicts);
+            dialog->move(window.geometry().center() - dialog->rect().center());
+            dialog->show();
+            QCoreApplication::processEvents();
+            ok = over(window, *dialog)
+                     .save(out.filePath(prefix + QStringLiteral("conflict.png")), "PNG") &&
+                 ok;
+            delete dialog;
+        }
+    }
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
     return ok;
 }
 
@@ -388,6 +488,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         window.showPage(TRiridur::CompetitorsTS);
         ok = shootVacancyWindows(window, out) && ok;
     }
+    ok = shootConflict(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

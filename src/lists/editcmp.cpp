@@ -410,7 +410,8 @@ QDialog *TEditCmp::makeConflictDialog(const std::vector<FieldConflict> &conflict
     texts.back = text("ConflictBack", "Back to the editor");
     std::vector<ConflictDialog::Row> rows;
     for (const FieldConflict &conflict : conflicts)
-        rows.push_back({fieldCaption(conflict.field), conflict.theirs, conflict.mine});
+        rows.push_back(
+            {conflict.who, fieldCaption(conflict.field), conflict.theirs, conflict.mine});
     auto *dialog = new ConflictDialog(texts, rows, isVisible() ? this : parentWidget());
     const QWidget *over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     if (over)

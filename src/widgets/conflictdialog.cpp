@@ -29,6 +29,9 @@ ConflictDialog::ConflictDialog(const Texts &texts, const std::vector<Row> &rows,
     setObjectName(QStringLiteral("ConflictDialog"));
     setWindowTitle(texts.title);
     setModal(true);
+    // The chosen value of each row stands out; the other stays plain.
+    setStyleSheet(QStringLiteral("QPushButton:checked { background: #2E7D32; color: white; "
+                                 "font-weight: bold; border: 2px solid #1B5E20; }"));
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(texts.intro, this);
     intro->setWordWrap(true);
@@ -44,10 +47,17 @@ ConflictDialog::ConflictDialog(const Texts &texts, const std::vector<Row> &rows,
     auto *cells = new QGridLayout(grid);
     cells->setColumnStretch(1, 1);
     cells->setColumnStretch(2, 1);
-    cells->addWidget(new QLabel(texts.theirs, grid), 0, 1);
-    cells->addWidget(new QLabel(texts.mine, grid), 0, 2);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int r = int(i) + 1;
+    cells->addWidget(new QLabel(texts.theirs, grid), 0, 1, Qt::AlignCenter);
+    cells->addWidget(new QLabel(texts.mine, grid), 0, 2, Qt::AlignCenter);
+    int r = 1;
+    for (size_t i = 0; i < rows.size(); ++i, ++r) {
+        if (!rows[i].who.isEmpty() && (i == 0 || rows[i].who != rows[i - 1].who)) {
+            auto *who = new QLabel(rows[i].who, grid);
+            QFont large = bold;
+            large.setPointSizeF(bold.pointSizeF() * 1.2);
+            who->setFont(large);
+            cells->addWidget(who, r++, 0, 1, 3);
+        }
         auto *field = new QLabel(rows[i].field, grid);
         field->setFont(bold);
         cells->addWidget(field, r, 0);
@@ -64,7 +74,7 @@ ConflictDialog::ConflictDialog(const Texts &texts, const std::vector<Row> &rows,
         connect(group, &QButtonGroup::idClicked, this, &ConflictDialog::updateSave);
         m_groups.push_back(group);
     }
-    cells->setRowStretch(int(rows.size()) + 1, 1);
+    cells->setRowStretch(r, 1);
     area->setWidget(grid);
     layout->addWidget(area, 1);
 

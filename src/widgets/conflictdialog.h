@@ -15,6 +15,7 @@ class ConflictDialog : public QDialog {
     Q_OBJECT
 public:
     struct Row {
+        QString who;   // the competitor, shown above its fields
         QString field; // the field's caption
         QString theirs;
         QString mine;

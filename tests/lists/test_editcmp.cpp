@@ -1,6 +1,8 @@
 #include "competitoreditor.h"
 #include "competitortable.h"
+#include "conflictdialog.h"
 #include "editcmp.h"
+#include "modalanswer.h"
 #include "testcaptions.h"
 
 #include <QApplication>
@@ -198,6 +200,84 @@ private Q_SLOTS:
         }),
                  CompetitorEditor::Cancel);
         QCOMPARE(rig.window.exitStatus()->text(), CompetitorEditor::Cancel);
+    }
+
+    // The conflict question: one row per field with both values as large buttons, Save only
+    // once every row is chosen, the choices returned in order; Back answers nothing. It fits
+    // a 1024x600 screen however many fields there are.
+    void conflictQuestion_data() {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("back") << true;
+    }
+    void conflictQuestion() {
+        QFETCH(bool, back);
+        Rig rig;
+        QWidget main;
+        main.resize(1024, 600);
+        main.show();
+        TEditCmp window(rig.captions, &main);
+        std::vector<FieldConflict> conflicts;
+        for (const char *field : {"CLASS", "TEAM", "BORNYEAR", "PHONE", "COMMENT", "REGION",
+                                  "MONEY", "COUNTRY", "PAYMENT", "ZABEG"})
+            conflicts.push_back({QStringLiteral("c000000"), QString::fromLatin1(field),
+                                 QStringLiteral("theirs"), QStringLiteral("mine"),
+                                 QStringLiteral("Ivanov Ivan")});
+        conflicts.push_back({QStringLiteral("c000001"), QStringLiteral("CLASS"),
+                             QStringLiteral("W21"), QStringLiteral("W35"),
+                             QStringLiteral("Smith Jane")});
+        answerModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ConflictDialog *>(modal);
+            QVERIFY(dialog);
+            QVERIFY(dialog->height() <= 600 && dialog->width() <= 1024);
+            QVERIFY(!dialog->saveButton()->isEnabled());
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                QVERIFY(button->minimumHeight() >= 34);
+            QCOMPARE(dialog->valueButton(0, 0)->text(), QStringLiteral("theirs"));
+            QCOMPARE(dialog->valueButton(10, 1)->text(), QStringLiteral("W35"));
+            // The field captions and the two competitors are shown.
+            QStringList labels;
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                labels << label->text();
+            QVERIFY(labels.contains(QStringLiteral("Club")));
+            QVERIFY(labels.contains(QStringLiteral("Ivanov Ivan")));
+            QVERIFY(labels.contains(QStringLiteral("Smith Jane")));
+            if (back) {
+                QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+                return;
+            }
+            for (int row = 0; row < 11; ++row) {
+                QVERIFY(!dialog->saveButton()->isEnabled());
+                QTest::mouseClick(dialog->valueButton(row, row % 2), Qt::LeftButton);
+            }
+            QTest::mouseClick(dialog->valueButton(0, 1), Qt::LeftButton); // changed its mind
+            QVERIFY(dialog->saveButton()->isEnabled());
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        });
+        const std::vector<MergeChoice> choices = window.chooseValues(conflicts);
+        if (back) {
+            QVERIFY(choices.empty());
+            return;
+        }
+        QCOMPARE(choices.size(), size_t(11));
+        QCOMPARE(choices[0], MergeChoice::Mine);
+        for (size_t row = 1; row < 11; ++row)
+            QCOMPARE(choices[row], row % 2 ? MergeChoice::Mine : MergeChoice::Theirs);
+    }
+
+    // The line about another terminal's change shows the editor's text and hides without one.
+    void changedElsewhereLine() {
+        Rig rig;
+        rig.editor.fillFrom(0);
+        rig.run([&] {
+            QVERIFY(!rig.window.elsewhereLine()->isVisible());
+            rig.editor.setElsewhere(CompetitorEditor::Elsewhere::Deleted);
+            QVERIFY(rig.window.elsewhereLine()->isVisible());
+            QCOMPARE(rig.window.elsewhereLine()->text(),
+                     QStringLiteral("Deleted on another terminal"));
+        });
+        rig.editor.fillFrom(0);
+        QCOMPARE(rig.editor.elsewhere(), CompetitorEditor::Elsewhere::None);
     }
 };
 
