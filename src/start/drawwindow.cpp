@@ -531,8 +531,13 @@ void TDrawWnd::OKClick() {
                             NumberHeldText(m_captions, written.numberInUse));
         return;
     }
-    if (!written.result.ok && !written.result.error.isEmpty() && !m_options.runJournal)
-        m_options.showError(windowTitle(), written.result.error);
+    if (!written.result.ok) {
+        if (!written.result.error.isEmpty() && !m_options.runJournal)
+            m_options.showError(windowTitle(), written.result.error);
+        // The file was never reached: nothing changed, and the draw waits for another OK.
+        if (written.keys.isEmpty())
+            return;
+    }
     m_written = written.keys;
     Q_EMIT competitorsWritten(m_written);
     accept();

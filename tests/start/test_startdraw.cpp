@@ -599,6 +599,53 @@ private Q_SLOTS:
         QCOMPARE(field(keys[3], "START"), QStringLiteral("12:01:30"));
     }
 
+    // Another terminal changed a drawn competitor's club, and gave one of the draw's numbers
+    // to a competitor outside it, after this terminal read the file: the draw writes only its
+    // three fields (the club stays), and a number held elsewhere stops it with the holder named.
+    void writeMergesOntoTheFile() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("event.riridur"));
+        TCompetitorTable table = eventOf(L("A:,A:,B:"));
+        TEventSettings settings;
+        SleepingPump pump;
+        TEventJournal journal(table, settings, pump);
+        journal.setDatabasePath(db);
+        QVERIFY(journal.OptimizationClick().ok);
+        TCompetitorTable other;
+        TEventSettings otherSettings;
+        TEventJournal otherJournal(other, otherSettings, pump);
+        otherJournal.setDatabasePath(db);
+        QVERIFY(otherJournal.loadAllWithoutWriting().ok);
+        const auto otherSets = [&](int row, const char *field, const char *value) {
+            other.SetFieldValue(row, QString::fromLatin1(field), QString::fromLatin1(value));
+            otherJournal.QueueChange(row);
+            QVERIFY(otherJournal.SaveChangesClick().ok);
+        };
+        otherSets(0, "TEAM", "Oka");
+
+        StartDraw draw(table, English, fixedSeed(3));
+        draw.open();
+        draw.addClasses({int(draw.classList().indexOf(QStringLiteral("A")))});
+        QCOMPARE(draw.count(), 2);
+        QVERIFY(draw.setNumbers(QStringLiteral("31"), QStringLiteral("1")).isEmpty());
+        draw.setTimes(QStringLiteral("12:00:00"), QStringLiteral("60"));
+        otherSets(2, "NUMBER", "32");
+        StartDraw::Written written = draw.write(table, journal);
+        QCOMPARE(written.numberInUse.number, QStringLiteral("32"));
+        QCOMPARE(written.numberInUse.key, table.KeyAt(2));
+        QVERIFY(written.keys.isEmpty());
+        QCOMPARE(table.FieldValue(0, QStringLiteral("START")), QStringLiteral(" "));
+
+        QVERIFY(draw.setNumbers(QStringLiteral("41"), QStringLiteral("1")).isEmpty());
+        written = draw.write(table, journal);
+        QVERIFY(written.result.ok);
+        QCOMPARE(written.keys.size(), 2);
+        QVERIFY(otherJournal.ClockPanelClick().ok);
+        QCOMPARE(other.FieldValue(0, QStringLiteral("TEAM")), QStringLiteral("Oka"));
+        QVERIFY(other.FieldValue(0, QStringLiteral("START")) != QStringLiteral(" "));
+        QCOMPARE(other.FieldValue(2, QStringLiteral("NUMBER")), QStringLiteral("32"));
+    }
+
     void writeRefusesShortRecords() {
         TCompetitorTable table = eventOf(L("A:,A:"));
         table.SetFields(1, {QStringLiteral("2"), QStringLiteral("A")});
