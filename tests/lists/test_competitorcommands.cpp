@@ -444,6 +444,29 @@ private Q_SLOTS:
         QCOMPARE(rig.reloaded(), rig.inMemory());
     }
 
+    // The multi-line editor over three of one class writes only the region it was given: the
+    // club another terminal gave one of them meanwhile stays.
+    void multiLineKeepsTheOtherTerminalsChange() {
+        Rig rig;
+        rig.shown.setSearchField(QStringLiteral("CLASS"));
+        rig.shown.setWholeCell(true);
+        rig.shown.setSearchText(QStringLiteral("M21"));
+        const QStringList keys = rig.shown.keys();
+        QCOMPARE(keys.size(), 3);
+        OtherTerminal b(rig.path);
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            b.set(keys.at(1), QStringLiteral("TEAM"), QStringLiteral("Volga"));
+            e.setText(B::Region, QStringLiteral("North"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.commands.CompetListDblClick(true);
+        QVERIFY(rig.dialog.asked.empty());
+        for (const QString &key : keys)
+            QCOMPARE(b.field(key, QStringLiteral("REGION")), QStringLiteral("North"));
+        QCOMPARE(b.field(keys.at(1), QStringLiteral("TEAM")), QStringLiteral("Volga"));
+        QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
     // Both changed the class: the window asks with both values; an answer of nothing goes back
     // to the editor with the typed texts, and the next answer is written.
     void classChangedOnBothTerminalsIsAsked_data() {
