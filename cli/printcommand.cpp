@@ -7,6 +7,8 @@
 #include "listoptions.h"
 #include "listoutput.h"
 #include "listwriter.h"
+#include "localfolder.h"
+#include "translationtable.h"
 #include "usersettings.h"
 
 #include <optional>
@@ -15,7 +17,25 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "usage: orvanta-cli print DB --list class|time|club|shown --out FILE.pdf|FILE.html|FILE.xml "
-    "[--find TEXT] [--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]");
+    "[--find TEXT] [--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME] "
+    "[--language=en|ru]");
+
+// The list's own texts as the terminal shows them: translated by the Local folder's Strings.txt
+// unless English is asked for (or there is no such file).
+ListTexts listTexts(const QString &language) {
+    if (language == QLatin1String("en"))
+        return {};
+    const auto lines = LocalFolder::forProgram().readLines(QStringLiteral("Strings.txt"));
+    if (!lines)
+        return {};
+    const TranslationTable table(*lines);
+    const auto translate = [&table](const QString &design) {
+        const QString shown = table.lookup(design);
+        return shown.isEmpty() ? design : shown;
+    };
+    return ListTexts::translated(translate,
+                                 FieldLists(FieldLists::DesignKeys, translate(FieldLists::DesignNames)));
+}
 
 std::optional<ListOutputSettings::Type> typeOf(const QString &name) {
     static const QStringList names = {QStringLiteral("class"), QStringLiteral("time"),
@@ -28,7 +48,7 @@ std::optional<ListOutputSettings::Type> typeOf(const QString &name) {
 
 int print(const QStringList &args) {
     QStringList values = ListOptions::ValueOptions;
-    values << QStringLiteral("--list") << QStringLiteral("--out");
+    values << QStringLiteral("--list") << QStringLiteral("--out") << QStringLiteral("--language");
     const CliArgs a = parseCliArgs(args, values, ListOptions::FlagOptions);
     QString error = a.error;
     if (error.isEmpty() && (a.words.size() != 2 || !a.values.contains(QStringLiteral("--list")) ||
@@ -50,6 +70,9 @@ int print(const QStringList &args) {
                         .arg(out, *type == ListOutputSettings::Shown ? QString()
                                                                      : QStringLiteral(" or .xml"));
     }
+    const QString language = a.values.value(QStringLiteral("--language"), QStringLiteral("ru"));
+    if (error.isEmpty() && language != QLatin1String("en") && language != QLatin1String("ru"))
+        error = QStringLiteral("--language: '%1' is not en or ru").arg(language);
     std::optional<ListOptions> options;
     if (error.isEmpty())
         options = ListOptions::from(a, error);
@@ -67,7 +90,8 @@ int print(const QStringList &args) {
                               {},
                               options->shownKeys(event.table),
                               options->locale};
-    const ListMaker maker(event.table, event.settings, options->locale);
+    request.texts = listTexts(language);
+    const ListMaker maker(event.table, event.settings, options->locale, request.texts);
     for (const ListGroup &g : maker.groupsOf(*type, request.shownKeys))
         request.tickedIds.append(g.id);
     if (!writeList(*format, out, request, error)) {
@@ -94,10 +118,13 @@ QString printCommandsUsage() {
     return QStringLiteral(
         "  print DB --list class|time|club|shown --out FILE.pdf|FILE.html [--find TEXT]\n"
         "       [--field FIELD] [--whole-cell] [--sort FIELD[,FIELD]] [--locale NAME]\n"
+        "       [--language=en|ru]\n"
         "                                  a start list by class or by start time, the entry\n"
         "                                  list by club or the shown list (chosen by the list\n"
         "                                  options), every group, with the list output\n"
         "                                  window's saved settings for that list type; the\n"
         "                                  file's extension chooses PDF or HTML, or IOF XML\n"
-        "                                  3.0 (.xml) for all but the shown list\n");
+        "                                  3.0 (.xml) for all but the shown list; its texts\n"
+        "                                  in the Local folder's language, or in English\n"
+        "                                  with --language=en\n");
 }

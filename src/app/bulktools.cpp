@@ -40,6 +40,7 @@ void TRiridur::installBulkTools() {
         connect(draw, &QToolButton::clicked, this, &TRiridur::DrawClick);
     TOutList::Options listOptions;
     listOptions.shownKeys = [this] { return m_competitorsPage->shownList().keys(); };
+    listOptions.captions = m_captions;
     m_outList = new TOutList(m_event.table(), m_event.settings(), listOptions, this);
     addTranslatedWindow(m_outList);
     if (QToolButton *print = m_competitorsPage->bulkButton(QStringLiteral("PrintList")))
@@ -47,6 +48,9 @@ void TRiridur::installBulkTools() {
     m_reserves = new TReserves(this);
     m_addReserv = new TAddReserv(this);
     m_delReserv = new TDelReserv(this);
+    addTranslatedWindow(m_reserves);
+    addTranslatedWindow(m_addReserv);
+    addTranslatedWindow(m_delReserv);
     if (QToolButton *vacancy = m_competitorsPage->bulkButton(QStringLiteral("Vacancy"))) {
         connect(vacancy, &QToolButton::clicked, this, &TRiridur::VacancyClick);
         m_keys->routeFunctionKey(

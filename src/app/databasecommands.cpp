@@ -21,7 +21,6 @@
 
 namespace {
 const QString ProductName = QStringLiteral("Orvanta terminal");
-const QString CaptionPrefix = QStringLiteral("Orvanta terminal - ");
 const QString DatabaseFilter = QStringLiteral("Orvanta terminal database (*.riridur)");
 const QString BasesFilter = QStringLiteral("Orvanta terminal bases (*.riridur)");
 const QString Suffix = QStringLiteral("riridur");
@@ -29,27 +28,30 @@ const QString Suffix = QStringLiteral("riridur");
 
 UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
                                            const TEventJournal::Unwritten &unwritten,
-                                           bool newDatabase) {
+                                           bool newDatabase, const Captions *captions) {
+    const auto text = [captions](const QString &design) {
+        return captions ? captions->text(design) : design;
+    };
     QStringList what;
     if (unwritten.competitors > 0)
         what << (unwritten.competitors == 1
-                     ? QStringLiteral("1 competitor added, changed or deleted here")
-                     : QStringLiteral("%1 competitors added, changed or deleted here")
+                     ? text(QStringLiteral("1 competitor added, changed or deleted here"))
+                     : text(QStringLiteral("%1 competitors added, changed or deleted here"))
                            .arg(unwritten.competitors));
     if (unwritten.settings)
-        what << QStringLiteral("the event settings");
-    QMessageBox box(QMessageBox::Warning, ProductName,
-                    newDatabase ? QStringLiteral("The new database has not been saved yet.")
-                                : QStringLiteral("Some changes are not in the database file yet."),
+        what << text(QStringLiteral("the event settings"));
+    QMessageBox box(QMessageBox::Warning, text(ProductName),
+                    newDatabase ? text(QStringLiteral("The new database has not been saved yet."))
+                                : text(QStringLiteral("Some changes are not in the database file yet.")),
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(QStringLiteral("Not written: %1.").arg(what.join(QStringLiteral(", "))));
+    box.setInformativeText(text(QStringLiteral("Not written: %1.")).arg(what.join(QStringLiteral(", "))));
     QPushButton *write =
-        box.addButton(newDatabase ? QStringLiteral("Save") : QStringLiteral("Write again"),
+        box.addButton(newDatabase ? text(QStringLiteral("Save")) : text(QStringLiteral("Write again")),
                       QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("WriteAgain"));
-    QPushButton *discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton *discard = box.addButton(text(QStringLiteral("Discard")), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("Discard"));
-    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Cancel"));
     box.setDefaultButton(write);
     box.setEscapeButton(cancel);
@@ -107,7 +109,7 @@ bool TRiridur::settleUnwritten() {
         const bool newDatabase = !journal.isOpen();
         const UnwrittenAnswer answer =
             m_options.askUnwritten ? m_options.askUnwritten(unwritten, newDatabase)
-                                   : askUnwrittenWithMessageBox(this, unwritten, newDatabase);
+                                   : askUnwrittenWithMessageBox(this, unwritten, newDatabase, m_captions);
         switch (answer) {
         case UnwrittenAnswer::Discard:
             // A load of the same file would keep queued lines and write them.
@@ -190,7 +192,8 @@ QString TRiridur::askPath(PathRequest request) {
 void TRiridur::BaseFilenameClick() {
     const QString path = m_event.journal().databasePath();
     // The name once; the platform adds nothing, as no application display name is set.
-    setWindowTitle(path.isEmpty() ? ProductName : CaptionPrefix + path);
+    const QString product = m_captions->text(ProductName);
+    setWindowTitle(path.isEmpty() ? product : product + QStringLiteral(" - ") + path);
     const bool open = !path.isEmpty();
     for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
         m_pageButtons[i]->setEnabled(open);
@@ -255,6 +258,6 @@ JournalResult TRiridur::execute(const std::function<JournalResult()> &command, b
     m_debugPage->refresh();
     BaseFilenameClick();
     if (reportFailure && !result.ok && !result.cancelled && !result.error.isEmpty())
-        QMessageBox::critical(this, QStringLiteral("Orvanta terminal"), result.error);
+        QMessageBox::critical(this, m_captions->text(ProductName), result.error);
     return result;
 }

@@ -140,6 +140,8 @@ int main(int argc, char *argv[]) {
         if (SimulatedStation *station = event.simulatedStation()) {
             stationWindow = std::make_unique<VirtualStationWindow>(*station, &event.clock());
             stationWindow->setAttribute(Qt::WA_QuitOnClose, false);
+            window.addTranslatedWindow(stationWindow.get());
+            stationWindow->setCaptions(&window.captions());
         }
 
 #ifdef Q_OS_UNIX
@@ -170,12 +172,16 @@ int main(int argc, char *argv[]) {
                 [&window] {
                     const TRiridur::Translation &t = window.translation();
                     std::printf("translation\t%s\t%d\n", qUtf8Printable(t.file), t.replaced);
+                    std::printf("qt\t%s\n", qUtf8Printable(t.qtFile));
                     for (const UntranslatedCaption &c : t.missing) {
                         QString caption = c.caption;
                         caption.replace(u'\n', QLatin1String("\\n"));
                         std::printf("missing\t%s\t%s\n", qUtf8Printable(c.where),
                                     qUtf8Printable(caption));
                     }
+                    // Texts the windows set themselves, as far as the start-up showed them.
+                    for (const QString &text : window.untranslatedTexts())
+                        std::printf("missing\t[text]\t%s\n", qUtf8Printable(text));
                     std::fflush(stdout);
                 },
                 Qt::QueuedConnection);

@@ -19,6 +19,7 @@
 #include "keyrouter.h"
 #include "mainclock.h"
 #include "openevent.h"
+#include "latecompetitors.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
 #include "startclock.h"
@@ -37,9 +38,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -312,6 +315,7 @@ void TRiridur::installCompetitorEditor(CompetitorsPage *page) {
     keyboard->setObjectName(QStringLiteral("EditorKeyboard"));
     keyboard->setFixedHeight(TouchKeyb::PanelHeight);
     m_editCmp->setKeyboard(keyboard);
+    addTranslatedWindow(m_editCmp);
     m_competitorEditorBoxes = std::make_unique<CompetitorEditor>(
         m_event.table(), *m_captions,
         [this](const QString &fileName) { return m_options.local.readLines(fileName); });
@@ -360,6 +364,8 @@ void TRiridur::installClipboardExchange() {
     CompetitorsPage *page = m_competitorsPage;
     m_exportFields = new TExportFields(*m_captions, this);
     m_importBox = new TImport_box(*m_captions, this);
+    addTranslatedWindow(m_exportFields);
+    addTranslatedWindow(m_importBox);
     m_exchange = new ClipboardExchange({m_event.table(), m_event.journal(), *this, *m_captions,
                                         page->shownList(), *m_exportFields, *m_importBox},
                                        this);
@@ -402,6 +408,7 @@ void TRiridur::installClipboardExchange() {
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
     m_startPage->setStartWindows(late, bigClock);
+    addTranslatedWindow(late);
     if (bigClock) {
         connect(m_clock, &MainClock::startClockTimeChanged, bigClock, &TStartClock::setTime);
         connectBigClock(bigClock);
@@ -410,6 +417,7 @@ void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
 
 void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {
     m_clock->setCountdown(monitor);
+    addTranslatedWindow(monitor);
     if (m_hardwarePage)
         m_hardwarePage->setCountdownWindow(monitor);
 }
@@ -495,13 +503,33 @@ void TRiridur::readLocalFiles() {
         m_options.translate ? m_options.local.locate(QStringLiteral("Strings.txt")) : QString();
     if (!strings.isEmpty()) {
         if (auto lines = LocalFolder::readTextLines(strings)) {
+            const TranslationTable table(*lines);
             m_translation.file = strings;
-            m_translation.replaced =
-                translateWindows(TranslationTable(*lines), m_translated, &m_translation.missing);
+            m_translation.replaced = translateWindows(table, m_translated, &m_translation.missing);
+            m_captions->setTable(table);
+            loadQtTranslation();
         }
     }
     // Field lists from the translated captions, then the pages fill their boxes.
     m_captions->refresh(std::move(regions), std::move(countries));
+}
+
+void TRiridur::loadQtTranslation() {
+    // The voice's language names the interface's: "ru" or "en-gb".
+    const QString language = m_captions->caption(QStringLiteral("VoiceLanguage")).section(u'-', 0, 0);
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + language, folder))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_translation.qtFile = translator->filePath();
+    m_qtTranslator = std::move(translator);
+}
+
+QStringList TRiridur::untranslatedTexts() const {
+    return m_captions->untranslatedTexts();
 }
 
 const Captions &TRiridur::captions() const {

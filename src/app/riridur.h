@@ -30,6 +30,7 @@ class MainClock;
 class OpenEvent;
 class QLabel;
 class QStackedWidget;
+class QTranslator;
 class SplitPage;
 class StartPage;
 class StartSchedule;
@@ -60,7 +61,7 @@ using UnwrittenQuestion =
 // "Discard" and "Cancel".
 UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
                                            const TEventJournal::Unwritten &unwritten,
-                                           bool newDatabase);
+                                           bool newDatabase, const Captions *captions = nullptr);
 
 // The main window: the top bar with the page buttons, the clock panel, the database commands
 // and the keyboard button; the pages; the on-screen keyboard across the bottom. It composes
@@ -94,6 +95,7 @@ public:
         QString file; // the Strings.txt read, empty when none was
         int replaced = 0;
         QList<UntranslatedCaption> missing; // captions the file has no line for
+        QString qtFile; // Qt's own translation loaded for its dialogs, empty when none was
     };
 
     TRiridur(OpenEvent &event, Options options, QWidget *parent = nullptr);
@@ -141,6 +143,8 @@ public:
     // After the first showing (step B of start-up).
     bool started() const { return m_started; }
     const Translation &translation() const { return m_translation; }
+    // Texts the windows asked the captions for (Captions::text) that have no line.
+    QStringList untranslatedTexts() const;
     // The windows the translation pass walks, in its order: this one first.
     const QList<QWidget *> &translatedWindows() const { return m_translated; }
 
@@ -232,6 +236,8 @@ private:
     JournalResult loadDatabase();
     void setEventControlsEnabled(bool on);
     void readLocalFiles();
+    // Qt's own texts (its dialogs' buttons) in the interface's language.
+    void loadQtTranslation();
     void restoreStoredState();
     QSize screenSize() const;
     // Asks in the event's folder: the database's, else the one of the last path given.
@@ -248,6 +254,7 @@ private:
     Options m_options;
     QList<QWidget *> m_translated;
     Translation m_translation;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;

@@ -145,6 +145,17 @@ StringsCaptions::StringsCaptions(const StringsPage &page, QObject *parent)
     : Captions(parent)
     , m_page(page) {}
 
+QString StringsCaptions::text(const QString &design) const {
+    if (m_table.isEmpty() || design.isEmpty() || m_table.isTranslation(design))
+        return design;
+    const QString shown = m_table.lookup(design);
+    if (!shown.isEmpty())
+        return shown;
+    if (!m_untranslated.contains(design))
+        m_untranslated.append(design);
+    return design;
+}
+
 void StringsCaptions::refresh(QStringList regions, QStringList countries) {
     m_fields = FieldLists(caption(QStringLiteral("CompFields")),
                           caption(QStringLiteral("CompFieldsNames")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions.h"
+#include "translationtable.h"
 
 #include <QHash>
 #include <QString>
@@ -36,6 +37,7 @@ public:
     explicit StringsCaptions(const StringsPage &page, QObject *parent = nullptr);
 
     QString caption(const QString &labelName) const override { return m_page.caption(labelName); }
+    QString text(const QString &design) const override;
     const FieldLists &fieldLists() const override { return m_fields; }
     const QStringList &regions() const override { return m_regions; }
     const QStringList &countries() const override { return m_countries; }
@@ -43,9 +45,15 @@ public:
     // After the translation pass: builds the field lists from the captions as they now stand,
     // takes the choice lists and tells the pages.
     void refresh(QStringList regions, QStringList countries);
+    // The lines texts are translated by from now on (none: the design texts).
+    void setTable(TranslationTable table) { m_table = std::move(table); }
+    // The texts asked for that the table has no line for, in the order first asked.
+    const QStringList &untranslatedTexts() const { return m_untranslated; }
 
 private:
     const StringsPage &m_page;
+    TranslationTable m_table;
+    mutable QStringList m_untranslated;
     FieldLists m_fields;
     QStringList m_regions;
     QStringList m_countries;

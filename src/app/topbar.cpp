@@ -67,6 +67,16 @@ void TopBarButton::setCurrent(bool on) {
     style()->polish(this);
 }
 
+bool TopBarButton::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTipChange) {
+        setAccessibleName(toolTip());
+        if (m_captionShown)
+            setText(toolTip());
+        updateGeometry();
+    }
+    return QToolButton::event(event);
+}
+
 void TopBarButton::mousePressEvent(QMouseEvent *event) {
     m_modifiers = event->modifiers();
     QToolButton::mousePressEvent(event);

@@ -36,6 +36,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A translated hint is the caption too.
+    bool event(QEvent *event) override;
 
 private:
     Qt::KeyboardModifiers m_modifiers;

@@ -19,3 +19,12 @@ QString TranslationTable::lookup(const QString &caption) const {
     }
     return {};
 }
+
+bool TranslationTable::isTranslation(const QString &text) const {
+    for (const QString &line : m_lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).mid(eq + 1) == text)
+            return true;
+    }
+    return false;
+}

@@ -15,6 +15,8 @@ public:
     // without regard to case (by the user's locale); empty when no line matches. Lines without
     // "=" match nothing.
     QString lookup(const QString &caption) const;
+    // Whether `text` is the part after "=" of a line: a caption translated already.
+    bool isTranslation(const QString &text) const;
 
 private:
     QStringList m_lines;

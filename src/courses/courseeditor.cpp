@@ -148,7 +148,6 @@ void TCourseEditor::fillCourseTypes() {
 }
 
 void TCourseEditor::prepareNewCourse() {
-    setWindowTitle(QStringLiteral("Course Editor"));
     for (QLineEdit *e : std::as_const(m_fields))
         e->clear();
     m_type->setCurrentIndex(0);

@@ -127,7 +127,6 @@ QString TCPointEditor::typeName(const QString &labelName) const {
 
 void TCPointEditor::preparePoint(int index, int count) {
     m_type->setEnabled(false);
-    setWindowTitle(QStringLiteral("Control Point Editor"));
     m_type->clear();
     const CourseRules::PointEditorSetup setup = CourseRules::pointEditorSetup(index, count);
     for (const QString &label : setup.typeLabels)

@@ -27,6 +27,9 @@ public:
     QStringList captionList(const QString &labelName) const {
         return caption(labelName).split(u';');
     }
+    // A text of a window or a message as designed, in the interface's language: the line of
+    // Strings.txt for it, or `design` itself (English, or no line).
+    virtual QString text(const QString &design) const { return design; }
     // FieldKeys and FieldNames, from the captions of CompFields and CompFieldsNames.
     virtual const FieldLists &fieldLists() const = 0;
     // The lines of Regions.txt and C_Q.txt; empty when the file could not be read.

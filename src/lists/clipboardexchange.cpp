@@ -47,13 +47,16 @@ QString ClipboardExchange::askFilePath(PathRequest::Mode mode, const QString &ti
     PathRequest request;
     request.mode = mode;
     request.title = title;
-    request.filter = FileFilter;
+    QStringList filters = FileFilter.split(QStringLiteral(";;"));
+    for (QString &filter : filters)
+        filter = m_parts.captions.text(filter);
+    request.filter = filters.join(QStringLiteral(";;"));
     request.defaultSuffix = QStringLiteral("csv");
     return m_pathDialog(request);
 }
 
 void ClipboardExchange::LBcopyClick() {
-    if (!m_parts.exportFields.choose(QStringLiteral("Export")))
+    if (!m_parts.exportFields.choose(m_parts.captions.text(QStringLiteral("Export"))))
         return;
     const bool csv = ctrlDown();
     const QString text =
@@ -64,7 +67,7 @@ void ClipboardExchange::LBcopyClick() {
         QGuiApplication::clipboard()->setText(text);
         return;
     }
-    const QString path = askFilePath(PathRequest::Mode::Save, QStringLiteral("Export"));
+    const QString path = askFilePath(PathRequest::Mode::Save, m_parts.captions.text(QStringLiteral("Export")));
     if (path.isEmpty())
         return;
     if (IofXml::IsXmlPath(path)) {
@@ -81,7 +84,7 @@ void ClipboardExchange::LBpasteClick() {
     TextTable::Rows rows;
     if (csv) {
         const QString path =
-            askFilePath(PathRequest::Mode::OpenExisting, QStringLiteral("Import CSV"));
+            askFilePath(PathRequest::Mode::OpenExisting, m_parts.captions.text(QStringLiteral("Import CSV")));
         if (path.isEmpty())
             return;
         if (IofXml::IsXmlPath(path)) {
@@ -93,7 +96,7 @@ void ClipboardExchange::LBpasteClick() {
             else if (read.persons == 0)
                 tell(caption("ImportNoPersons", "The file holds no competitors."), false);
             else
-                apply(read.rows, QStringLiteral("Import IOF XML"));
+                apply(read.rows, m_parts.captions.text(QStringLiteral("Import IOF XML")));
             return;
         }
         TextTable::CsvFiles::RowsResult read = m_csv.readRows(path, TextTable::CsvSeparator);
@@ -109,7 +112,7 @@ void ClipboardExchange::LBpasteClick() {
     }
     if (rows.isEmpty())
         return;
-    apply(rows, csv ? QStringLiteral("Import CSV") : QStringLiteral("Import"));
+    apply(rows, csv ? m_parts.captions.text(QStringLiteral("Import CSV")) : m_parts.captions.text(QStringLiteral("Import")));
 }
 
 void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title) {

@@ -496,7 +496,7 @@ void TEditCmp::showState() {
     m_exitStatus->setText(e.result());
     m_elsewhere->setText(e.elsewhereText());
     m_elsewhere->setVisible(e.elsewhere() != CompetitorEditor::Elsewhere::None);
-    setWindowTitle(e.caption());
+    setWindowTitle(m_captions.text(e.caption()));
     m_showing = false;
 }
 

@@ -114,8 +114,37 @@ ListOutputSettings ListOutputSettings::defaults(Type type) {
 }
 
 QStringList ListOutputSettings::typeNames() {
+    return ListTexts::designTypeNames();
+}
+
+QStringList ListTexts::designTypeNames() {
     return {QStringLiteral("Start list by class"), QStringLiteral("Start list by start time"),
             QStringLiteral("Entry list by club"), QStringLiteral("Shown list")};
+}
+
+QStringList ListTexts::designListNames() {
+    QStringList names;
+    for (int t = 0; t < S::TypeCount; ++t)
+        names.append(S::defaults(S::Type(t)).listName);
+    return names;
+}
+
+ListTexts ListTexts::translated(const std::function<QString(const QString &)> &translate,
+                                FieldLists fields) {
+    ListTexts t;
+    for (QString *text : {&t.blank, &t.continued, &t.printed, &t.pageOf, &t.outputBy})
+        *text = translate(*text);
+    for (QString &name : t.typeNames)
+        name = translate(name);
+    for (QString &name : t.m_listNames)
+        name = translate(name);
+    t.fields = std::move(fields);
+    return t;
+}
+
+QString ListTexts::listName(const QString &name) const {
+    const qsizetype i = designListNames().indexOf(name);
+    return i < 0 ? name : m_listNames.at(i);
 }
 
 QVariantMap ListOutputSettings::toMap() const {
@@ -138,7 +167,8 @@ ListOutputSettings ListOutputSettings::fromMap(Type type, const QVariantMap &map
     S s = defaults(type);
     auto has = [&map](const char *key) { return map.contains(QLatin1String(key)); };
     auto value = [&map](const char *key) { return map.value(QLatin1String(key)); };
-    if (has("title"))
+    // "Title" was the box's text before it started empty: it stands for no title of its own.
+    if (has("title") && value("title").toString() != QLatin1String("Title"))
         s.title = value("title").toString();
     if (has("eventTitle"))
         s.eventTitle = value("eventTitle").toBool();
@@ -203,10 +233,11 @@ int ListDocument::lineCount() const {
 }
 
 ListMaker::ListMaker(const TCompetitorTable &table, const TEventSettings &event,
-                     const QLocale &locale)
+                     const QLocale &locale, ListTexts texts)
     : m_table(table)
     , m_event(event)
-    , m_text(locale) {}
+    , m_text(locale)
+    , m_texts(std::move(texts)) {}
 
 QString ListMaker::groupId(ListOutputSettings::Type type, int row) const {
     switch (type) {
@@ -228,7 +259,7 @@ QList<ListGroup> ListMaker::groupsOf(ListOutputSettings::Type type,
         if (shownKeys.isEmpty())
             return {};
         ListGroup all;
-        all.heading = S::typeNames().at(S::Shown);
+        all.heading = m_texts.typeNames.at(S::Shown);
         return {all};
     }
     // Groups that differ only in case are one group, shown as the first spelling met.
@@ -342,10 +373,12 @@ ListDocument ListMaker::make(const ListOutputSettings &settings, const QStringLi
     ListDocument doc;
     if (!settings.title.trimmed().isEmpty())
         doc.title.append({settings.title.trimmed(), S::TitleFont});
+    // Without a title of the list's own, the event's title heads it.
+    const S::Font eventFont = settings.title.trimmed().isEmpty() ? S::TitleFont : S::EventTitleFont;
     if (settings.eventTitle)
         for (const QString &line : m_event.eventTitle)
             if (!isBlank(line))
-                doc.title.append({line.trimmed(), S::EventTitleFont});
+                doc.title.append({line.trimmed(), eventFont});
     if (settings.organizers)
         for (const QString &line : m_event.organizers)
             if (!isBlank(line))
@@ -364,11 +397,12 @@ ListDocument ListMaker::make(const ListOutputSettings &settings, const QStringLi
                        : settings.outputBy == S::Secretary ? m_event.secretary
                                                            : QString();
     if (!isBlank(by))
-        doc.title.append({QStringLiteral("Output by: ") + by.trimmed(), S::OutputFont});
-    doc.listName = settings.listName;
+        doc.title.append({m_texts.outputBy + u' ' + by.trimmed(), S::OutputFont});
+    doc.listName = m_texts.listName(settings.listName);
+    doc.texts = m_texts;
     doc.runOn = settings.type == S::ByStartTime;
 
-    const FieldLists names;
+    const FieldLists &names = m_texts.fields;
     QStringList headings;
     for (const S::Field &f : settings.fields)
         headings.append(names.nameOf(f.key));

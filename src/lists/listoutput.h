@@ -1,12 +1,15 @@
 #pragma once
 
 #include "caselesstext.h"
+#include "fieldlists.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <functional>
 
 class QSettings;
 class TCompetitorTable;
@@ -37,7 +40,8 @@ struct ListOutputSettings {
     };
 
     Type type = ByClass;
-    QString title = QStringLiteral("Title");
+    // Empty: the event's title heads the list.
+    QString title;
     bool eventTitle = true;
     bool organizers = true;
     bool dayLine = true;
@@ -62,6 +66,32 @@ struct ListOutputSettings {
     void save(QSettings &settings) const;
 
     bool operator==(const ListOutputSettings &) const = default;
+};
+
+// The texts a list shows besides the event's own: the group of blanks, the heading of a group
+// continued on the next page, the footer, the output line, the list types' names and the
+// column headings (the field names). As designed (English) unless made by translated().
+struct ListTexts {
+    QString blank = QStringLiteral("(blank)");
+    QString continued = QStringLiteral("(continued)");
+    QString printed = QStringLiteral("Printed");
+    QString pageOf = QStringLiteral("Page %1 of %2");
+    QString outputBy = QStringLiteral("Output by:");
+    QStringList typeNames = designTypeNames();
+    FieldLists fields;
+
+    static QStringList designTypeNames();
+    // The list names the types start with, in Type order.
+    static QStringList designListNames();
+    // Every text through `translate` (design text -> shown text); the column headings are
+    // `fields`' names.
+    static ListTexts translated(const std::function<QString(const QString &)> &translate,
+                                FieldLists fields);
+    // A list name as shown: a type's default name in this language, any other as it stands.
+    QString listName(const QString &name) const;
+
+private:
+    QStringList m_listNames = designListNames();
 };
 
 struct ListCell {
@@ -91,13 +121,14 @@ struct ListDocument {
     // headings once per page: the list by start time, whose groups are start minutes of a line
     // or two each.
     bool runOn = false;
+    ListTexts texts; // the footer's and the continued heading's texts
     int lineCount() const;
 };
 
 class ListMaker {
 public:
     ListMaker(const TCompetitorTable &table, const TEventSettings &event,
-              const QLocale &locale = QLocale());
+              const QLocale &locale = QLocale(), ListTexts texts = ListTexts());
 
     // The groups a list type has, in their order, with their headings: what the check list
     // offers. The shown list is one group.
@@ -108,7 +139,7 @@ public:
     ListDocument make(const ListOutputSettings &settings, const QStringList &tickedIds,
                       const QStringList &shownKeys) const;
 
-    static QString blankHeading() { return QStringLiteral("(blank)"); }
+    const QString &blankHeading() const { return m_texts.blank; }
 
 private:
     QString groupId(ListOutputSettings::Type type, int row) const;
@@ -118,6 +149,7 @@ private:
     const TCompetitorTable &m_table;
     const TEventSettings &m_event;
     CaselessText m_text;
+    ListTexts m_texts;
 };
 
 // The list as one HTML page: the title block, each group under its heading with a table of its

@@ -84,7 +84,7 @@ private:
                 const qreal h = lineHeight(line);
                 if (m_y + h > m_bottom) {
                     newPage();
-                    paintHeading(ListPainter::continuedHeading(g.heading));
+                    paintHeading(ListPainter::continuedHeading(g.heading, m_doc.texts));
                 }
                 paintCells(line, m_listFont);
                 m_y += h;
@@ -203,10 +203,10 @@ private:
         const qreal h = QFontMetricsF(m_footerFont, &m_device).lineSpacing();
         const QRectF band(0, m_device.height() - h, m_width, h);
         m_painter->drawText(band, int(Qt::AlignLeft | Qt::AlignBottom),
-                            QStringLiteral("Printed ") +
+                            m_doc.texts.printed + u' ' +
                                 m_printed.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
         m_painter->drawText(band, int(Qt::AlignRight | Qt::AlignBottom),
-                            QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pageCount));
+                            m_doc.texts.pageOf.arg(m_page).arg(m_pageCount));
     }
 
     void newPage() {

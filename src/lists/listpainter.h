@@ -30,8 +30,8 @@ public:
     bool writePdf(const QString &path, const ListDocument &document, const QDateTime &printedAt,
                   QString &error, int *pages = nullptr) const;
 
-    static QString continuedHeading(const QString &heading) {
-        return heading + QStringLiteral(" (continued)");
+    static QString continuedHeading(const QString &heading, const ListTexts &texts = {}) {
+        return heading + u' ' + texts.continued;
     }
 
 private:

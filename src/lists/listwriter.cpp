@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 ListDocument ListOutputRequest::document() const {
-    return ListMaker(table, event, locale).make(settings, tickedIds, shownKeys);
+    return ListMaker(table, event, locale, texts).make(settings, tickedIds, shownKeys);
 }
 
 const QList<ListFormatInfo> &listFormats() {

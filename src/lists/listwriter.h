@@ -23,6 +23,7 @@ struct ListOutputRequest {
     QStringList shownKeys;
     QLocale locale;
     QDateTime printedAt = QDateTime::currentDateTime();
+    ListTexts texts = {}; // in the interface's language
 
     ListDocument document() const;
 };

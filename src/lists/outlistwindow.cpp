@@ -3,6 +3,7 @@
 #include "competitortable.h"
 #include "eventsettings.h"
 #include "fieldlists.h"
+#include "captions.h"
 #include "listpainter.h"
 #include "numberedit.h"
 #include "usersettings.h"
@@ -107,7 +108,9 @@ QWidget *chooser(QWidget *parent, QListWidget *full, QListWidget *sel, const QSt
         const QListWidgetItem *item = full->currentItem();
         if (!item || keysOf(sel).contains(item->data(KeyRole).toString()))
             return;
-        sel->addItem(fieldItem(keyField(item->data(KeyRole).toString())));
+        QListWidgetItem *added = fieldItem(keyField(item->data(KeyRole).toString()));
+        added->setText(item->text());
+        sel->addItem(added);
         sel->setCurrentRow(sel->count() - 1);
         changed();
     });
@@ -221,6 +224,7 @@ void TOutList::buildLeftStrip(QWidget *strip) {
     m_selectAll->setObjectName(QStringLiteral("SelectAll"));
     m_output->setObjectName(QStringLiteral("OutputCB"));
     m_output->addItems({QStringLiteral("Printer"), QStringLiteral("File")});
+    m_output->setProperty("fixedChoices", true);
     m_output->setCurrentIndex(ToFile);
     m_status->setObjectName(QStringLiteral("OutputStatus"));
     m_status->setWordWrap(true);
@@ -276,7 +280,8 @@ QWidget *TOutList::buildTitleGroup() {
         connect(b, &QPushButton::clicked, this, [this, which] { chooseFont(which); });
         return b;
     };
-    m_title = new QLineEdit(QStringLiteral("Title"), box);
+    m_title = new QLineEdit(box);
+    m_title->setPlaceholderText(QStringLiteral("The event's title"));
     m_title->setObjectName(QStringLiteral("TitleEdit"));
     auto *titleLabel = new QLabel(QStringLiteral("Title:"), box);
     titleLabel->setBuddy(m_title);
@@ -302,6 +307,7 @@ QWidget *TOutList::buildTitleGroup() {
     m_outputBy = new QComboBox(box);
     m_outputBy->setObjectName(QStringLiteral("OutputByCB"));
     m_outputBy->addItems({QString(), QStringLiteral("Director"), QStringLiteral("Secretary")});
+    m_outputBy->setProperty("fixedChoices", true);
     auto *byLabel = new QLabel(QStringLiteral("Output by:"), box);
     byLabel->setBuddy(m_outputBy);
     grid->addWidget(byLabel, row, 0);
@@ -406,7 +412,7 @@ void TOutList::showSettings(const ListOutputSettings &s) {
     m_organizers->setChecked(s.organizers);
     m_dayLine->setChecked(s.dayLine);
     m_outputBy->setCurrentIndex(int(s.outputBy));
-    m_listName->setText(s.listName);
+    m_listName->setText(listTexts().listName(s.listName));
     m_fonts = s.fonts;
     m_sortSel->clear();
     for (const QString &key : s.sortKeys)
@@ -450,7 +456,7 @@ void TOutList::fillGroups() {
     m_groups->clear();
     const QStringList shown = m_options.shownKeys ? m_options.shownKeys() : QStringList();
     for (const ListGroup &g :
-         ListMaker(m_table, m_event, m_options.locale).groupsOf(listType(), shown)) {
+         ListMaker(m_table, m_event, m_options.locale, listTexts()).groupsOf(listType(), shown)) {
         auto *item = new QListWidgetItem(g.heading, m_groups);
         item->setData(Qt::UserRole, g.id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -478,6 +484,7 @@ void TOutList::prepare() {
     m_status->clear();
     m_lastError.clear();
     showSettings(S::load(*m_options.settings(), listType()));
+    nameChoices();
     fillGroups();
     setMinimumWidth(0);
     resize(NarrowWidth, std::max(height(), 480));
@@ -499,7 +506,7 @@ void TOutList::SaveSettingsClick() {
     const std::unique_ptr<QSettings> settings = m_options.settings();
     formSettings().save(*settings);
     settings->sync();
-    m_status->setText(QStringLiteral("Settings saved"));
+    m_status->setText(text(QStringLiteral("Settings saved")));
 }
 
 bool TOutList::output(const ListOutputRequest &request) {
@@ -511,11 +518,11 @@ bool TOutList::output(const ListOutputRequest &request) {
             return false;
         if (ListPainter(request.settings.fonts)
                 .paint(printer, request.document(), request.printedAt) == 0)
-            error = QStringLiteral("The list could not be printed");
+            error = text(QStringLiteral("The list could not be printed"));
     } else {
         PathRequest ask;
         ask.mode = PathRequest::Mode::Save;
-        ask.title = QStringLiteral("List output");
+        ask.title = text(QStringLiteral("List output"));
         ask.filter = listFormatFilter(request.settings.type);
         ask.defaultSuffix = listFormats().constFirst().suffix;
         const QString path = m_options.askPath(ask);
@@ -523,10 +530,10 @@ bool TOutList::output(const ListOutputRequest &request) {
             return false;
         const std::optional<ListFormat> format = formatForPath(path);
         if (!format || !listFormats().at(qsizetype(*format)).serves(request.settings.type))
-            error = QStringLiteral("Choose a file name ending in %1")
+            error = text(QStringLiteral("Choose a file name ending in %1"))
                         .arg(request.settings.type == ListOutputSettings::Shown
-                                 ? QStringLiteral(".pdf or .html")
-                                 : QStringLiteral(".pdf, .html or .xml"));
+                                 ? text(QStringLiteral(".pdf or .html"))
+                                 : text(QStringLiteral(".pdf, .html or .xml")));
         else
             writeList(*format, path, request, error);
     }
@@ -542,6 +549,27 @@ void TOutList::OKClick() {
                               tickedIds(),
                               m_options.shownKeys ? m_options.shownKeys() : QStringList(),
                               m_options.locale};
+    request.texts = listTexts();
     if (output(request))
         accept();
+}
+
+QString TOutList::text(const QString &design) const {
+    return m_options.captions ? m_options.captions->text(design) : design;
+}
+
+ListTexts TOutList::listTexts() const {
+    if (!m_options.captions)
+        return {};
+    return ListTexts::translated([this](const QString &design) { return text(design); },
+                                 m_options.captions->fieldLists());
+}
+
+void TOutList::nameChoices() {
+    const ListTexts texts = listTexts();
+    for (QListWidget *list : {m_sortFull, m_sortSel, m_fieldFull, m_fieldSel})
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setText(texts.fields.nameOf(list->item(i)->data(KeyRole).toString()));
+    for (int t = 0; t < m_type->count() && t < texts.typeNames.size(); ++t)
+        m_type->setItemText(t, texts.typeNames.at(t));
 }

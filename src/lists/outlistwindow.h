@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPrinter;
 class QPushButton;
+class Captions;
 class QSettings;
 class QToolButton;
 class QWidget;
@@ -47,6 +48,9 @@ public:
         std::function<QStringList()> shownKeys;                     // the competitors page's list
         std::function<std::unique_ptr<QSettings>()> settings;       // where SaveSettings writes
         QLocale locale;
+        // The window's own texts and the printed list's in the interface's language (none:
+        // as designed).
+        const Captions *captions = nullptr;
     };
 
     TOutList(const TCompetitorTable &table, const TEventSettings &event, Options options,
@@ -84,6 +88,10 @@ private:
     void fieldSelected();
     void storeFieldLayout();
     bool output(const ListOutputRequest &request);
+    QString text(const QString &design) const;
+    ListTexts listTexts() const;
+    // The field lists' items and the list types named in the interface's language.
+    void nameChoices();
 
     const TCompetitorTable &m_table;
     const TEventSettings &m_event;

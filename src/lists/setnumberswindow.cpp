@@ -56,7 +56,10 @@ TCSetNumb::TCSetNumb(QWidget *parent)
 }
 
 bool TCSetNumb::ask() {
-    setWindowTitle(AskTitle);
+    // The title as made and translated; OKClick overwrites it with the result.
+    if (m_askTitleShown.isEmpty())
+        m_askTitleShown = windowTitle();
+    setWindowTitle(m_askTitleShown);
     m_firstNum->setFocus();
     exec();
     return windowTitle() == OkTitle;

@@ -32,6 +32,7 @@ public Q_SLOTS:
     void OKClick();
 
 private:
+    QString m_askTitleShown;
     NumberEdit *m_firstNum;
     NumberEdit *m_numInc;
     QPushButton *m_ok;

@@ -35,9 +35,13 @@ void closesWith(QDialog *dialog, QPushButton *button, const QString &result) {
     });
 }
 
-// Runs the window modally under its starting title; the title it closed with.
-QString titleAfterRun(QDialog *dialog, const QString &title) {
-    dialog->setWindowTitle(title);
+// Runs the window modally under its starting title; the title it closed with. The starting
+// title is the one the window was made with, as the translation left it (`shown` keeps it from
+// the first run on; a result button overwrites the window's title).
+QString titleAfterRun(QDialog *dialog, QString &shown) {
+    if (shown.isEmpty())
+        shown = dialog->windowTitle();
+    dialog->setWindowTitle(shown);
     dialog->exec();
     return dialog->windowTitle();
 }
@@ -232,7 +236,7 @@ TReserves::TReserves(QWidget *parent)
 
 QString TReserves::ask(const QList<Vacancies::Vacancy> &vacancies, const CaselessText &text) {
     setVacancies(vacancies, text);
-    return titleAfterRun(this, AskTitle);
+    return titleAfterRun(this, m_askTitleShown);
 }
 
 void TReserves::setVacancies(const QList<Vacancies::Vacancy> &vacancies, const CaselessText &text) {
@@ -361,7 +365,7 @@ void TAddReserv::setHeaders(const QStringList &headers) {
 
 bool TAddReserv::ask(const QList<Vacancies::AddRow> &rows) {
     setRows(rows);
-    return titleAfterRun(this, AskTitle) == kOk;
+    return titleAfterRun(this, m_askTitleShown) == kOk;
 }
 
 void TAddReserv::setRows(const QList<Vacancies::AddRow> &rows) {
@@ -439,7 +443,7 @@ TDelReserv::TDelReserv(QWidget *parent)
 
 bool TDelReserv::ask(const QStringList &lines) {
     setLines(lines);
-    return titleAfterRun(this, AskTitle) == kOk;
+    return titleAfterRun(this, m_askTitleShown) == kOk;
 }
 
 void TDelReserv::setLines(const QStringList &lines) {

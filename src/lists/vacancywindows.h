@@ -47,6 +47,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString m_askTitleShown;
     void showClass(int row);
     void toVacancies();
     void finish(const QString &result);
@@ -91,6 +92,7 @@ public Q_SLOTS:
 
 private:
     void toFirstAddCell();
+    QString m_askTitleShown;
 
     QTableWidget *m_grid;
     NumberEdit *m_percent;
@@ -121,6 +123,7 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:
+    QString m_askTitleShown;
     QListWidget *m_list;
     QCheckBox *m_all;
     QPushButton *m_ok;

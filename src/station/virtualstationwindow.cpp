@@ -1,5 +1,7 @@
 #include "virtualstationwindow.h"
 
+#include "captions.h"
+
 #include "clock.h"
 #include "simulatedstation.h"
 
@@ -149,7 +151,7 @@ void VirtualStationWindow::refresh() {
     m_seenBeeps = m_station.beepCount();
     for (int i = 0; i < SimulatedStation::CellCount; ++i)
         showRow(i);
-    m_beeps->setText(QStringLiteral("Beeps: %1").arg(m_seenBeeps));
+    m_beeps->setText(text(QStringLiteral("Beeps: %1")).arg(m_seenBeeps));
     if (m_latency->value() != m_station.latencyMs())
         m_latency->setValue(m_station.latencyMs());
     updateCardButton();
@@ -190,11 +192,11 @@ void VirtualStationWindow::cellEdited(QTableWidgetItem *item) {
     if (m_filling || item->column() != ValueColumn)
         return;
     static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    QString text = item->text();
-    text.remove(QLatin1Char(' '));
+    QString typed = item->text();
+    typed.remove(QLatin1Char(' '));
     m_filling = true;
-    if (eightHexDigits.match(text).hasMatch()) {
-        m_station.setCell(item->row(), QByteArray::fromHex(text.toLatin1()));
+    if (eightHexDigits.match(typed).hasMatch()) {
+        m_station.setCell(item->row(), QByteArray::fromHex(typed.toLatin1()));
         item->setText(cellText(m_station.cell(item->row())));
         item->setData(Qt::BackgroundRole, QVariant());
         item->setToolTip(QString());
@@ -202,8 +204,8 @@ void VirtualStationWindow::cellEdited(QTableWidgetItem *item) {
     } else {
         // Kept on screen so the user sees what was refused; the card keeps its value.
         item->setBackground(RefusedColour);
-        item->setToolTip(QStringLiteral("Not stored: a cell holds 8 hexadecimal digits"));
-        m_status->setText(QStringLiteral("Cell %1 not stored: a cell holds 8 hexadecimal digits")
+        item->setToolTip(text(QStringLiteral("Not stored: a cell holds 8 hexadecimal digits")));
+        m_status->setText(text(QStringLiteral("Cell %1 not stored: a cell holds 8 hexadecimal digits"))
                               .arg(m_cells->item(item->row(), IndexColumn)->text()));
     }
     m_filling = false;
@@ -233,7 +235,7 @@ void VirtualStationWindow::addPunchClicked() {
     if (addPunch(m_punchCode->value(), m_punchTime->time()))
         m_status->clear();
     else
-        m_status->setText(QStringLiteral("The card is full: no free punch cell"));
+        m_status->setText(text(QStringLiteral("The card is full: no free punch cell")));
 }
 
 void VirtualStationWindow::toggleCard() {
@@ -253,6 +255,19 @@ void VirtualStationWindow::clearCardClicked() {
 void VirtualStationWindow::updateCardButton() {
     const bool present = m_station.cardPresent();
     m_cardButton->setChecked(present);
-    m_cardButton->setText(present ? QStringLiteral("Card on the station: take it away")
-                                  : QStringLiteral("No card on the station: lay it on"));
+    m_cardButton->setText(present ? text(QStringLiteral("Card on the station: take it away"))
+                                  : text(QStringLiteral("No card on the station: lay it on")));
+}
+
+void VirtualStationWindow::setCaptions(const Captions *captions) {
+    m_captions = captions;
+    if (captions)
+        connect(captions, &Captions::captionsChanged, this, [this] {
+            updateCardButton();
+            refresh();
+        });
+}
+
+QString VirtualStationWindow::text(const QString &design) const {
+    return m_captions ? m_captions->text(design) : design;
 }

@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class Captions;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimeEdit;
@@ -33,6 +34,9 @@ public:
     explicit VirtualStationWindow(SimulatedStation &station, const Clock *clock = nullptr,
                                   QWidget *parent = nullptr);
     ~VirtualStationWindow() override;
+
+    // The texts it sets itself in the interface's language (none: as designed).
+    void setCaptions(const Captions *captions);
 
     // Adds a punch of `stationCode` at `time` behind the last punch on the card, as a station
     // does: the punch cell after the one cell 4 names, and cell 4 then names it. False when
@@ -57,7 +61,10 @@ private:
     SimulatedStation &m_station;
     QTimer *m_poll = nullptr;
     QPushButton *m_cardButton = nullptr;
+    QString text(const QString &design) const;
+
     QTableWidget *m_cells = nullptr;
+    const Captions *m_captions = nullptr;
     QSpinBox *m_punchCode = nullptr;
     QTimeEdit *m_punchTime = nullptr;
     QCheckBox *m_punchNow = nullptr;

@@ -61,7 +61,8 @@ struct TerminalFixture {
         // wants the real message box.
         options.askUnwritten = [this](const TEventJournal::Unwritten &unwritten, bool newDb) {
             if (realUnwrittenQuestion)
-                return askUnwrittenWithMessageBox(window.get(), unwritten, newDb);
+                return askUnwrittenWithMessageBox(window.get(), unwritten, newDb,
+                                                  &window->captions());
             unwrittenQuestions.append({unwritten, newDb});
             return unwrittenAnswers.isEmpty() ? UnwrittenAnswer::Cancel
                                               : unwrittenAnswers.takeFirst();
