@@ -38,6 +38,8 @@ QString charAt(const char16_t *keys, int index) {
 TouchKeyb::TouchKeyb(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("TouchKeyb"));
+    // Its keys name what they type: the translation leaves them.
+    setProperty("keepsItsTexts", true);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(PanelHeight);

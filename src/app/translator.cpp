@@ -137,6 +137,15 @@ void translateOtherTexts(ControlPass &pass, QWidget *w, const QWidget *window) {
     translateHeaders(pass, w);
 }
 
+// A panel whose texts are not words of the interface (the keys of a keyboard name what they
+// type) sets the property "keepsItsTexts".
+bool keepsItsTexts(const QWidget *control, const QWidget *window) {
+    for (const QWidget *w = control; w && w != window; w = w->parentWidget())
+        if (w->property("keepsItsTexts").toBool())
+            return true;
+    return false;
+}
+
 int translate(const TranslationTable &table, QWidget *w, const QWidget *window,
               QList<UntranslatedCaption> *missing) {
     ControlPass pass(table, w, window, missing);
@@ -158,7 +167,7 @@ int translateWindows(const TranslationTable &table, const QList<QWidget *> &wind
             for (QWidget *control : controls)
                 // A dialog made a child of this window is a window of its own, translated in
                 // its own turn or not at all.
-                if (control->window() == window)
+                if (control->window() == window && !keepsItsTexts(control, window))
                     replaced += translate(table, control, window, missing);
         }
     } catch (const std::exception &) {

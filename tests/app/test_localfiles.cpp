@@ -201,8 +201,13 @@ void TestLocalFiles::everyCaptionOfTheTranslatedWindowsHasALine() {
     QVERIFY2(head.at(1).endsWith(QLatin1String("/Local/Strings.txt")),
              "the terminal found no Local/Strings.txt beside it");
     QVERIFY(head.at(2).toInt() > 0);
+    // Qt's own translation for its dialogs, in the same language.
+    QVERIFY(run.lines.size() > 1);
+    QVERIFY2(run.lines.at(1).startsWith(QLatin1String("qt\t")) &&
+                 run.lines.at(1).endsWith(QLatin1String("_ru.qm")),
+             qUtf8Printable(run.lines.at(1)));
     QStringList lacking;
-    for (const QString &line : run.lines.mid(1)) {
+    for (const QString &line : run.lines.mid(2)) {
         const QStringList parts = line.split(u'\t');
         QCOMPARE(parts.size(), 3);
         QCOMPARE(parts.at(0), QStringLiteral("missing"));
@@ -244,6 +249,8 @@ void TestLocalFiles::englishOnRequest() {
     QCOMPARE(head.size(), 3);
     QCOMPARE(!head.at(1).isEmpty(), translated);
     QCOMPARE(head.at(2).toInt() > 0, translated);
+    QCOMPARE(run.lines.value(1), translated ? run.lines.value(1) : QStringLiteral("qt\t"));
+    QCOMPARE(run.lines.value(1).endsWith(QLatin1String("_ru.qm")), translated);
 }
 
 // Captions the terminal splits or fills in must come out of the translation in the same shape:

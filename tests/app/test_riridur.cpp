@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -423,7 +424,8 @@ void TestRiridur::translationFromStringsFile() {
                            "Hardware setup=Оборудование\r\n"
                            "Orvanta terminal - =Терминал\r\n"
                            "Check me=Отметка\r\nGroup me=Группа\r\nTool me=Кнопка\r\n"
-                           "Label me=Метка\r\n")
+                           "Label me=Метка\r\nPush me=Нажми\r\nPick me=Выбери\r\n"
+                           "Hint me=Подсказка\r\nType me=Впиши\r\nChoose me=Выбор\r\n")
                 .arg(names)
                 .toUtf8());
     writeFile(local.filePath(QStringLiteral("Regions.txt")), "Moscow\r\nTver\r\n");
@@ -440,6 +442,20 @@ void TestRiridur::translationFromStringsFile() {
     auto *tool = new QToolButton(panel);
     tool->setText(QStringLiteral("Tool me"));
     auto *derived = new DerivedLabel(QStringLiteral("Label me"), panel);
+    // Push and radio buttons, tooltips, placeholders and fixed choices are translated too; a
+    // derived class that asks for it is; a choice box of data is not.
+    auto *push = new QPushButton(QStringLiteral("Push me"), panel);
+    push->setToolTip(QStringLiteral("Hint me"));
+    auto *radio = new QRadioButton(QStringLiteral("Pick me"), panel);
+    auto *edit = new QLineEdit(panel);
+    edit->setPlaceholderText(QStringLiteral("Type me"));
+    auto *fixed = new QComboBox(panel);
+    fixed->addItems({QStringLiteral("Choose me"), QStringLiteral("Group me")});
+    fixed->setProperty("fixedChoices", true);
+    auto *data = new QComboBox(panel);
+    data->addItem(QStringLiteral("Choose me"));
+    auto *asking = new DerivedLabel(QStringLiteral("Label me"), panel);
+    asking->setProperty("translatedCaption", true);
     // A dialog made with the main window as parent is a window of its own: only its own turn
     // in the pass would translate it, and this one has none. Another is registered.
     auto *dialog = new QDialog(t.window.get());
@@ -468,6 +484,20 @@ void TestRiridur::translationFromStringsFile() {
     QCOMPARE(group->title(), QStringLiteral("Группа"));
     QCOMPARE(tool->text(), QStringLiteral("Кнопка"));
     QCOMPARE(derived->text(), QStringLiteral("Label me"));
+    QCOMPARE(push->text(), QStringLiteral("Нажми"));
+    QCOMPARE(push->toolTip(), QStringLiteral("Подсказка"));
+    QCOMPARE(radio->text(), QStringLiteral("Выбери"));
+    QCOMPARE(edit->placeholderText(), QStringLiteral("Впиши"));
+    QCOMPARE(fixed->itemText(0), QStringLiteral("Выбор"));
+    QCOMPARE(fixed->itemText(1), QStringLiteral("Группа"));
+    QCOMPARE(data->itemText(0), QStringLiteral("Choose me"));
+    QCOMPARE(asking->text(), QStringLiteral("Метка"));
+    // Texts a window sets later are looked up the same way; one without a line is kept and
+    // noted.
+    QCOMPARE(captions.text(QStringLiteral("push ME")), QStringLiteral("Нажми"));
+    QCOMPARE(captions.text(QStringLiteral("Нажми")), QStringLiteral("Нажми"));
+    QCOMPARE(captions.text(QStringLiteral("Nothing like me")), QStringLiteral("Nothing like me"));
+    QVERIFY(t.window->untranslatedTexts().contains(QStringLiteral("Nothing like me")));
     QCOMPARE(dialogCheck->text(), QStringLiteral("Check me"));
     QCOMPARE(registeredCheck->text(), QStringLiteral("Отметка"));
     // What the pass did: the file, and each caption it found no line for, where it is.
@@ -505,9 +535,9 @@ void TestRiridur::translationFromStringsFile() {
     QVERIFY(texts.contains(QStringLiteral("Название соревнований")));
     QVERIFY(!texts.contains(QStringLiteral("Event title")));
     QCOMPARE(settings->schedule()->horizontalHeaderItem(1)->text(), QStringLiteral("Название дня"));
-    // Push buttons, hints and window titles are not among the translated controls.
-    QCOMPARE(settings->optimizationButton()->text(), QStringLiteral("Save database"));
-    QCOMPARE(t.window->pageButton(Page::HardwareTS)->toolTip(), QStringLiteral("Hardware setup"));
+    // Push buttons and hints are translated; a window title without a line stays.
+    QCOMPARE(settings->optimizationButton()->text(), QStringLiteral("Сохранить"));
+    QCOMPARE(t.window->pageButton(Page::HardwareTS)->toolTip(), QStringLiteral("Оборудование"));
     QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal"));
 
     QCOMPARE(captions.regions(), QStringList({QStringLiteral("Moscow"), QStringLiteral("Tver")}));

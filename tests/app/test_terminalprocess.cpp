@@ -83,8 +83,9 @@ private Q_SLOTS:
         QVERIFY(x.waitForFinished(60000));
         const QString tree = QString::fromLocal8Bit(x.readAllStandardOutput());
         // The main window is the one of the terminal's window class.
-        const QString title = database ? QStringLiteral("Orvanta terminal - %1").arg(db)
-                                       : QStringLiteral("Orvanta terminal");
+        // In the shipped translation's words, as the terminal finds its Local folder beside it.
+        const QString title = database ? QStringLiteral("Терминал Orvanta - %1").arg(db)
+                                       : QStringLiteral("Терминал Orvanta");
         QVERIFY2(tree.contains(QStringLiteral("\"%1\": (\"orvanta-terminal\"").arg(title)),
                  qPrintable(tree));
     }

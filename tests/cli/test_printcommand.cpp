@@ -96,7 +96,7 @@ private Q_SLOTS:
                               << QStringList{"<h3>Azimut", "Ezhov", "Yolkina", "<h3>Lider"};
         QTest::newRow("shown, found and sorted by the list options")
             << QStringList{"--list", "shown", "--find", "Y", "--sort", "SURNAME"}
-            << QStringList{"<h3>Shown list", "Yashin", "Yolkina"};
+            << QStringList{"<h3>Показанный список", "Yashin", "Yolkina"};
     }
     void htmlOfEachList() {
         QFETCH(QStringList, options);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         SKIP_WITHOUT_PDFTOTEXT();
         const QString path = out("list.pdf");
         QCOMPARE(cli({m_db, "--list", "class", "--out", path}).exitCode, 0);
-        QVERIFY(pdfText(path).contains(QStringLiteral("Start list")));
+        QVERIFY(pdfText(path).contains(QStringLiteral("Стартовый протокол")));
 
         {
             QSettings saved(m_dir.filePath(QStringLiteral("config/Orvanta.conf")),
@@ -148,7 +148,55 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Board copy")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("YASHIN")));
         QVERIFY(!text.contains(QStringLiteral("Petr")));
-        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+        QVERIFY(text.contains(QStringLiteral("Страница 1 из 1")));
+    }
+
+    void languageOfTheList_data() {
+        QTest::addColumn<QStringList>("language");
+        QTest::addColumn<QStringList>("texts");
+        // The Local folder beside the program translates, as it does the terminal.
+        QTest::newRow("Local folder")
+            << QStringList{} << QStringList{"Spring cup", "Стартовый протокол", "Номер", "Фамилия",
+                                            "Напечатано", "Страница 1 из 1"};
+        QTest::newRow("ru") << QStringList{"--language=ru"}
+                            << QStringList{"Стартовый протокол", "Страница 1 из 1"};
+        QTest::newRow("en") << QStringList{"--language", "en"}
+                            << QStringList{"Spring cup", "Start list", "Number", "Surname",
+                                           "Printed", "Page 1 of 1"};
+    }
+    // A PDF start list in one language: the event's title heads it (never the word "Title"),
+    // the list name, the column headings and the footer in the language asked for.
+    void languageOfTheList() {
+        SKIP_WITHOUT_PDFTOTEXT();
+        QFETCH(QStringList, language);
+        QFETCH(QStringList, texts);
+        QTemporaryDir own; // no saved settings: the list type's own
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), own.filePath(QStringLiteral("config")));
+        const QString path = own.filePath(QStringLiteral("list.pdf"));
+        const CliRun r = runCli(QStringList{QStringLiteral("print"), m_db, "--list", "class",
+                                            "--out", path} +
+                                    language,
+                                env);
+        QCOMPARE(r.exitCode, 0);
+        const QString text = pdfText(path);
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in:\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("Title")));
+        const bool english = language.contains(QStringLiteral("en"));
+        const bool cyrillic = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.script() == QChar::Script_Cyrillic;
+        });
+        QCOMPARE(cyrillic, !english);
+        if (!english)
+            QVERIFY2(!text.contains(QStringLiteral("Page")) && !text.contains(QStringLiteral("Printed")),
+                     qPrintable(text));
+    }
+
+    void unknownLanguage() {
+        const CliRun r = cli({m_db, "--list", "class", "--out", out("x.html"), "--language=de"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains("--language"));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "drawwindow.h"
+#include "setnumberswindow.h"
 #include "testhome.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
@@ -152,14 +154,19 @@ private Q_SLOTS:
         QVERIFY(!editors.course.isVisible());
     }
 
-    void editorsAreTranslatedLast() {
+    void editorsAreTranslatedInTheirTurn() {
         TerminalFixture t;
         CourseWindows editors(*t.window);
         const QList<QWidget *> windows = t.window->translatedWindows();
         QVERIFY(windows.size() >= 3);
         QCOMPARE(windows.constFirst(), t.window.get());
-        QCOMPARE(windows.at(windows.size() - 2), &editors.course);
-        QCOMPARE(windows.constLast(), &editors.point);
+        // The course editor, then the control point editor, after the number assignment and
+        // draw windows; the windows translated since come after them.
+        const qsizetype course = windows.indexOf(&editors.course);
+        const qsizetype draw = windows.indexOf(t.window->drawWindow());
+        QVERIFY(course > draw);
+        QVERIFY(draw > windows.indexOf(t.window->setNumbersWindow()));
+        QCOMPARE(windows.indexOf(&editors.point), course + 1);
         QVERIFY(qobject_cast<TouchKeyb *>(editors.keyboard));
         // Dialogs of the main window: they open over it, centred on it.
         QCOMPARE(editors.course.parentWidget(), t.window.get());

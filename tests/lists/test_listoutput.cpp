@@ -109,15 +109,26 @@ private Q_SLOTS:
         const ListMaker maker(m_table, m_event);
         S settings = S::defaults(S::ByClass);
         settings.outputBy = S::Director;
-        ListDocument doc = maker.make(settings, {}, {});
-        QStringList lines;
-        QList<int> fonts;
-        for (const ListTitleLine &t : doc.title) {
-            lines.append(t.text);
-            fonts.append(t.font);
-        }
-        // The blank title line is left out; the day line is the current day's.
-        QCOMPARE(lines, (QStringList{"Title", "Spring cup", "Lynx club", "Middle, 02.05, Forest",
+        const auto block = [&maker](const S &s) {
+            QStringList lines;
+            QList<int> fonts;
+            for (const ListTitleLine &t : maker.make(s, {}, {}).title) {
+                lines.append(t.text);
+                fonts.append(t.font);
+            }
+            return std::pair(lines, fonts);
+        };
+        // By default the event's title heads the list; the blank title line is left out; the
+        // day line is the current day's.
+        auto [lines, fonts] = block(settings);
+        QCOMPARE(lines, (QStringList{"Spring cup", "Lynx club", "Middle, 02.05, Forest",
+                                     "Output by: Ann Director"}));
+        QCOMPARE(fonts,
+                 (QList<int>{S::TitleFont, S::OrganizersFont, S::DayFont, S::OutputFont}));
+        // A title of the list's own comes first, the event's title under it.
+        settings.title = QStringLiteral("Final");
+        std::tie(lines, fonts) = block(settings);
+        QCOMPARE(lines, (QStringList{"Final", "Spring cup", "Lynx club", "Middle, 02.05, Forest",
                                      "Output by: Ann Director"}));
         QCOMPARE(fonts, (QList<int>{S::TitleFont, S::EventTitleFont, S::OrganizersFont, S::DayFont,
                                     S::OutputFont}));
@@ -126,6 +137,48 @@ private Q_SLOTS:
         settings.eventTitle = settings.organizers = settings.dayLine = false;
         settings.outputBy = S::Nobody;
         QVERIFY(maker.make(settings, {}, {}).title.isEmpty());
+    }
+
+    // "Title", the title box's old text, stands for no title; any other text is kept.
+    void storedOldDefaultTitleIsNoTitle() {
+        QCOMPARE(S::fromMap(S::ByClass, {{QStringLiteral("title"), QStringLiteral("Title")}}).title,
+                 QString());
+        QCOMPARE(S::fromMap(S::ByClass, {{QStringLiteral("title"), QStringLiteral("Cup")}}).title,
+                 QStringLiteral("Cup"));
+    }
+
+    // Translated texts reach every part of the list that is not the event's own data: the
+    // column headings (the field names), the blank group, the list name, the output line, the
+    // shown list's heading and the footer's texts; a list name of the user's stays.
+    void translatedTexts() {
+        const QHash<QString, QString> russian = {
+            {QStringLiteral("(blank)"), QStringLiteral("(пусто)")},
+            {QStringLiteral("Start list"), QStringLiteral("Стартовый протокол")},
+            {QStringLiteral("Shown list"), QStringLiteral("Показанный список")},
+            {QStringLiteral("Output by:"), QStringLiteral("Вывел:")},
+            {QStringLiteral("Page %1 of %2"), QStringLiteral("Страница %1 из %2")}};
+        const ListTexts translated = ListTexts::translated(
+            [&russian](const QString &design) { return russian.value(design, design); },
+            FieldLists(FieldLists::DesignKeys,
+                       QStringLiteral("Номер;Группа;Фамилия;Имя;Клуб;Регион;Год;Страна;"
+                                      "Примечание;Взнос;Оплата;Телефон;Старт;Забег")));
+        TCompetitorTable table;
+        TEventSettings event;
+        fillPrintEvent(table, event);
+        const ListMaker maker(table, event, QLocale(), translated);
+        S settings = S::defaults(S::ByClass);
+        settings.outputBy = S::Director;
+        const ListDocument doc = maker.make(settings, {QString(), QStringLiteral("M21")}, {});
+        QCOMPARE(texts(doc.columnHeadings),
+                 (QStringList{"Номер", "Фамилия Имя", "Клуб", "Год", "Старт"}));
+        QCOMPARE(doc.listName, QStringLiteral("Стартовый протокол"));
+        QVERIFY(::headings(doc.groups).contains(QStringLiteral("(пусто)")));
+        QVERIFY(doc.title.constLast().text.startsWith(QStringLiteral("Вывел: ")));
+        QCOMPARE(doc.texts.pageOf, QStringLiteral("Страница %1 из %2"));
+        QCOMPARE(maker.groupsOf(S::Shown, {TCompetitorTable::keyForNumber(0)}).constFirst().heading,
+                 QStringLiteral("Показанный список"));
+        settings.listName = QStringLiteral("Start list 2");
+        QCOMPARE(maker.make(settings, {}, {}).listName, QStringLiteral("Start list 2"));
     }
 
     void lineCells_data() {
@@ -208,7 +261,7 @@ private Q_SLOTS:
         const QString html = listToHtml(doc);
         QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
         QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-        QVERIFY(html.contains(QStringLiteral("<h1>Title</h1>")));
+        QVERIFY(html.contains(QStringLiteral("<h1>Spring cup</h1>")));
         QVERIFY(html.contains(QStringLiteral("<h2>Start list</h2>")));
         QCOMPARE(html.count(QStringLiteral("<h3>")), 2);
         QVERIFY(html.indexOf(QStringLiteral("<h3>M21</h3>")) <
