@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The name beside each caption. A class of its own, so that the translation pass (which takes
 // plain QLabels only) leaves the names alone.
@@ -151,7 +153,8 @@ QString StringsCaptions::text(const QString &design) const {
     const QString shown = m_table.lookup(design);
     if (!shown.isEmpty())
         return shown;
-    if (!m_untranslated.contains(design))
+    const bool words = std::any_of(design.begin(), design.end(), [](QChar c) { return c.isLetter(); });
+    if (words && !m_untranslated.contains(design))
         m_untranslated.append(design);
     return design;
 }

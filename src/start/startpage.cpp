@@ -481,3 +481,8 @@ void StartPage::keyPressEvent(QKeyEvent *event) {
     }
     SplitPage::keyPressEvent(event);
 }
+
+void StartPage::setCaptions(const Captions *captions) {
+    m_captions = captions;
+    m_keys->setCaptions(captions);
+}

@@ -60,7 +60,7 @@ public:
     void setTableBusy(std::function<bool()> busy) { m_desk.setTableBusy(std::move(busy)); }
     // The message captions the outcome line and the questions take their texts from (null: the
     // designed English); they outlive the page.
-    void setCaptions(const Captions *captions) { m_captions = captions; }
+    void setCaptions(const Captions *captions);
     // Asks the question before a start that may be a mistake; the default shows
     // StartQuestionDialog.
     void setStartQuestion(std::function<bool(const StartQuestion &)> ask) {

@@ -1,5 +1,7 @@
 #include "startpagewidgets.h"
 
+#include "captions.h"
+
 #include "startdesk.h"
 
 #include <QFontMetrics>
@@ -19,6 +21,11 @@ StartKeyGrid::StartKeyGrid(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(StartDesk::KeyColumns * 20, StartDesk::KeyRows * 20);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void StartKeyGrid::setCaptions(const Captions *captions) {
+    m_captions = captions;
+    update();
 }
 
 void StartKeyGrid::setCardCaption(const QString &caption) {
@@ -72,7 +79,7 @@ void StartKeyGrid::paintEvent(QPaintEvent *) {
             font.setBold(boldKey(r, c));
             p.setFont(font);
             p.setPen(Qt::white);
-            p.drawText(face, Qt::AlignCenter, caption);
+            p.drawText(face, Qt::AlignCenter, m_captions ? m_captions->text(caption) : caption);
         }
     }
 }

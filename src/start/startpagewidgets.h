@@ -13,6 +13,8 @@
 
 // The start page's keypad (`StartKeyGrid`): 3 columns by 5 rows of keys drawn on a dark face,
 // the card key green while it reads "OK". A press on a key reports its row and column.
+class Captions;
+
 class StartKeyGrid : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
     explicit StartKeyGrid(QWidget *parent = nullptr);
 
     void setCardCaption(const QString &caption);
+    // The keys' captions in the interface's language where it has them ("Cls", "Bs").
+    void setCaptions(const Captions *captions);
     QString cardCaption() const { return m_cardCaption; }
     // The key under a point, or false.
     bool keyAt(QPoint p, int *row, int *column) const;
@@ -41,6 +45,7 @@ protected:
 
 private:
     QString m_cardCaption = QStringLiteral("Ok");
+    const Captions *m_captions = nullptr;
 };
 
 // The grid of the numbers due at the shown start time (`CurrentStartGrid`): one painted widget,

@@ -2,6 +2,7 @@
 // and without it (or with English asked for) none is.
 
 #include "app/terminalfixture.h"
+#include "competitorcommands.h"
 #include "icons.h"
 #include "latecompetitors.h"
 #include "outlistwindow.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -195,6 +197,11 @@ void TestLanguage::everyWindowInOneLanguage() {
         texts += textsOf(t.window.get());
     }
     t.window->outListWindow()->prepare();
+    t.window->outListWindow()->SettingsClick();
+    // A card laid on the virtual station changes its button's caption.
+    QAbstractButton *card = station.findChild<QAbstractButton *>(QStringLiteral("cardButton"));
+    QVERIFY(card);
+    card->click();
     for (QWidget *w : t.window->translatedWindows()) {
         if (w == t.window.get())
             continue;
@@ -203,6 +210,38 @@ void TestLanguage::everyWindowInOneLanguage() {
         texts += textsOf(w);
         w->hide();
     }
+    // Dialogs made when asked for: the editor of a new competitor, the question about changes
+    // not written, a box of Qt's own buttons.
+    const auto textsOfNextModal = [&texts] {
+        answerModal([&texts](QWidget *modal) {
+            texts += textsOf(modal);
+            modal->close();
+        });
+    };
+    textsOfNextModal();
+    t.window->competitorCommands()->AddCompetitorClick();
+    textsOfNextModal();
+    TEventJournal::Unwritten unwritten;
+    unwritten.competitors = 2;
+    unwritten.settings = true;
+    askUnwrittenWithMessageBox(t.window.get(), unwritten, false, &t.window->captions());
+    textsOfNextModal();
+    QMessageBox::question(t.window.get(), t.window->windowTitle(), QStringLiteral("?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    // Those dialogs were among the windows looked at: the question's own button, Qt's "Yes",
+    // the editor's "Next free" and the list output's settings.
+    QStringList shown;
+    for (const ShownText &text : std::as_const(texts))
+        shown.append(text.text);
+    for (const char *design : {"Write again", "Next free", "Ignore blank values"})
+        QVERIFY2(shown.contains(russian ? t.window->captions().text(QString::fromUtf8(design))
+                                        : QString::fromUtf8(design)),
+                 design);
+    const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    QCOMPARE(yes == QLatin1String("&Yes"), !russian);
+    QVERIFY(shown.contains(yes));
+
     const QStringList wrong = mixed(texts, russian);
     for (const QString &w : wrong)
         qInfo("%s shown: %s", russian ? "English" : "Russian", qUtf8Printable(w));
