@@ -33,8 +33,8 @@ ListTexts listTexts(const QString &language) {
         const QString shown = table.lookup(design);
         return shown.isEmpty() ? design : shown;
     };
-    return ListTexts::translated(translate,
-                                 FieldLists(FieldLists::DesignKeys, translate(FieldLists::DesignNames)));
+    return ListTexts::translated(
+        translate, FieldLists(FieldLists::DesignKeys, translate(FieldLists::DesignNames)));
 }
 
 std::optional<ListOutputSettings::Type> typeOf(const QString &name) {

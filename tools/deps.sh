@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
   qt6-base-dev qt6-base-dev-tools libgl-dev libhidapi-dev libasound2-dev libbenchmark-dev
   umockdev libumockdev-dev xvfb xauth x11-utils fonts-dejavu-core dpkg-dev file poppler-utils
-  libxml2-utils espeak-ng espeak-ng-data"
+  libxml2-utils espeak-ng espeak-ng-data qt6-translations-l10n"
 
 missing=""
 for p in $PACKAGES; do

@@ -59,7 +59,7 @@ programs=$(ls "$ROOT/usr/bin" | tr '\n' ' ')
 [ "$programs" = "orvanta-cli orvanta-terminal " ] || fail "usr/bin holds: $programs"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libhidapi-hidraw0 libasound2; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libhidapi-hidraw0 libasound2 qt6-translations-l10n; do
     echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 
@@ -76,6 +76,11 @@ file=$(echo "$first" | cut -f 2)
 replaced=$(echo "$first" | cut -f 3)
 [ "$file" = "$LOCAL/Strings.txt" ] || fail "the terminal read the translation '$file'"
 [ "${replaced:-0}" -gt 0 ] || fail "the translation replaced no caption"
+qt=$(sed -n 2p "$WORK/report" | cut -f 2)
+case "$qt" in
+*qtbase_ru.qm) ;;
+*) fail "Qt's own translation for its dialogs was not loaded: '$qt'" ;;
+esac
 
 : >"$WORK/empty.riridur"
 "$ROOT/usr/bin/orvanta-cli" dump "$WORK/empty.riridur" >/dev/null ||

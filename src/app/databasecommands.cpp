@@ -41,15 +41,18 @@ UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
     if (unwritten.settings)
         what << text(QStringLiteral("the event settings"));
     QMessageBox box(QMessageBox::Warning, text(ProductName),
-                    newDatabase ? text(QStringLiteral("The new database has not been saved yet."))
-                                : text(QStringLiteral("Some changes are not in the database file yet.")),
+                    newDatabase
+                        ? text(QStringLiteral("The new database has not been saved yet."))
+                        : text(QStringLiteral("Some changes are not in the database file yet.")),
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(text(QStringLiteral("Not written: %1.")).arg(what.join(QStringLiteral(", "))));
-    QPushButton *write =
-        box.addButton(newDatabase ? text(QStringLiteral("Save")) : text(QStringLiteral("Write again")),
-                      QMessageBox::AcceptRole);
+    box.setInformativeText(
+        text(QStringLiteral("Not written: %1.")).arg(what.join(QStringLiteral(", "))));
+    QPushButton *write = box.addButton(newDatabase ? text(QStringLiteral("Save"))
+                                                   : text(QStringLiteral("Write again")),
+                                       QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("WriteAgain"));
-    QPushButton *discard = box.addButton(text(QStringLiteral("Discard")), QMessageBox::DestructiveRole);
+    QPushButton *discard =
+        box.addButton(text(QStringLiteral("Discard")), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("Discard"));
     QPushButton *cancel = box.addButton(text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Cancel"));
@@ -108,8 +111,9 @@ bool TRiridur::settleUnwritten() {
             return true;
         const bool newDatabase = !journal.isOpen();
         const UnwrittenAnswer answer =
-            m_options.askUnwritten ? m_options.askUnwritten(unwritten, newDatabase)
-                                   : askUnwrittenWithMessageBox(this, unwritten, newDatabase, m_captions);
+            m_options.askUnwritten
+                ? m_options.askUnwritten(unwritten, newDatabase)
+                : askUnwrittenWithMessageBox(this, unwritten, newDatabase, m_captions);
         switch (answer) {
         case UnwrittenAnswer::Discard:
             // A load of the same file would keep queued lines and write them.

@@ -17,9 +17,9 @@
 #include "importbox.h"
 #include "journaldebugpage.h"
 #include "keyrouter.h"
+#include "latecompetitors.h"
 #include "mainclock.h"
 #include "openevent.h"
-#include "latecompetitors.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
 #include "startclock.h"
@@ -516,7 +516,8 @@ void TRiridur::readLocalFiles() {
 
 void TRiridur::loadQtTranslation() {
     // The voice's language names the interface's: "ru" or "en-gb".
-    const QString language = m_captions->caption(QStringLiteral("VoiceLanguage")).section(u'-', 0, 0);
+    const QString language =
+        m_captions->caption(QStringLiteral("VoiceLanguage")).section(u'-', 0, 0);
     if (language.isEmpty() || language == QLatin1String("en"))
         return;
     auto translator = std::make_unique<QTranslator>();

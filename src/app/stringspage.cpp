@@ -153,7 +153,8 @@ QString StringsCaptions::text(const QString &design) const {
     const QString shown = m_table.lookup(design);
     if (!shown.isEmpty())
         return shown;
-    const bool words = std::any_of(design.begin(), design.end(), [](QChar c) { return c.isLetter(); });
+    const bool words =
+        std::any_of(design.begin(), design.end(), [](QChar c) { return c.isLetter(); });
     if (words && !m_untranslated.contains(design))
         m_untranslated.append(design);
     return design;

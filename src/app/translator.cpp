@@ -77,7 +77,8 @@ private:
 // Qt counterparts of the translated control classes, compared exactly (the dynamic C++ type: a
 // subclass without its own meta-object still counts as derived), or a class that asks for it.
 template <typename T> T *exactly(QWidget *w) {
-    if (typeid(*w) == typeid(T) || (w->property("translatedCaption").toBool() && qobject_cast<T *>(w)))
+    if (typeid(*w) == typeid(T) ||
+        (w->property("translatedCaption").toBool() && qobject_cast<T *>(w)))
         return static_cast<T *>(w);
     return nullptr;
 }
@@ -101,10 +102,12 @@ void translateHeaders(ControlPass &pass, QWidget *w) {
     if (auto *table = qobject_cast<QTableWidget *>(w)) {
         for (int c = 0; c < table->columnCount(); ++c)
             if (QTableWidgetItem *item = table->horizontalHeaderItem(c))
-                pass.text(item->text(), [item](const QString &t) { item->setText(t); }, "header");
+                pass.text(
+                    item->text(), [item](const QString &t) { item->setText(t); }, "header");
         for (int r = 0; r < table->rowCount(); ++r)
             if (QTableWidgetItem *item = table->verticalHeaderItem(r))
-                pass.text(item->text(), [item](const QString &t) { item->setText(t); }, "header");
+                pass.text(
+                    item->text(), [item](const QString &t) { item->setText(t); }, "header");
     } else if (auto *tree = qobject_cast<QTreeWidget *>(w)) {
         QTreeWidgetItem *head = tree->headerItem();
         for (int c = 0; head && c < head->columnCount(); ++c)
@@ -128,7 +131,8 @@ void translateOtherTexts(ControlPass &pass, QWidget *w, const QWidget *window) {
             pass.text(
                 tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); }, "tab");
     }
-    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property("fixedChoices").toBool()) {
+    if (auto *combo = qobject_cast<QComboBox *>(w);
+        combo && combo->property("fixedChoices").toBool()) {
         for (int i = 0; i < combo->count(); ++i)
             pass.text(
                 combo->itemText(i), [combo, i](const QString &t) { combo->setItemText(i, t); },

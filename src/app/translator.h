@@ -24,8 +24,8 @@ struct UntranslatedCaption {
 //   captions of a table or list of items, and the items of a choice box that sets the property
 //   "fixedChoices" (choices that are texts of ours, not data).
 // Controls inside a widget that sets the property "keepsItsTexts" (the on-screen keyboard) are
-// left alone. A text that is already a translation (the part after "=" of a line) is left as it is. A
-// failure stops the pass silently and leaves the rest untranslated. Returns the number of texts
+// left alone. A text that is already a translation (the part after "=" of a line) is left as it is.
+// A failure stops the pass silently and leaves the rest untranslated. Returns the number of texts
 // replaced; `missing`, when given, gets every non-empty text that stayed.
 int translateWindows(const TranslationTable &table, const QList<QWidget *> &windows,
                      QList<UntranslatedCaption> *missing = nullptr);

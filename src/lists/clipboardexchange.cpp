@@ -67,7 +67,8 @@ void ClipboardExchange::LBcopyClick() {
         QGuiApplication::clipboard()->setText(text);
         return;
     }
-    const QString path = askFilePath(PathRequest::Mode::Save, m_parts.captions.text(QStringLiteral("Export")));
+    const QString path =
+        askFilePath(PathRequest::Mode::Save, m_parts.captions.text(QStringLiteral("Export")));
     if (path.isEmpty())
         return;
     if (IofXml::IsXmlPath(path)) {
@@ -83,8 +84,8 @@ void ClipboardExchange::LBpasteClick() {
     const bool csv = ctrlDown();
     TextTable::Rows rows;
     if (csv) {
-        const QString path =
-            askFilePath(PathRequest::Mode::OpenExisting, m_parts.captions.text(QStringLiteral("Import CSV")));
+        const QString path = askFilePath(PathRequest::Mode::OpenExisting,
+                                         m_parts.captions.text(QStringLiteral("Import CSV")));
         if (path.isEmpty())
             return;
         if (IofXml::IsXmlPath(path)) {
@@ -112,7 +113,8 @@ void ClipboardExchange::LBpasteClick() {
     }
     if (rows.isEmpty())
         return;
-    apply(rows, csv ? m_parts.captions.text(QStringLiteral("Import CSV")) : m_parts.captions.text(QStringLiteral("Import")));
+    apply(rows, csv ? m_parts.captions.text(QStringLiteral("Import CSV"))
+                    : m_parts.captions.text(QStringLiteral("Import")));
 }
 
 void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title) {

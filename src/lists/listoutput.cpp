@@ -84,7 +84,7 @@ ListOutputSettings ListOutputSettings::defaults(Type type) {
                     field("SURNAME", 40, Space),
                     field("NAME", 30),
                     field("TEAM", 45),
-                    field("BORNYEAR", 22),
+                    field("BORNYEAR", 32),
                     field("START", 20)};
         break;
     case ByStartTime:
@@ -98,7 +98,7 @@ ListOutputSettings ListOutputSettings::defaults(Type type) {
         s.listName = QStringLiteral("Entry list");
         s.sortKeys = {QStringLiteral("SURNAME"), QStringLiteral("NAME")};
         s.fields = {field("SURNAME", 40, Space), field("NAME", 30), field("CLASS", 20),
-                    field("BORNYEAR", 22), field("NUMBER", 20, NewCell, Right)};
+                    field("BORNYEAR", 32), field("NUMBER", 20, NewCell, Right)};
         break;
     case Shown:
         s.listName = QStringLiteral("Competitor list");

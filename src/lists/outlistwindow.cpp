@@ -1,9 +1,9 @@
 #include "outlistwindow.h"
 
+#include "captions.h"
 #include "competitortable.h"
 #include "eventsettings.h"
 #include "fieldlists.h"
-#include "captions.h"
 #include "listpainter.h"
 #include "numberedit.h"
 #include "usersettings.h"

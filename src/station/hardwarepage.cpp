@@ -169,7 +169,8 @@ void HardwarePage::operationEnded(bool noCard) {
     // The bar is only for the operation that runs; afterwards the beep (or its absence) tells
     // the outcome, and the status line says when there was no card to work on.
     m_progressFrom = Progress::None;
-    m_cardStatus->setText(noCard ? m_captions.text(QStringLiteral("No card on the station")) : QString());
+    m_cardStatus->setText(noCard ? m_captions.text(QStringLiteral("No card on the station"))
+                                 : QString());
     m_progressSlot->setCurrentWidget(m_cardStatus);
 }
 

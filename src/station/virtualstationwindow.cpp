@@ -205,8 +205,9 @@ void VirtualStationWindow::cellEdited(QTableWidgetItem *item) {
         // Kept on screen so the user sees what was refused; the card keeps its value.
         item->setBackground(RefusedColour);
         item->setToolTip(text(QStringLiteral("Not stored: a cell holds 8 hexadecimal digits")));
-        m_status->setText(text(QStringLiteral("Cell %1 not stored: a cell holds 8 hexadecimal digits"))
-                              .arg(m_cells->item(item->row(), IndexColumn)->text()));
+        m_status->setText(
+            text(QStringLiteral("Cell %1 not stored: a cell holds 8 hexadecimal digits"))
+                .arg(m_cells->item(item->row(), IndexColumn)->text()));
     }
     m_filling = false;
 }

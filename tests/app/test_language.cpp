@@ -82,9 +82,9 @@ QList<ShownText> textsOf(QWidget *window) {
     QList<ShownText> texts;
     const auto add = [&texts, window](const QWidget *w, const char *kind, const QString &text) {
         if (!text.trimmed().isEmpty())
-            texts.append({window->objectName() + u'/' + w->objectName() + u' ' +
-                              QLatin1String(kind),
-                          plain(text)});
+            texts.append(
+                {window->objectName() + u'/' + w->objectName() + u' ' + QLatin1String(kind),
+                 plain(text)});
     };
     add(window, "title", window->windowTitle());
     QList<QWidget *> widgets = window->findChildren<QWidget *>();

@@ -156,13 +156,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         // The Local folder beside the program translates, as it does the terminal.
         QTest::newRow("Local folder")
-            << QStringList{} << QStringList{"Spring cup", "Стартовый протокол", "Номер", "Фамилия",
-                                            "Напечатано", "Страница 1 из 1"};
+            << QStringList{} << QStringList{"Spring cup", "Стартовый протокол", "Номер",
+                                            "Фамилия",    "Напечатано",         "Страница 1 из 1"};
         QTest::newRow("ru") << QStringList{"--language=ru"}
                             << QStringList{"Стартовый протокол", "Страница 1 из 1"};
         QTest::newRow("en") << QStringList{"--language", "en"}
-                            << QStringList{"Spring cup", "Start list", "Number", "Surname",
-                                           "Printed", "Page 1 of 1"};
+                            << QStringList{"Spring cup", "Start list", "Number",
+                                           "Surname",    "Printed",    "Page 1 of 1"};
     }
     // A PDF start list in one language: the event's title heads it (never the word "Title"),
     // the list name, the column headings and the footer in the language asked for.
@@ -174,22 +174,21 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), own.filePath(QStringLiteral("config")));
         const QString path = own.filePath(QStringLiteral("list.pdf"));
-        const CliRun r = runCli(QStringList{QStringLiteral("print"), m_db, "--list", "class",
-                                            "--out", path} +
-                                    language,
-                                env);
+        const CliRun r = runCli(
+            QStringList{QStringLiteral("print"), m_db, "--list", "class", "--out", path} + language,
+            env);
         QCOMPARE(r.exitCode, 0);
         const QString text = pdfText(path);
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in:\n") + text));
         QVERIFY(!text.contains(QStringLiteral("Title")));
         const bool english = language.contains(QStringLiteral("en"));
-        const bool cyrillic = std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c.script() == QChar::Script_Cyrillic;
-        });
+        const bool cyrillic = std::any_of(
+            text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
         QCOMPARE(cyrillic, !english);
         if (!english)
-            QVERIFY2(!text.contains(QStringLiteral("Page")) && !text.contains(QStringLiteral("Printed")),
+            QVERIFY2(!text.contains(QStringLiteral("Page")) &&
+                         !text.contains(QStringLiteral("Printed")),
                      qPrintable(text));
     }
 

@@ -123,8 +123,7 @@ private Q_SLOTS:
         auto [lines, fonts] = block(settings);
         QCOMPARE(lines, (QStringList{"Spring cup", "Lynx club", "Middle, 02.05, Forest",
                                      "Output by: Ann Director"}));
-        QCOMPARE(fonts,
-                 (QList<int>{S::TitleFont, S::OrganizersFont, S::DayFont, S::OutputFont}));
+        QCOMPARE(fonts, (QList<int>{S::TitleFont, S::OrganizersFont, S::DayFont, S::OutputFont}));
         // A title of the list's own comes first, the event's title under it.
         settings.title = QStringLiteral("Final");
         std::tie(lines, fonts) = block(settings);
