@@ -262,6 +262,6 @@ JournalResult TRiridur::execute(const std::function<JournalResult()> &command, b
     m_debugPage->refresh();
     BaseFilenameClick();
     if (reportFailure && !result.ok && !result.cancelled && !result.error.isEmpty())
-        QMessageBox::critical(this, m_captions->text(ProductName), result.error);
+        QMessageBox::critical(this, m_captions->text(ProductName), m_captions->text(result.error));
     return result;
 }

@@ -375,9 +375,9 @@ void TRiridur::installClipboardExchange() {
     m_exchange->setEventSettings(&m_event.settings());
     m_exchange->setMessage([this](const QString &text, bool error) {
         if (error)
-            QMessageBox::critical(this, windowTitle(), text);
+            QMessageBox::critical(this, windowTitle(), m_captions->text(text));
         else
-            QMessageBox::information(this, windowTitle(), text);
+            QMessageBox::information(this, windowTitle(), m_captions->text(text));
     });
     // An import was written: the list and the summary table show it.
     m_exchange->setAfterImport([this, page](const CompetitorChanges &changes) {

@@ -150,7 +150,7 @@ StringsCaptions::StringsCaptions(const StringsPage &page, QObject *parent)
 QString StringsCaptions::text(const QString &design) const {
     if (m_table.isEmpty() || design.isEmpty() || m_table.isTranslation(design))
         return design;
-    const QString shown = m_table.lookup(design);
+    const QString shown = m_table.lookupMessage(design);
     if (!shown.isEmpty())
         return shown;
     const bool words =

@@ -17,6 +17,10 @@ public:
     QString lookup(const QString &caption) const;
     // Whether `text` is the part after "=" of a line: a caption translated already.
     bool isTranslation(const QString &text) const;
+    // A message as shown, filled in already ("The database \"a.riridur\" is in use"): the line
+    // whose caption equals it, else the first whose caption has places (%1, %2, ...) that the
+    // message fills, with the same fillings put in its translation's places. Empty when none.
+    QString lookupMessage(const QString &message) const;
 
 private:
     QStringList m_lines;

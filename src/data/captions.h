@@ -28,7 +28,8 @@ public:
         return caption(labelName).split(u';');
     }
     // A text of a window or a message as designed, in the interface's language: the line of
-    // Strings.txt for it, or `design` itself (English, or no line).
+    // Strings.txt for it, or `design` itself (English, or no line). A message filled in already
+    // finds the line of its design text with places ("%1 is in use" for "7 is in use").
     virtual QString text(const QString &design) const { return design; }
     // FieldKeys and FieldNames, from the captions of CompFields and CompFieldsNames.
     virtual const FieldLists &fieldLists() const = 0;

@@ -384,7 +384,7 @@ void TEditCmp::showEvent(QShowEvent *event) {
 }
 
 void TEditCmp::showError(const QString &title, const QString &text) {
-    QMessageBox::critical(this, title, text);
+    QMessageBox::critical(this, m_captions.text(title), m_captions.text(text));
 }
 
 QString TEditCmp::text(const char *label, const char *design) const {

@@ -122,7 +122,7 @@ TDrawWnd::TDrawWnd(TCompetitorTable &table, TEventJournal &journal, const Captio
     , m_model(new DrawListModel(m_draw, this)) {
     if (!m_options.showError) {
         m_options.showError = [this](const QString &title, const QString &text) {
-            QMessageBox::critical(this, title, text);
+            QMessageBox::critical(this, m_captions.text(title), m_captions.text(text));
         };
     }
     setObjectName(QStringLiteral("DrawWnd"));

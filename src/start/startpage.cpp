@@ -1,5 +1,7 @@
 #include "startpage.h"
 
+#include "captions.h"
+
 #include "latecompetitors.h"
 #include "startclock.h"
 #include "startpagewidgets.h"
@@ -138,16 +140,21 @@ void StartPage::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
 
 namespace {
 PendingStartsAnswer askPendingWithMessageBox(QWidget *parent, const QStringList &lines,
-                                             const QString &error) {
-    QMessageBox box(QMessageBox::Warning, parent->window()->windowTitle(),
-                    QStringLiteral("%1 start(s) are not in the start log yet.").arg(lines.size()),
-                    QMessageBox::NoButton, parent);
-    box.setInformativeText(error);
+                                             const QString &error, const Captions *captions) {
+    const auto text = [captions](const QString &design) {
+        return captions ? captions->text(design) : design;
+    };
+    QMessageBox box(
+        QMessageBox::Warning, parent->window()->windowTitle(),
+        text(QStringLiteral("%1 start(s) are not in the start log yet.")).arg(lines.size()),
+        QMessageBox::NoButton, parent);
+    box.setInformativeText(text(error));
     box.setDetailedText(lines.join(QLatin1Char('\n')));
-    QPushButton *again = box.addButton(QStringLiteral("Write again"), QMessageBox::AcceptRole);
+    QPushButton *again =
+        box.addButton(text(QStringLiteral("Write again")), QMessageBox::AcceptRole);
     QPushButton *close =
-        box.addButton(QStringLiteral("Close anyway"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box.addButton(text(QStringLiteral("Close anyway")), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     box.setDefaultButton(again);
     box.setEscapeButton(cancel);
     box.exec();
@@ -162,7 +169,7 @@ bool StartPage::settlePendingStarts() {
         const QStringList lines = m_desk.startLog().pendingLines();
         const PendingStartsAnswer answer =
             m_askPending ? m_askPending(lines, m_desk.logError())
-                         : askPendingWithMessageBox(this, lines, m_desk.logError());
+                         : askPendingWithMessageBox(this, lines, m_desk.logError(), m_captions);
         if (answer == PendingStartsAnswer::Cancel)
             return false;
         if (answer == PendingStartsAnswer::Close) {
@@ -437,7 +444,7 @@ void StartPage::stepLine(int by) {
 }
 
 void StartPage::showLogError(const QString &error) {
-    m_logError->showError(error);
+    m_logError->showError(m_captions ? m_captions->text(error) : error);
     if (error.isEmpty())
         m_pendingRetry->stop();
     else if (m_desk.entered())

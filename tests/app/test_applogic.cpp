@@ -52,6 +52,35 @@ private Q_SLOTS:
         QCOMPARE(table.lookup(caption), expected);
     }
 
+    // A message filled in finds the line of its design text with places; each filling goes
+    // to the place of the same number in the translation, whatever their order there.
+    void lookupMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exact line first") << "Total"
+                                          << "Итого";
+        QTest::newRow("one place") << "The file \"a b.riridur\" is in use."
+                                   << "Файл \"a b.riridur\" занят.";
+        QTest::newRow("places in another order") << "Cannot open x: no access"
+                                                 << "no access: не открыть x";
+        QTest::newRow("other case") << "cannot OPEN x: y"
+                                    << "y: не открыть x";
+        QTest::newRow("a filling holding a place") << "Cannot open %2: z"
+                                                   << "z: не открыть %2";
+        QTest::newRow("no line fits") << "The file is gone"
+                                      << "";
+    }
+    void lookupMessage() {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        const TranslationTable table(
+            {QStringLiteral("Total=Итого"),
+             QStringLiteral("The file \"%1\" is in use.=Файл \"%1\" занят."),
+             QStringLiteral("Cannot open %1: %2=%2: не открыть %1"),
+             QStringLiteral("%1 is empty=")});
+        QCOMPARE(table.lookupMessage(message), expected);
+    }
+
     void readsEncodings_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QString text = QStringLiteral("Total=Итого\r\nAdd=Добавить\rIndex=№\n");

@@ -225,6 +225,12 @@ void TestLanguage::everyWindowInOneLanguage() {
     unwritten.competitors = 2;
     unwritten.settings = true;
     askUnwrittenWithMessageBox(t.window.get(), unwritten, false, &t.window->captions());
+    // A database command's failure, its message filled in by the journal.
+    textsOfNextModal();
+    t.window->runJournal([] {
+        return journalFailure(
+            QStringLiteral("The database \"/tmp/a.riridur\" is in use by another terminal."));
+    });
     textsOfNextModal();
     QMessageBox::question(t.window.get(), t.window->windowTitle(), QStringLiteral("?"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -234,7 +240,8 @@ void TestLanguage::everyWindowInOneLanguage() {
     QStringList shown;
     for (const ShownText &text : std::as_const(texts))
         shown.append(text.text);
-    for (const char *design : {"Write again", "Next free", "Ignore blank values"})
+    for (const char *design : {"Write again", "Next free", "Ignore blank values",
+                               "The database \"/tmp/a.riridur\" is in use by another terminal."})
         QVERIFY2(shown.contains(russian ? t.window->captions().text(QString::fromUtf8(design))
                                         : QString::fromUtf8(design)),
                  design);
