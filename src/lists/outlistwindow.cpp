@@ -72,6 +72,8 @@ QListWidget *fieldList(QWidget *parent, const char *name, bool allFields = false
     auto *list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setMinimumSize(60, 80);
+    // Field names, named in the interface's language by nameChoices().
+    list->setProperty("fixedChoices", true);
     const FieldLists lists;
     if (allFields)
         for (const QString &key : lists.FieldKeys())
@@ -538,7 +540,7 @@ bool TOutList::output(const ListOutputRequest &request) {
             writeList(*format, path, request, error);
     }
     m_lastError = error;
-    m_status->setText(error);
+    m_status->setText(text(error));
     return error.isEmpty();
 }
 

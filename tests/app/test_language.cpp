@@ -104,6 +104,11 @@ QList<ShownText> textsOf(QWidget *window) {
         if (auto *c = qobject_cast<QComboBox *>(w); c && c->property("fixedChoices").toBool())
             for (int i = 0; i < c->count(); ++i)
                 add(w, "choice", c->itemText(i));
+        // A list of fixed texts of ours (the list output's field lists), not of data.
+        if (auto *v = qobject_cast<QAbstractItemView *>(w);
+            v && v->model() && v->property("fixedChoices").toBool())
+            for (int i = 0; i < v->model()->rowCount(); ++i)
+                add(w, "item", v->model()->index(i, 0).data().toString());
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
             for (int i = 0; i < h->count(); ++i)
                 add(w->parentWidget(), "header",
