@@ -94,6 +94,7 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     m_type->setObjectName(QStringLiteral("ETypeBox"));
     m_type->addItems(
         {QStringLiteral("Individual"), QStringLiteral("Relay"), QStringLiteral("Team")});
+    m_type->setProperty("fixedChoices", true);
     m_director->setObjectName(QStringLiteral("RefInChief"));
     m_secretary->setObjectName(QStringLiteral("SecInChief"));
     m_optimization->setObjectName(QStringLiteral("Optimization"));
