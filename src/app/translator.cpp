@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -137,6 +138,13 @@ void translateOtherTexts(ControlPass &pass, QWidget *w, const QWidget *window) {
             pass.text(
                 combo->itemText(i), [combo, i](const QString &t) { combo->setItemText(i, t); },
                 "choice");
+    }
+    if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+        // A unit after the number (" ms"): looked up without the space before it, kept.
+        const QString suffix = spin->suffix().trimmed();
+        const QString space = spin->suffix().left(spin->suffix().indexOf(suffix));
+        pass.text(
+            suffix, [spin, space](const QString &t) { spin->setSuffix(space + t); }, "suffix");
     }
     translateHeaders(pass, w);
 }

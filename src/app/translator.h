@@ -20,7 +20,8 @@ struct UntranslatedCaption {
 // - the caption of a control whose class is exactly QLabel, QCheckBox, QRadioButton,
 //   QPushButton, QGroupBox (title) or QToolButton; a derived class keeps its caption (a clock
 //   panel, a name tag) unless it sets the property "translatedCaption";
-// - the window's title, every tooltip, a line edit's placeholder, a tab's caption, the header
+// - the window's title, every tooltip, a line edit's placeholder, a spin box's unit, a tab's
+//   caption, the header
 //   captions of a table or list of items, and the items of a choice box that sets the property
 //   "fixedChoices" (choices that are texts of ours, not data).
 // Controls inside a widget that sets the property "keepsItsTexts" (the on-screen keyboard) are

@@ -168,6 +168,8 @@ TOutList::TOutList(const TCompetitorTable &table, const TEventSettings &event, O
     , m_settingsButton(new QPushButton(QStringLiteral("Settings"), this))
     , m_status(new QLabel(this)) {
     setObjectName(QStringLiteral("OutList"));
+    if (m_options.captions)
+        connect(m_options.captions, &Captions::captionsChanged, this, &TOutList::nameChoices);
     setWindowTitle(QStringLiteral("List output"));
     setModal(true);
     if (!m_options.askPath)

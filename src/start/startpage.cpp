@@ -92,9 +92,10 @@ StartPage::StartPage(TCompetitorTable &table, TStationLink &link, const Clock &c
 
     connect(&m_desk, &StartDesk::numberRefused, this, [this] {
         m_number->setStyleSheet(numberBoxSheet(true));
+        const QString design =
+            QStringLiteral("A card holds 0 to %1, with a suffix of 0 to 255 after a dot (57.2)");
         m_number->setToolTip(
-            QStringLiteral("A card holds 0 to %1, with a suffix of 0 to 255 after a dot (57.2)")
-                .arg(CardText::MaxCardNumber));
+            (m_captions ? m_captions->text(design) : design).arg(CardText::MaxCardNumber));
     });
     connect(&m_desk, &StartDesk::numberTextChanged, this, [this](const QString &text) {
         if (!m_number->toolTip().isEmpty()) {

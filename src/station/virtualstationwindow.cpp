@@ -40,6 +40,7 @@ VirtualStationWindow::VirtualStationWindow(SimulatedStation &station, const Cloc
     : QWidget(parent)
     , m_station(station)
     , m_clock(clock) {
+    setObjectName(QStringLiteral("VirtualStationWindow"));
     setWindowTitle(QStringLiteral("Virtual station"));
 
     m_cardButton = new QPushButton(this);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -99,6 +100,8 @@ QList<ShownText> textsOf(QWidget *window) {
             add(w, "button", b->text());
         if (auto *g = qobject_cast<QGroupBox *>(w))
             add(w, "group", g->title());
+        if (auto *spin = qobject_cast<QSpinBox *>(w))
+            add(w, "unit", spin->suffix());
         if (auto *e = qobject_cast<QLineEdit *>(w))
             add(w, "placeholder", e->placeholderText());
         if (auto *c = qobject_cast<QComboBox *>(w); c && c->property("fixedChoices").toBool())
@@ -183,7 +186,6 @@ void TestLanguage::everyWindowInOneLanguage() {
     TStartClock bigClock;
     TSetUnitMonitor monitor;
     VirtualStationWindow station(*t.event->simulatedStation(), t.clock);
-    station.setObjectName(QStringLiteral("VirtualStationWindow"));
     t.window->setStartWindows(&late, &bigClock);
     t.window->setSetUnitMonitor(&monitor);
     t.window->addTranslatedWindow(&station);
