@@ -49,7 +49,10 @@ std::function<QSize()> ScreenshotSizes::provider() const {
 namespace {
 bool shoot(QWidget &w, const QString &path) {
     QCoreApplication::processEvents();
-    return w.grab().save(path, "PNG");
+    if (w.grab().save(path, "PNG"))
+        return true;
+    qWarning("could not write %s", qPrintable(path));
+    return false;
 }
 
 // The competitor editor over the competitors page, opened on the selected competitor as Enter
@@ -464,9 +467,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     // The other translated windows (number assignment, draw), as they open and at their least
     // size; the course editors are shot above with a course in them.
     for (QWidget *w : window.translatedWindows()) {
-        // The big clock is shot below on its own screens.
+        // The big clock is shot below on its own screens, the set-up count-down above.
         if (w == &window || qobject_cast<TCourseEditor *>(w) || qobject_cast<TCPointEditor *>(w) ||
-            qobject_cast<TStartClock *>(w))
+            qobject_cast<TStartClock *>(w) || qobject_cast<TSetUnitMonitor *>(w))
             continue;
         const QSize designed = w->size();
         for (const auto &[suffix, size] : {std::pair{"", designed.expandedTo(w->sizeHint())},
