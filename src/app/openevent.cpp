@@ -48,7 +48,11 @@ OpenEvent::OpenEvent(Parts parts)
         deliver([this, day] { Q_EMIT currentDayChanged(day); });
     };
     n.competitorRowsChanged = [this](const CompetitorChanges &rows) {
-        deliver([this, rows] { Q_EMIT competitorRowsChanged(rows); });
+        deliver([this, rows] {
+            Q_EMIT competitorRowsChanged(rows);
+            if (!rows.reset)
+                Q_EMIT competitorsChangedElsewhere(rows);
+        });
     };
     n.competitorsChanged = [this] { deliver([this] { Q_EMIT competitorsChanged(); }); };
     n.settingsChanged = [this] { deliver([this] { Q_EMIT settingsChanged(); }); };

@@ -81,6 +81,9 @@ Q_SIGNALS:
     void currentDayChanged(int day);
     // Which competitors changed, for models that update rows (just before competitorsChanged).
     void competitorRowsChanged(const CompetitorChanges &rows);
+    // The same report when it came from the file, lines of other terminals (a read, a flush's
+    // catching up): never what reportChanges tells of this terminal's own changes.
+    void competitorsChangedElsewhere(const CompetitorChanges &rows);
     void competitorsChanged();
     void settingsChanged();
     void keyMoved(const QString &oldKey, const QString &newKey);

@@ -9,6 +9,7 @@
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "databasewatcher.h"
 #include "editcmp.h"
 #include "eventsettingspage.h"
 #include "exportfields.h"
@@ -20,6 +21,7 @@
 #include "latecompetitors.h"
 #include "mainclock.h"
 #include "openevent.h"
+#include "settingswriter.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
 #include "startclock.h"
@@ -115,6 +117,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     connect(&m_event, &OpenEvent::currentDayChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
     connect(&m_event, &OpenEvent::databasePathChanged, this, &TRiridur::BaseFilenameClick);
+    installWatcher();
 
     // Step A: the hardware page, 8/10 of the screen, centred; no database.
     showPage(HardwareTS);
@@ -129,6 +132,9 @@ TRiridur::~TRiridur() {
     // with the window: that is no news for the keyboard's button any more.
     if (m_competitorsPage)
         disconnect(m_competitorsPage, &CompetitorsPage::searchFocusChanged, this, nullptr);
+    // Nor is a settings box left as the pages go for the settings writer, which goes first.
+    if (m_settingsPage)
+        disconnect(m_settingsPage, nullptr, this, nullptr);
 }
 
 QWidget *TRiridur::buildTopBar() {
@@ -277,8 +283,8 @@ void TRiridur::installCompetitorsPage() {
     // Loads, compactions, flushes and other terminals' lines: the list follows the table.
     connect(&m_event, &OpenEvent::competitorRowsChanged, &page->shownList(),
             &ShownList::noteChanges);
-    connect(&m_event, &OpenEvent::competitorsChanged, page, &CompetitorsPage::CompFindChange);
-    connect(&m_event, &OpenEvent::currentDayChanged, page, &CompetitorsPage::CompFindChange);
+    connect(&m_event, &OpenEvent::competitorsChanged, page, &CompetitorsPage::refreshList);
+    connect(&m_event, &OpenEvent::currentDayChanged, page, &CompetitorsPage::refreshList);
     // The summary table in the right half, rebuilt whenever the competitors change; its
     // clicks filter the list, and its row field shows in the list's rows.
     auto *summary = new SummaryPanel(m_event.table(), page->shownList(), *m_captions);
@@ -384,7 +390,7 @@ void TRiridur::installClipboardExchange() {
         page->shownList().noteChanges(changes);
         if (m_summaryPanel)
             m_summaryPanel->InRowsCBChange();
-        page->CompFindChange();
+        page->refreshList();
     });
     // While Ctrl is held both buttons say "CSV"; otherwise they keep their own captions (the
     // buttons carry words here, not pictures).

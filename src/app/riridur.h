@@ -22,6 +22,8 @@ class CompetitorsPage;
 class TEditCmp;
 class SummaryPanel;
 class CoursesPage;
+class DatabaseWatcher;
+class SettingsWriter;
 class EventSettingsPage;
 class HardwarePage;
 class JournalDebugPage;
@@ -131,6 +133,12 @@ public:
     TImport_box *importBox() const { return m_importBox; }
     JournalDebugPage *debugPage() const { return m_debugPage; }
     StringsPage *stringsPage() const { return m_strings; }
+    // Follows the other terminals' lines at every tick of the main clock (riridurwatch.cpp).
+    DatabaseWatcher *databaseWatcher() const { return m_watcher.get(); }
+    SettingsWriter *settingsWriter() const { return m_settingsWriter.get(); }
+    // What a tick of the main clock does beside the clock: the watcher's look at the file, the
+    // settings written after a pause, the marks of rows changed elsewhere aged.
+    void watchTick();
     TopBarButton *pageButton(int index) const;
     TopBarButton *keyboardButton() const { return m_keyboardButton; }
     TopBarButton *fileNewButton() const { return m_fileNew; }
@@ -227,6 +235,10 @@ private:
     void installCompetitorEditor(CompetitorsPage *page);
     void installCoursesPage();
     void installClipboardExchange();
+    void installWatcher();
+    bool mayReadNow() const;
+    JournalResult writeSettingsNow();
+    qint64 nowMs() const;
     void buildPages();
     void placeOnScreen();
     // Runs a journal command off this thread (one at a time), showing the caption `status` of
@@ -298,4 +310,6 @@ private:
     TExportFields *m_exportFields = nullptr;
     TImport_box *m_importBox = nullptr;
     ClipboardExchange *m_exchange = nullptr;
+    std::unique_ptr<DatabaseWatcher> m_watcher;
+    std::unique_ptr<SettingsWriter> m_settingsWriter;
 };

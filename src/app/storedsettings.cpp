@@ -8,6 +8,7 @@
 namespace {
 const QString PageKey = QStringLiteral("Page");
 const QString FileNameKey = QStringLiteral("FileName");
+const QString WatchKey = QStringLiteral("WatchDatabase");
 } // namespace
 
 StoredSettings::StoredSettings()
@@ -34,6 +35,15 @@ QString StoredSettings::existingFileName() const {
 
 void StoredSettings::setFileName(const QString &path) {
     m_settings->setValue(FileNameKey, path);
+    m_settings->sync();
+}
+
+bool StoredSettings::watchDatabase() const {
+    return m_settings->value(WatchKey).toString().trimmed() != QLatin1String("false");
+}
+
+void StoredSettings::setWatchDatabase(bool on) {
+    m_settings->setValue(WatchKey, on ? QStringLiteral("true") : QStringLiteral("false"));
     m_settings->sync();
 }
 

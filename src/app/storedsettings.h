@@ -6,8 +6,9 @@
 
 class QSettings;
 
-// The two values the terminal keeps for the user between runs: the last page ("Page", decimal
-// text) and the last database file ("FileName", full path, possibly empty). On Windows they
+// The values the terminal keeps for the user between runs: the last page ("Page", decimal
+// text), the last database file ("FileName", full path, possibly empty) and whether it follows
+// the other terminals' changes by itself ("WatchDatabase", on unless "false"). On Windows they
 // live under HKEY_CURRENT_USER\Software\Orvanta, elsewhere in the user's "Orvanta" settings.
 class StoredSettings {
 public:
@@ -23,6 +24,8 @@ public:
     QString fileName() const;
 
     void setFileName(const QString &path);
+    bool watchDatabase() const;
+    void setWatchDatabase(bool on);
     // The shutdown write: both values at once.
     void store(int page, const QString &fileName);
     void sync();

@@ -281,17 +281,25 @@ bool TEventJournal::rebuildFromFile(QFile &file, JournalResult &result, bool tru
 }
 
 JournalResult TEventJournal::ClockPanelClick() {
+    return readOthers(JournalFile::LockWait::OneAttemptThenPause);
+}
+
+JournalResult TEventJournal::readOthersNow() {
+    return readOthers(JournalFile::LockWait::OneAttempt);
+}
+
+JournalResult TEventJournal::readOthers(JournalFile::LockWait wait) {
     if (!isOpen())
         return {};
     JournalResult result;
     DatabaseLock lock;
-    if (!m_file.acquire(lock, JournalFile::LockWait::OneAttemptThenPause, result))
+    if (!m_file.acquire(lock, wait, result))
         return result;
     QFile file;
     const bool ok = m_file.open(file, true, result) && catchUp(file, result, false);
     file.close();
     lock.release();
-    if (!ok)
+    if (!ok && wait == JournalFile::LockWait::OneAttemptThenPause)
         m_file.pump().wait(RetryMs);
     tell();
     return result;

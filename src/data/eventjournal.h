@@ -89,6 +89,9 @@ public:
     JournalResult OptimizationClick(const std::function<QString()> &askPath = {});
     // One attempt to read and apply the other terminals' new lines.
     JournalResult ClockPanelClick();
+    // The same without pausing when another terminal holds the file (busy at once): for a
+    // caller that comes back by itself, the watcher at its next tick.
+    JournalResult readOthersNow();
     // Applies the lines of bytes read from a database file, decoded as a whole-file load
     // decodes them, on top of memory as a read of the others' lines is applied. Touches no file
     // and no read position (tools, tests, the fuzzer).
@@ -118,6 +121,8 @@ public:
         bool any() const { return pendingLines > 0 || competitors > 0 || settings; }
     };
     Unwritten unwrittenChanges() const;
+    // Edits of the settings not yet in the file (cheaper than unwrittenChanges()).
+    bool settingsUnwritten() const { return !m_settings.SameStoredData(m_syncedSettings); }
     // The user lets the queued lines go (a load of the same file would otherwise keep them).
     void discardPendingChanges() { m_pending.clear(); }
 
@@ -136,6 +141,7 @@ private:
     Mode applyMode() const { return m_known ? Mode::CatchUp : Mode::Load; }
 
     JournalResult loadAll(bool writing);
+    JournalResult readOthers(JournalFile::LockWait wait);
     bool loadPass(QFile &file, JournalResult &result, bool writeBackup);
     struct LoadedState;
     LoadedState newLoadedState(qsizetype competitors) const;

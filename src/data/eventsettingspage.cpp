@@ -2,6 +2,7 @@
 
 #include "competitortable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -34,6 +35,16 @@ QLineEdit *digitsBox(const QString &name, QWidget *parent) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     box->setMaximumWidth(120);
     return box;
+}
+
+void setBoxText(QLineEdit *box, const QString &text) {
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void setMemoText(QPlainTextEdit *box, const QString &text) {
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
 }
 
 QPlainTextEdit *memo(const QString &name, QWidget *parent) {
@@ -89,7 +100,9 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     , m_schedule(new QTableWidget(this))
     , m_director(new QLineEdit(this))
     , m_secretary(new QLineEdit(this))
-    , m_optimization(new QPushButton(QStringLiteral("Save database"), this)) {
+    , m_optimization(new QPushButton(QStringLiteral("Save database"), this))
+    , m_unwritten(new QLabel(QStringLiteral("Not yet saved in the database file"), this))
+    , m_watch(new QCheckBox(QStringLiteral("Show other terminals' changes at once"), this)) {
     setObjectName(QStringLiteral("BaseSettingsTS"));
     m_type->setObjectName(QStringLiteral("ETypeBox"));
     m_type->addItems(
@@ -125,8 +138,20 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     form->addWidget(m_director, row++, 1);
     form->addWidget(caption(QStringLiteral("Event secretary"), m_secretary, this), row, 0);
     form->addWidget(m_secretary, row++, 1);
+    m_unwritten->setObjectName(QStringLiteral("SettingsUnwritten"));
+    m_unwritten->setStyleSheet(QStringLiteral("QLabel { color: #C62828; font-weight: bold; }"));
+    m_unwritten->setWordWrap(true);
+    QSizePolicy keepRoom = m_unwritten->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_unwritten->setSizePolicy(keepRoom);
+    m_unwritten->hide();
+    m_watch->setObjectName(QStringLiteral("WatchDatabaseCB"));
+    m_watch->setChecked(true);
+    m_watch->setMinimumHeight(44); // a finger's size, as the page's boxes
+    form->addWidget(m_unwritten, row++, 0, 1, 2);
     form->setRowStretch(row, 1);
     form->addWidget(m_optimization, row + 1, 0, 1, 2);
+    form->addWidget(m_watch, row + 2, 0, 1, 2);
     form->setColumnStretch(1, 1);
 
     // Title and organizers beside the other settings, or above them on a tall window.
@@ -152,7 +177,8 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_scroll);
     // Boxes a finger can hit (the window's style sheet makes them lower).
-    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 42px; }"));
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 42px; }"
+                                 "QCheckBox::indicator { width: 24px; height: 24px; }"));
     for (QPlainTextEdit *box : {m_title, m_organizers})
         box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 16);
 
@@ -162,27 +188,56 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     page->addWidget(caption(QStringLiteral("Event shedule"), m_schedule, this));
     page->addWidget(m_schedule, 3);
 
-    connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_settings.eventTitle = memoLines(m_title);
-    });
-    connect(m_organizers, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_settings.organizers = memoLines(m_organizers);
-    });
     connect(m_numOfDays, &QLineEdit::textChanged, this, &EventSettingsPage::NumOfDaysChange);
     connect(m_curDay, &QLineEdit::textEdited, this, [this] { CurDayEditChange(true); });
     connect(m_upDown, &DayUpDown::stepped, this, [this] { CurDayEditChange(true); });
-    connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_showing && index >= 0)
-            m_settings.eventType = index;
-    });
-    connect(m_director, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_settings.director = text; });
-    connect(m_secretary, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_settings.secretary = text; });
     connect(m_optimization, &QPushButton::clicked, this, &EventSettingsPage::OptimizationClick);
+    connectEdits();
     showSettings();
+}
+
+void EventSettingsPage::connectEdits() {
+    connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        m_settings.eventTitle = memoLines(m_title);
+        Q_EMIT settingsEdited();
+    });
+    connect(m_organizers, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        m_settings.organizers = memoLines(m_organizers);
+        Q_EMIT settingsEdited();
+    });
+    // A choice is whole at once.
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_showing || index < 0)
+            return;
+        m_settings.eventType = index;
+        Q_EMIT editLeft();
+    });
+    connect(m_director, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_settings.director = text;
+        Q_EMIT settingsEdited();
+    });
+    connect(m_secretary, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_settings.secretary = text;
+        Q_EMIT settingsEdited();
+    });
+    for (QLineEdit *box : {m_director, m_secretary})
+        connect(box, &QLineEdit::editingFinished, this, &EventSettingsPage::editLeft);
+    for (QPlainTextEdit *box : {m_title, m_organizers})
+        box->installEventFilter(this);
+}
+
+bool EventSettingsPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusOut && (watched == m_title || watched == m_organizers))
+        Q_EMIT editLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EventSettingsPage::showUnwritten(bool unwritten) {
+    m_unwritten->setVisible(unwritten);
 }
 
 void EventSettingsPage::buildSchedule() {
@@ -232,15 +287,17 @@ QStringList EventSettingsPage::memoLines(const QPlainTextEdit *memo) {
 void EventSettingsPage::showSettings() {
     const bool wasShowing = m_showing;
     m_showing = true;
-    m_title->setPlainText(m_settings.eventTitle.join(u'\n'));
-    m_organizers->setPlainText(m_settings.organizers.join(u'\n'));
-    m_numOfDays->setText(m_settings.numberOfDaysText);
-    m_curDay->setText(m_settings.currentDayText);
+    // Only what differs: a box being typed in keeps its cursor when another terminal's
+    // settings arrive (its own edits stay in the settings).
+    setMemoText(m_title, m_settings.eventTitle.join(u'\n'));
+    setMemoText(m_organizers, m_settings.organizers.join(u'\n'));
+    setBoxText(m_numOfDays, m_settings.numberOfDaysText);
+    setBoxText(m_curDay, m_settings.currentDayText);
     m_table.SetCurrentDay(m_settings.currentDay());
     showLocks();
     m_type->setCurrentIndex(qBound(0, m_settings.eventType, m_type->count() - 1));
-    m_director->setText(m_settings.director);
-    m_secretary->setText(m_settings.secretary);
+    setBoxText(m_director, m_settings.director);
+    setBoxText(m_secretary, m_settings.secretary);
     showScheduleRows();
     m_showing = wasShowing;
 }
@@ -285,6 +342,8 @@ void EventSettingsPage::scheduleEdited(QTableWidgetItem *item) {
     TScheduleRow &day = m_settings.schedule[row];
     QString *cells[4] = {&day.title, &day.date, &day.place, &day.url};
     *cells[item->column() - 1] = item->text();
+    // The grid hands over a cell's text when its editor closes.
+    Q_EMIT editLeft();
 }
 
 void EventSettingsPage::NumOfDaysChange() {

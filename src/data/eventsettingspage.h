@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
@@ -46,9 +48,11 @@ private:
 
 // The event settings page (`BaseSettingsTS`): title, organizers, number of days, current day,
 // event type, the schedule of the days, director and secretary, and the compaction button.
-// Every edit goes straight into the settings, which the next compaction writes; a change of
-// the current day by the user compacts at once. The schedule's header row comes from the
-// captions.
+// Every edit goes straight into the settings; the page says when the user edited a setting
+// (settingsEdited) and left the edited box (editLeft), and whoever writes them tells it whether
+// the file lacks them (showUnwritten). A change of the current day by the user compacts at
+// once. The schedule's header row comes from the captions. The page also carries this
+// terminal's own switch for following the other terminals' changes (`WatchDatabaseCB`).
 class EventSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +83,15 @@ public:
     QLineEdit *director() const { return m_director; }
     QLineEdit *secretary() const { return m_secretary; }
     QPushButton *optimizationButton() const { return m_optimization; }
+    QCheckBox *watchBox() const { return m_watch; }
+    QLabel *unwrittenLabel() const { return m_unwritten; }
+
+    // Shows or hides that the settings hold edits the database file does not.
+    void showUnwritten(bool unwritten);
+
+Q_SIGNALS:
+    void settingsEdited();
+    void editLeft();
 
 public Q_SLOTS:
     void NumOfDaysChange();
@@ -87,8 +100,12 @@ public Q_SLOTS:
     void CurDayEditChange(bool byUser);
     void OptimizationClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildSchedule();
+    void connectEdits();
     // Header row of the schedule grid: the SheduleCaption caption split at ";".
     void showScheduleHeader();
     void scheduleEdited(QTableWidgetItem *item);
@@ -112,6 +129,8 @@ private:
     QLineEdit *m_director;
     QLineEdit *m_secretary;
     QPushButton *m_optimization;
+    QLabel *m_unwritten;
+    QCheckBox *m_watch;
     QBoxLayout *m_top = nullptr;
     QScrollArea *m_scroll = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "competitorlistmodel.h"
 
+#include <algorithm>
+#include <iterator>
+
 CompetitorListModel::CompetitorListModel(const ShownList &shown, QObject *parent)
     : QAbstractListModel(parent)
     , m_shown(shown)
@@ -17,12 +20,15 @@ QVariant CompetitorListModel::data(const QModelIndex &index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == KeyRole)
         return m_keys.at(index.row());
+    if (role == ChangedElsewhereRole)
+        return markOf(m_keys.at(index.row()));
     return {};
 }
 
 QHash<int, QByteArray> CompetitorListModel::roleNames() const {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(KeyRole, "key");
+    names.insert(ChangedElsewhereRole, "changedElsewhere");
     return names;
 }
 
@@ -95,6 +101,54 @@ void CompetitorListModel::edited(const QStringList &keys) {
         if (wanted.contains(m_keys.at(row))) {
             const QModelIndex at = index(row);
             Q_EMIT dataChanged(at, at);
+        }
+    }
+}
+
+void CompetitorListModel::markChangedElsewhere(const QStringList &keys, qint64 nowMs) {
+    m_now = std::max(m_now, nowMs);
+    QSet<QString> marked;
+    for (const QString &key : keys) {
+        m_marked.insert(key, nowMs);
+        marked.insert(key);
+    }
+    repaintKeys(marked);
+}
+
+void CompetitorListModel::ageMarks(qint64 nowMs) {
+    m_now = nowMs;
+    if (m_marked.isEmpty())
+        return;
+    QSet<QString> aged;
+    for (auto it = m_marked.begin(); it != m_marked.end();) {
+        const qint64 age = nowMs - it.value();
+        // Rows that are held at full strength look the same until they start to fade.
+        if (age >= MarkMs - FadeMs)
+            aged.insert(it.key());
+        it = (age >= MarkMs || age < 0) ? m_marked.erase(it) : std::next(it);
+    }
+    repaintKeys(aged);
+}
+
+double CompetitorListModel::markOf(const QString &key) const {
+    const auto it = m_marked.constFind(key);
+    if (it == m_marked.cend())
+        return 0;
+    const qint64 age = m_now - it.value();
+    if (age < 0 || age >= MarkMs)
+        return 0;
+    if (age <= MarkMs - FadeMs)
+        return 1;
+    return double(MarkMs - age) / double(FadeMs);
+}
+
+void CompetitorListModel::repaintKeys(const QSet<QString> &keys) {
+    if (keys.isEmpty())
+        return;
+    for (int row = 0, n = int(m_keys.size()); row < n; ++row) {
+        if (keys.contains(m_keys.at(row))) {
+            const QModelIndex at = index(row);
+            Q_EMIT dataChanged(at, at, {ChangedElsewhereRole});
         }
     }
 }

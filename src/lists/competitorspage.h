@@ -72,6 +72,8 @@ public:
 public Q_SLOTS:
     // Rebuilds the shown list from the search box's text and the other settings.
     void CompFindChange();
+    // The table changed: the list keeps its filter, its selected competitor and its place.
+    void refreshList() { m_shown.refresh(); }
     void FilterOffClick();
     void CompletedCellClick();
     void FindCompFieldCBChange();

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScroller>
 
 #include <utility>
@@ -18,6 +19,16 @@ const QString kTimeWidth = QStringLiteral("00:00:00");
 QFont withPoints(QFont font, int points) {
     font.setPointSize(qMax(1, points));
     return font;
+}
+
+// The row's own colour moved towards the mark's colour by `mark` (0 to 1).
+QColor blended(const QColor &own, double mark) {
+    if (mark <= 0)
+        return own;
+    const QColor tint = QColor::fromRgb(CompetListDrawItem::ChangedElsewhereColour);
+    const auto mix = [mark](int a, int b) { return int(a + (b - a) * qMin(mark, 1.0) + 0.5); };
+    return QColor(mix(own.red(), tint.red()), mix(own.green(), tint.green()),
+                  mix(own.blue(), tint.blue()));
 }
 
 bool blank(const QString &text) {
@@ -77,7 +88,12 @@ void CompetListDrawItem::paint(QPainter *painter, const QStyleOptionViewItem &op
                           palette.color(QPalette::Highlight));
     const unsigned colour =
         selected ? SelectedRowColour : (index.row() % 2 == 0 ? EvenRowColour : OddRowColour);
-    painter->fillRect(body, QColor::fromRgb(colour));
+    const double mark = index.data(CompetitorListModel::ChangedElsewhereRole).toDouble();
+    painter->fillRect(body,
+                      selected ? QColor::fromRgb(colour) : blended(QColor::fromRgb(colour), mark));
+    if (mark > 0 && selected)
+        painter->fillRect(QRect(r.left(), r.top(), qMax(4, h / 10), body.height()),
+                          blended(QColor::fromRgb(colour), mark));
 
     const int row =
         (m_busy && m_busy()) ? -1 : m_table.IndexOfKey(index.data(Qt::DisplayRole).toString());
@@ -151,9 +167,15 @@ CompetList::CompetList(const TCompetitorTable &table, ShownList &shown, QWidget 
     setObjectName(QStringLiteral("CompetList"));
     // While the model follows a change of the list, the view's current row is not the list's:
     // this connection comes before the model's own.
-    connect(&shown, &ShownList::changed, this, [this] { m_following = true; });
+    connect(&shown, &ShownList::changed, this, [this](const ShownList::Change &change) {
+        m_following = true;
+        m_placeKey.clear();
+        if (change.keepsPlace)
+            rememberPlace();
+    });
     m_model = new CompetitorListModel(shown, this);
     connect(&shown, &ShownList::changed, this, [this] {
+        restorePlace();
         showSelected(m_shown.selected());
         m_following = false;
     });
@@ -193,6 +215,29 @@ void CompetList::currentChanged(const QModelIndex &current, const QModelIndex &p
     QListView::currentChanged(current, previous);
     if (!m_following)
         m_shown.setSelected(current.isValid() ? current.row() : -1);
+}
+
+void CompetList::rememberPlace() {
+    QModelIndex at = currentIndex();
+    if (!at.isValid() || !visualRect(at).intersects(viewport()->rect()))
+        at = indexAt(QPoint(0, 0));
+    if (!at.isValid())
+        return;
+    m_placeKey = m_model->keyAt(at.row());
+    m_placeTop = visualRect(at).top();
+}
+
+void CompetList::restorePlace() {
+    if (m_placeKey.isEmpty())
+        return;
+    int row = m_model->rowOf(m_placeKey);
+    if (row < 0)
+        row = m_shown.selected(); // the neighbour that took a deleted competitor's place
+    m_placeKey.clear();
+    if (row < 0)
+        return;
+    const int top = visualRect(m_model->index(row)).top();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + top - m_placeTop);
 }
 
 void CompetList::showSelected(int row) {

@@ -21,6 +21,9 @@ public:
     static constexpr unsigned EvenRowColour = 0xEEEEEE;
     static constexpr unsigned OddRowColour = 0xFFFFFF;
     static constexpr unsigned SelectedRowColour = 0x000080;
+    // A row another terminal changed a moment ago: its background, and on the selected row
+    // a bar at its left edge.
+    static constexpr unsigned ChangedElsewhereColour = 0xFFD54F;
 
     // The fields the row shows anyway: an extra field among them adds nothing.
     static bool showsAnyway(const QString &fieldKey);
@@ -71,6 +74,10 @@ protected:
 
 private:
     void showSelected(int row);
+    // Across a change that follows the table, the row the user looks at (the selected one
+    // when it is in sight, else the top one) stays where it is drawn.
+    void rememberPlace();
+    void restorePlace();
 
     ShownList &m_shown;
     CompetitorListModel *m_model = nullptr;
@@ -79,4 +86,6 @@ private:
     // While the model follows a change of the shown list, the view's current row moves by
     // itself; the shown list sets its own selected row right after.
     bool m_following = false;
+    QString m_placeKey;
+    int m_placeTop = 0;
 };

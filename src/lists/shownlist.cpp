@@ -4,6 +4,7 @@
 #include "eventjournal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,9 +184,9 @@ void ShownList::forgetAll() {
     m_orderValid = false;
 }
 
-QString ShownList::subject(int row) const {
-    if (!m_field.isEmpty())
-        return m_caseless.upper(m_table.FieldValue(row, m_field));
+QString ShownList::subject(int row, const QString &field) const {
+    if (!field.isEmpty())
+        return m_caseless.upper(m_table.FieldValue(row, field));
     QString joined;
     for (const QString &fieldKey : m_fieldKeys) {
         joined += m_table.FieldValue(row, fieldKey);
@@ -194,13 +195,13 @@ QString ShownList::subject(int row) const {
     return m_caseless.upper(joined);
 }
 
-bool ShownList::matches(int row, const QString &pattern, std::vector<QString> &texts) const {
-    QString &text = texts[size_t(row)];
+bool ShownList::matches(int row, const Search &search) const {
+    QString &text = (*search.texts)[size_t(row)];
     if (text.isNull())
-        text = subject(row);
-    if (m_wholeCell)
-        return text == pattern;
-    return !pattern.isEmpty() && text.contains(pattern);
+        text = subject(row, search.field);
+    if (search.wholeCell)
+        return text == search.pattern;
+    return !search.pattern.isEmpty() && text.contains(search.pattern);
 }
 
 void ShownList::rebuild() {
@@ -211,9 +212,38 @@ void ShownList::rebuild() {
     }
     dropStaleCaches();
     align();
-    const Search search = searchForRebuild();
-    std::vector<int> shown = onlyTouchedMoved() ? placeTouched(search) : filterAndSort(search);
-    publish(std::move(shown));
+    const Criterion now{m_field, m_wholeCell, m_text};
+    Searches searches;
+    if (!m_text.isEmpty() || !m_field.isEmpty())
+        searches.push_back(searchFor(now));
+    std::vector<int> shown =
+        onlyTouchedMoved() ? placeTouched(searches, m_inFound) : filterAndSort(searches, m_inFound);
+    noteCriterion();
+    publish(std::move(shown), false);
+}
+
+void ShownList::noteCriterion() {
+    // Search in found narrows what the searches before it found; otherwise this search alone
+    // made the list. Every row passes an empty text "Anywhere".
+    if (!m_inFound)
+        m_criteria.clear();
+    if (!m_text.isEmpty() || !m_field.isEmpty())
+        m_criteria.push_back({m_field, m_wholeCell, m_text});
+}
+
+void ShownList::refresh() {
+    dropStaleCaches();
+    align();
+    // Every field's subjects exist before any is pointed at: adding one may move the others.
+    for (const Criterion &criterion : m_criteria)
+        m_upper[criterion.field];
+    Searches searches;
+    searches.reserve(m_criteria.size());
+    for (const Criterion &criterion : m_criteria)
+        searches.push_back(searchFor(criterion));
+    std::vector<int> shown =
+        onlyTouchedMoved() ? placeTouched(searches, false) : filterAndSort(searches, false);
+    publish(std::move(shown), true);
 }
 
 void ShownList::dropStaleCaches() {
@@ -233,19 +263,22 @@ void ShownList::dropStaleCaches() {
     }
 }
 
-ShownList::Search ShownList::searchForRebuild() {
+ShownList::Search ShownList::searchFor(const Criterion &criterion) {
     Search search;
-    if (m_text.isEmpty() && m_field.isEmpty())
-        return search; // every row is taken
-    search.pattern = m_caseless.upper(m_text);
-    search.texts = &m_upper[m_field];
+    search.field = criterion.field;
+    search.wholeCell = criterion.wholeCell;
+    search.pattern = m_caseless.upper(criterion.text);
+    search.texts = &m_upper[criterion.field];
     if (search.texts->size() != m_rows.size())
         search.texts->assign(m_rows.size(), QString());
     return search;
 }
 
-bool ShownList::passes(int row, const Search &search) const {
-    return !search.texts || matches(row, search.pattern, *search.texts);
+bool ShownList::passes(int row, const Searches &searches) const {
+    for (const Search &search : searches)
+        if (!matches(row, search))
+            return false;
+    return true;
 }
 
 const CaselessText::Key &ShownList::sortKeyOf(int row) {
@@ -282,7 +315,7 @@ std::vector<int> ShownList::touchedRows(std::vector<char> &mark) const {
 
 // Same settings, a few reported competitors: the others keep their places and their test
 // results; only the reported ones are tested again and put in by their sort keys.
-std::vector<int> ShownList::placeTouched(const Search &search) {
+std::vector<int> ShownList::placeTouched(const Searches &searches, bool onlyShown) {
     std::vector<char> mark(size_t(m_table.Count()), 0); // 1: touched, 2: touched and shown before
     const std::vector<int> touched = touchedRows(mark);
     std::vector<int> shown;
@@ -295,9 +328,9 @@ std::vector<int> ShownList::placeTouched(const Search &search) {
     }
     const auto before = [this](int a, int b) { return sortsBefore(a, b); };
     for (const int row : touched) {
-        if (m_inFound && mark[size_t(row)] != 2)
+        if (onlyShown && mark[size_t(row)] != 2)
             continue;
-        if (!passes(row, search))
+        if (!passes(row, searches))
             continue;
         sortKeyOf(row);
         shown.insert(std::upper_bound(shown.begin(), shown.end(), row, before), row);
@@ -315,13 +348,13 @@ std::vector<char> ShownList::shownRows() const {
     return shown;
 }
 
-std::vector<int> ShownList::filterAndSort(const Search &search) {
-    const std::vector<char> candidate = m_inFound ? shownRows() : std::vector<char>();
+std::vector<int> ShownList::filterAndSort(const Searches &searches, bool onlyShown) {
+    const std::vector<char> candidate = onlyShown ? shownRows() : std::vector<char>();
     std::vector<int> shown;
     for (int row = 0; row < m_table.Count(); ++row) {
-        if (m_inFound && !candidate[size_t(row)])
+        if (onlyShown && !candidate[size_t(row)])
             continue;
-        if (!passes(row, search))
+        if (!passes(row, searches))
             continue;
         sortKeyOf(row);
         shown.push_back(row);
@@ -330,23 +363,46 @@ std::vector<int> ShownList::filterAndSort(const Search &search) {
     return shown;
 }
 
-void ShownList::publish(std::vector<int> shown) {
+void ShownList::publish(std::vector<int> shown, bool keepPlace) {
     QStringList keys;
     keys.reserve(qsizetype(shown.size()));
     for (const int row : shown)
         keys.append(m_rows[size_t(row)].key);
-    m_keys = std::move(keys);
+    const QStringList before = std::exchange(m_keys, std::move(keys));
     m_order = std::move(shown);
     m_orderValid = true;
 
     Change change;
     change.incremental = !m_settingsMoved;
     change.touched = std::move(m_touched);
+    change.keepsPlace = keepPlace;
     m_touched.clear();
     m_settingsMoved = false;
-    m_selected = m_keys.isEmpty() ? -1 : 0;
+    m_selected = keepPlace ? keptSelection(before, m_selected) : (m_keys.isEmpty() ? -1 : 0);
     Q_EMIT changed(change);
     Q_EMIT selectedChanged(m_selected);
+}
+
+int ShownList::keptSelection(const QStringList &before, int selectedBefore) const {
+    if (m_keys.isEmpty())
+        return -1;
+    if (selectedBefore < 0 || selectedBefore >= before.size())
+        return 0;
+    const int kept = int(m_keys.indexOf(before.at(selectedBefore)));
+    if (kept >= 0)
+        return kept;
+    // Gone: the next competitor of the old order still listed, else the one before it.
+    QHash<QString, int> rowOf;
+    rowOf.reserve(m_keys.size());
+    for (int row = 0; row < int(m_keys.size()); ++row)
+        rowOf.insert(m_keys.at(row), row);
+    for (int row = selectedBefore + 1; row < int(before.size()); ++row)
+        if (const auto it = rowOf.constFind(before.at(row)); it != rowOf.cend())
+            return it.value();
+    for (int row = selectedBefore - 1; row >= 0; --row)
+        if (const auto it = rowOf.constFind(before.at(row)); it != rowOf.cend())
+            return it.value();
+    return 0;
 }
 
 void ShownList::noteChanges(const CompetitorChanges &changes) {
@@ -374,6 +430,7 @@ void ShownList::noteChanges(const CompetitorChanges &changes) {
             Change change;
             change.incremental = true;
             change.touched = removed;
+            change.keepsPlace = true;
             Q_EMIT changed(change);
             int row = selectedKey.isEmpty() ? -1 : int(m_keys.indexOf(selectedKey));
             if (row < 0 && !m_keys.isEmpty())

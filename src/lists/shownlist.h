@@ -60,8 +60,14 @@ public:
     bool suppressed() const { return m_suppressed; }
     void setSuppressed(bool on);
 
-    // Filters and sorts again from the settings.
+    // Filters and sorts again from the settings; the first row is selected.
     void rebuild();
+    // The table changed (another terminal's lines, a load, a compaction, a bulk tool): the
+    // filter in effect is applied again, whatever the controls show now (the summary table
+    // leaves them neutral), the sort too, and the selected competitor stays selected by key;
+    // when it is gone, its nearest neighbour in the old order still listed is. The suppress
+    // flag is left alone.
+    void refresh();
 
     // Which competitors changed in the table: their kept sort keys are dropped, removed keys
     // leave the list at once, changed ones that are shown are told through rowsEdited.
@@ -84,6 +90,8 @@ public:
     struct Change {
         bool incremental = false;
         QSet<QString> touched;
+        // The list followed the table (refresh): a view keeps where it was scrolled.
+        bool keepsPlace = false;
     };
 
 Q_SIGNALS:
@@ -103,23 +111,35 @@ private:
         QString sortText; // SortValue(first) + "|" + SortValue(second) + "|" + key
         std::optional<CaselessText::Key> sortKey;
     };
-    // What a rebuild tests each row against: nothing to test without `texts`.
+    // One search that made the list: a text in a field ("" for "Anywhere"), whole or within.
+    struct Criterion {
+        QString field;
+        bool wholeCell = false;
+        QString text;
+    };
+    // What a rebuild tests each row against: every one of the searches (none: every row).
     struct Search {
+        QString field;
+        bool wholeCell = false;
         QString pattern;                       // upper-cased search text
         std::vector<QString> *texts = nullptr; // m_upper's subjects for the searched field
     };
+    using Searches = std::vector<Search>;
     // Whether a row's subject, made once into `texts` (by row), matches the pattern.
-    bool matches(int row, const QString &pattern, std::vector<QString> &texts) const;
-    bool passes(int row, const Search &search) const;
+    bool matches(int row, const Search &search) const;
+    bool passes(int row, const Searches &searches) const;
     // The steps of a rebuild.
     void dropStaleCaches();
-    Search searchForRebuild();
+    Search searchFor(const Criterion &criterion);
+    void noteCriterion();
     // Whether the last order can stand with only the reported competitors placed again.
     bool onlyTouchedMoved() const;
-    std::vector<int> placeTouched(const Search &search);
-    std::vector<int> filterAndSort(const Search &search);
-    // The rows in their new order become the list.
-    void publish(std::vector<int> shown);
+    // `onlyShown`: a touched row not shown before stays out (search in found).
+    std::vector<int> placeTouched(const Searches &searches, bool onlyShown);
+    std::vector<int> filterAndSort(const Searches &searches, bool onlyShown);
+    // The rows in their new order become the list; `keepPlace` keeps the selected competitor.
+    void publish(std::vector<int> shown, bool keepPlace);
+    int keptSelection(const QStringList &before, int selectedBefore) const;
     // The rows of the reported competitors, in row order, each marked 1 in `mark`.
     std::vector<int> touchedRows(std::vector<char> &mark) const;
     // Marks (1) the rows of the competitors the list shows now.
@@ -127,7 +147,7 @@ private:
     // Made once and kept in the row's cache.
     const CaselessText::Key &sortKeyOf(int row);
     bool sortsBefore(int a, int b) const;
-    QString subject(int row) const;
+    QString subject(int row, const QString &field) const;
     QString sortStamp() const;
     QString cacheStamp() const;
     // Lines the kept rows up with the table's rows again (by key: both are in key order); rows
@@ -154,6 +174,9 @@ private:
 
     QStringList m_keys;
     int m_selected = -1;
+    // The searches that made the list, in order (several under search in found), which a
+    // refresh applies again.
+    std::vector<Criterion> m_criteria;
 
     // Kept while the competitor and the sort fields are unchanged.
     std::vector<RowCache> m_rows;
