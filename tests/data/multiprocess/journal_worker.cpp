@@ -9,6 +9,14 @@
 //       MODE "append": adds and edits, each flushed; "compact": edits each written by a
 //       compaction. Runs until killed.
 //
+//   journal_worker add DB SURNAME
+//       Reads the database as another terminal has it, adds one competitor of that surname,
+//       flushes and prints "added KEY".
+//   journal_worker settings DB TITLE
+//       Reads the database, puts TITLE as the event title the way the settings page does (an
+//       edit, then the clock ticking on) and prints "typed"; after every tick "tick N" and,
+//       once the file holds the title, "written"; then runs until killed.
+//
 //   journal_worker load DB MEMORY_MB
 //       A whole-file load with the process's data memory limited to MEMORY_MB; prints "loaded",
 //       or "failed" and the error, or "unlimited" where no limit can be set.
@@ -22,6 +30,7 @@
 #include "eventjournal.h"
 #include "eventpump.h"
 #include "eventsettings.h"
+#include "settingswriter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -256,6 +265,49 @@ int loadWithin(const QStringList &a) {
     return 0;
 }
 
+int addOne(const QStringList &a) {
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal(table, settings, pump);
+    journal.setDatabasePath(a.at(0));
+    if (!journal.loadAllWithoutWriting().ok)
+        return 1;
+    const QString key = table.NewCompetitorKey();
+    const int row = table.AddBlankRecord(key);
+    table.SetFieldValue(row, QStringLiteral("SURNAME"), a.at(1));
+    journal.QueueChange(row);
+    if (!journal.SaveChangesClick().ok)
+        return 1;
+    std::printf("added %s\n", qPrintable(key));
+    return 0;
+}
+
+int typeSettings(const QStringList &a) {
+    TCompetitorTable table;
+    TEventSettings settings;
+    SleepingPump pump;
+    TEventJournal journal(table, settings, pump);
+    journal.setDatabasePath(a.at(0));
+    if (!journal.LoadAllClick().ok)
+        return 1;
+    SettingsWriter writer(journal, [&] { return journal.OptimizationClick(); });
+    qint64 now = 0;
+    settings.eventTitle = QStringList{a.at(1)};
+    writer.noteEdited(now);
+    std::printf("typed\n");
+    std::fflush(stdout);
+    for (int tick = 1;; ++tick) {
+        QThread::msleep(50);
+        now += 1000; // the main clock's second
+        writer.tick(now);
+        std::printf("tick %d\n", tick);
+        if (!writer.unwritten())
+            std::printf("written\n");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -267,6 +319,10 @@ int main(int argc, char **argv) {
         return crash(args.mid(1));
     if (args.size() == 3 && args.first() == QLatin1String("load"))
         return loadWithin(args.mid(1));
+    if (args.size() == 3 && args.first() == QLatin1String("add"))
+        return addOne(args.mid(1));
+    if (args.size() == 3 && args.first() == QLatin1String("settings"))
+        return typeSettings(args.mid(1));
     std::fprintf(stderr, "usage: journal_worker stress DB ID OPS SEED COMPACT_EVERY\n"
                          "       journal_worker crash DB ID SEED append|compact\n");
     return 2;
