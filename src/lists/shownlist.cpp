@@ -37,9 +37,11 @@ void ShownList::setLocale(const QLocale &locale) {
     settingsMoved();
 }
 
-void ShownList::settingSet(bool moved, bool rebuildNow) {
-    if (moved)
+void ShownList::settingSet(bool moved, bool rebuildNow, bool sort) {
+    if (moved && sort)
         settingsMoved();
+    else if (moved)
+        m_searchMoved = true;
     if (rebuildNow)
         rebuild();
     if (moved)
@@ -68,15 +70,17 @@ void ShownList::setSearchInFound(bool on) {
     // Takes effect at the next rebuild; the list stays as it is.
     const bool moved = on != m_inFound;
     m_inFound = on;
-    if (moved)
+    if (moved) {
+        m_searchMoved = true;
         Q_EMIT settingsChanged();
+    }
 }
 
 void ShownList::setSortFields(const QString &first, const QString &second) {
     const bool moved = first != m_sort1 || second != m_sort2;
     m_sort1 = first;
     m_sort2 = second;
-    settingSet(moved, true);
+    settingSet(moved, true, true);
 }
 
 void ShownList::resetFilter() {
@@ -216,10 +220,11 @@ void ShownList::rebuild() {
     Searches searches;
     if (!m_text.isEmpty() || !m_field.isEmpty())
         searches.push_back(searchFor(now));
-    std::vector<int> shown =
-        onlyTouchedMoved() ? placeTouched(searches, m_inFound) : filterAndSort(searches, m_inFound);
+    const bool same = sameFilter(false);
+    std::vector<int> shown = onlyTouchedMoved(same) ? placeTouched(searches, m_inFound)
+                                                    : filterAndSort(searches, m_inFound);
     noteCriterion();
-    publish(std::move(shown), false);
+    publish(std::move(shown), false, same);
 }
 
 void ShownList::noteCriterion() {
@@ -241,9 +246,10 @@ void ShownList::refresh() {
     searches.reserve(m_criteria.size());
     for (const Criterion &criterion : m_criteria)
         searches.push_back(searchFor(criterion));
+    const bool same = sameFilter(true);
     std::vector<int> shown =
-        onlyTouchedMoved() ? placeTouched(searches, false) : filterAndSort(searches, false);
-    publish(std::move(shown), true);
+        onlyTouchedMoved(same) ? placeTouched(searches, false) : filterAndSort(searches, false);
+    publish(std::move(shown), true, same);
 }
 
 void ShownList::dropStaleCaches() {
@@ -295,8 +301,14 @@ bool ShownList::sortsBefore(int a, int b) const {
     return m_rows[size_t(a)].sortKey->compare(*m_rows[size_t(b)].sortKey) < 0;
 }
 
-bool ShownList::onlyTouchedMoved() const {
-    return !m_settingsMoved && m_orderValid && m_order.size() == size_t(m_keys.size()) &&
+bool ShownList::sameFilter(bool refreshing) const {
+    // A refresh applies the searches that made the last order; a rebuild the settings, which
+    // made it only when the last order came from a rebuild under the same settings.
+    return !m_settingsMoved && (refreshing || (!m_searchMoved && !m_orderByCriteria));
+}
+
+bool ShownList::onlyTouchedMoved(bool sameFilter) const {
+    return sameFilter && m_orderValid && m_order.size() == size_t(m_keys.size()) &&
            m_touched.size() <= IncrementalLimit;
 }
 
@@ -363,7 +375,7 @@ std::vector<int> ShownList::filterAndSort(const Searches &searches, bool onlySho
     return shown;
 }
 
-void ShownList::publish(std::vector<int> shown, bool keepPlace) {
+void ShownList::publish(std::vector<int> shown, bool keepPlace, bool sameFilter) {
     QStringList keys;
     keys.reserve(qsizetype(shown.size()));
     for (const int row : shown)
@@ -373,11 +385,13 @@ void ShownList::publish(std::vector<int> shown, bool keepPlace) {
     m_orderValid = true;
 
     Change change;
-    change.incremental = !m_settingsMoved;
+    change.incremental = sameFilter;
     change.touched = std::move(m_touched);
     change.keepsPlace = keepPlace;
     m_touched.clear();
     m_settingsMoved = false;
+    m_searchMoved = false;
+    m_orderByCriteria = keepPlace;
     m_selected = keepPlace ? keptSelection(before, m_selected) : (m_keys.isEmpty() ? -1 : 0);
     Q_EMIT changed(change);
     Q_EMIT selectedChanged(m_selected);

@@ -133,12 +133,13 @@ private:
     Search searchFor(const Criterion &criterion);
     void noteCriterion();
     // Whether the last order can stand with only the reported competitors placed again.
-    bool onlyTouchedMoved() const;
+    bool sameFilter(bool refreshing) const;
+    bool onlyTouchedMoved(bool sameFilter) const;
     // `onlyShown`: a touched row not shown before stays out (search in found).
     std::vector<int> placeTouched(const Searches &searches, bool onlyShown);
     std::vector<int> filterAndSort(const Searches &searches, bool onlyShown);
     // The rows in their new order become the list; `keepPlace` keeps the selected competitor.
-    void publish(std::vector<int> shown, bool keepPlace);
+    void publish(std::vector<int> shown, bool keepPlace, bool sameFilter);
     int keptSelection(const QStringList &before, int selectedBefore) const;
     // The rows of the reported competitors, in row order, each marked 1 in `mark`.
     std::vector<int> touchedRows(std::vector<char> &mark) const;
@@ -156,9 +157,9 @@ private:
     void forget(int row);
     void forgetAll();
     void settingsMoved() { m_settingsMoved = true; }
-    // After a setter stored its value: `moved` when the value is another; the rebuild the
-    // setting asks for, then settingsChanged.
-    void settingSet(bool moved, bool rebuildNow);
+    // After a setter stored its value: `moved` when the value is another (`sort`: a sort
+    // field); the rebuild the setting asks for, then settingsChanged.
+    void settingSet(bool moved, bool rebuildNow, bool sort = false);
 
     const TCompetitorTable &m_table;
     QStringList m_fieldKeys;
@@ -194,7 +195,11 @@ private:
     // Reported competitors up to which a rebuild under the same settings places only them.
     static constexpr qsizetype IncrementalLimit = 512;
 
-    // Since the last rebuild: the keys the table reported, and whether the settings changed.
+    // Since the last rebuild: the keys the table reported, and whether the sort (or what the
+    // kept keys were made for) or the search settings changed.
     QSet<QString> m_touched;
     bool m_settingsMoved = true;
+    bool m_searchMoved = false;
+    // The last order came from a refresh (the searches in effect), not from the settings.
+    bool m_orderByCriteria = false;
 };

@@ -367,6 +367,61 @@ private Q_SLOTS:
         shown.setSearchText(QString());
         QCOMPARE(shown.keys(), fresh());
     }
+
+    // A refresh applies the searches that made the list, not what the controls show now: a
+    // search in found narrows a search before it, and the neutral settings a tool leaves
+    // behind widen nothing. The selected competitor stays; a deleted last one gives way to the
+    // one before it.
+    void refreshKeepsTheFilterInEffectAndTheSelection() {
+        TCompetitorTable table;
+        fillSmallEvent(table);
+        ShownList shown(table, m_fields, m_ru);
+        shown.setSearchField(QStringLiteral("TEAM"));
+        shown.setWholeCell(true);
+        shown.setSearchText(QStringLiteral("ока"));
+        QCOMPARE(shown.keys(), keysOf({1, 0}));
+        shown.setSearchInFound(true);
+        shown.setSearchField(QStringLiteral("CLASS"));
+        shown.setSearchText(QStringLiteral("ж21"));
+        QCOMPARE(shown.keys(), keysOf({1}));
+        shown.setSuppressed(true);
+        shown.resetFilter(); // only the settings, under the flag
+        QCOMPARE(shown.keys(), keysOf({1}));
+
+        const QStringList added = {TCompetitorTable::keyForNumber(5),
+                                   TCompetitorTable::keyForNumber(6)};
+        const QString clubs[2] = {QStringLiteral("Ока"), QStringLiteral("Lynx")};
+        for (int i = 0; i < 2; ++i) {
+            const int row = table.AddBlankRecord(added[i]);
+            table.SetFieldValue(row, QStringLiteral("NUMBER"), QString::number(20 + i));
+            table.SetFieldValue(row, QStringLiteral("CLASS"), QStringLiteral("Ж21"));
+            table.SetFieldValue(row, QStringLiteral("TEAM"), clubs[i]);
+        }
+        CompetitorChanges changes;
+        changes.added = added;
+        shown.noteChanges(changes);
+        shown.refresh();
+        QCOMPARE(shown.keys(), QStringList({TCompetitorTable::keyForNumber(1), added[0]}));
+        QCOMPARE(shown.selected(), 0);
+        QVERIFY(!shown.suppressed());
+
+        shown.setSelected(1);
+        table.DeleteRow(table.IndexOfKey(added[0]));
+        CompetitorChanges reset;
+        reset.reset = true;
+        shown.noteChanges(reset);
+        QSignalSpy selected(&shown, &ShownList::selectedChanged);
+        shown.refresh();
+        QCOMPARE(shown.keys(), keysOf({1}));
+        QCOMPARE(shown.selected(), 0);
+        QCOMPARE(selected.count(), 1);
+
+        // A search of the user's own starts the list afresh: the first row is selected.
+        shown.setSearchInFound(false);
+        shown.setSearchText(QString());
+        QCOMPARE(shown.count(), 6);
+        QCOMPARE(shown.selected(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShownList)
