@@ -2,12 +2,16 @@
 
 #include "caselesstext.h"
 #include "competitorcommands.h"
+#include "competitorlistmodel.h"
 #include "competitorspage.h"
 #include "competitortable.h"
+#include "competlist.h"
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "editcmp.h"
+#include "eventpump.h"
+#include "eventsettingspage.h"
 #include "icons.h"
 #include "latecompetitors.h"
 #include "openevent.h"
@@ -47,6 +51,16 @@ std::function<QSize()> ScreenshotSizes::provider() const {
 }
 
 namespace {
+// The window at `size`: the top bar's captions, laid out for the size before, would keep it
+// wider; the layout rules run for the new size, then the size is asked for again.
+void resizeWindow(TRiridur &window, QSize size) {
+    window.setMinimumSize(0, 0);
+    window.resize(size);
+    window.FormResize();
+    window.resize(size);
+    QCoreApplication::processEvents();
+}
+
 bool shoot(QWidget &w, const QString &path) {
     QCoreApplication::processEvents();
     if (w.grab().save(path, "PNG"))
@@ -331,6 +345,54 @@ bool shootVoidedStart(TRiridur &window, StartPage &page, const QString &path) {
     return shoot(window, path);
 }
 
+// The competitors page just after another terminal saved changes to three competitors (the
+// second of them selected): their rows marked, on the usual landscape screen and on a 1024x600
+// one. The other terminal is a journal of its own in this process on the same file.
+bool shootChangedElsewhere(TRiridur &window, ScreenshotSizes &sizes, const QDir &out) {
+    CompetitorsPage *page = window.competitorsPage();
+    const QString db = window.openEvent().journal().databasePath();
+    if (!page || db.isEmpty() || page->shownList().count() < 3)
+        return true;
+    bool ok = true;
+    int round = 0;
+    for (const auto &[name, screen, size] :
+         {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
+          std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
+        sizes.set(screen);
+        resizeWindow(window, size);
+        window.showPage(TRiridur::CompetitorsTS);
+        page->shownList().setSelected(1);
+        TCompetitorTable table;
+        TEventSettings settings;
+        SleepingPump pump;
+        TEventJournal other(table, settings, pump);
+        other.setDatabasePath(db);
+        if (!other.loadAllWithoutWriting().ok)
+            return false;
+        for (int shown = 0; shown < 3; ++shown) {
+            const int row = table.IndexOfKey(page->shownList().keys().at(shown));
+            table.SetFieldValue(row, QStringLiteral("COMMENT"),
+                                QStringLiteral("changed %1").arg(++round));
+            other.QueueChange(row);
+        }
+        ok = other.SaveChangesClick().ok && ok;
+        window.watchTick();
+        ok = shoot(window,
+                   out.filePath(
+                       QStringLiteral("%1-changed-elsewhere.png").arg(QLatin1String(name)))) &&
+             ok;
+        // The settings page while an edit is not yet in the file.
+        window.showPage(TRiridur::BaseSettingsTS);
+        window.eventSettingsPage()->showUnwritten(true);
+        ok = shoot(window,
+                   out.filePath(
+                       QStringLiteral("%1-settings-unwritten.png").arg(QLatin1String(name)))) &&
+             ok;
+        window.eventSettingsPage()->showUnwritten(false);
+    }
+    return ok;
+}
+
 // The start page just after a start, its history holding numbers of 5 and 8 characters and enough
 // entries for a scroll bar, on the usual landscape screen and on a 1024x600 one. The starts go to
 // the event's start log, so this runs after every other shot.
@@ -360,9 +422,7 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
          {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
           std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
         sizes.set(screen);
-        window.setMinimumSize(0, 0);
-        window.resize(size);
-        QCoreApplication::processEvents();
+        resizeWindow(window, size);
         page->history()->scrollToBottom();
         // clang 14 lets no lambda capture a structured binding.
         const QString sizeName = QLatin1String(name);
@@ -492,6 +552,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         ok = shootVacancyWindows(window, out) && ok;
     }
     ok = shootConflict(window, sizes, out) && ok;
+    ok = shootChangedElsewhere(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

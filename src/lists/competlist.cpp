@@ -92,7 +92,7 @@ void CompetListDrawItem::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillRect(body,
                       selected ? QColor::fromRgb(colour) : blended(QColor::fromRgb(colour), mark));
     if (mark > 0 && selected)
-        painter->fillRect(QRect(r.left(), r.top(), qMax(4, h / 10), body.height()),
+        painter->fillRect(QRect(r.left(), r.top(), qMax(6, h / 6), body.height()),
                           blended(QColor::fromRgb(colour), mark));
 
     const int row =
