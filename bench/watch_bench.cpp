@@ -72,9 +72,11 @@ void BM_TickUnchanged(benchmark::State &state) {
 }
 
 // Another terminal edits a competitor the list shows and saves; the watching terminal's next
-// tick brings it into the model.
+// tick brings it into the model (with range 0: into the table only, the list not told).
 void BM_AppendToRowInModel(benchmark::State &state) {
     Terminal here;
+    if (state.range(0) == 0)
+        here.journal.notify = {};
     Terminal other;
     if (!here.load() || !other.load())
         state.SkipWithError("cannot load");
@@ -124,7 +126,7 @@ void BM_CompactionToRowsInModel(benchmark::State &state) {
 
 BENCHMARK(BM_StatBaseline);
 BENCHMARK(BM_TickUnchanged);
-BENCHMARK(BM_AppendToRowInModel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendToRowInModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompactionToRowsInModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

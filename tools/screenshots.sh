@@ -9,8 +9,11 @@
 # course editor and its start in the control point editor, the competitor editor over the
 # competitors page on its first competitor (at each of the four sizes), the latecomers dialog over the start
 # page, the question after a save met fields another terminal changed too and the editor saying
-# its competitor was changed elsewhere (at 1366x768 and 1024x600), and the big start clock on a 1920x1080 and a 1080x1920 second screen (a start time
-# whose numbers it lists and the fullest one) and the three vacancy windows, then exits. Then
+# its competitor was changed elsewhere (at 1366x768 and 1024x600), and the big start clock on a
+# 1920x1080 and a 1080x1920 second screen (a start time whose numbers it lists and the fullest
+# one), the three vacancy windows, and on a 1366x768 and a 1024x600 screen the competitors page
+# with rows another terminal just changed and the settings page with an edit not yet in the
+# file, then exits. Then
 # the same again into DIR/event800 on an event of realistic size (800 competitors, 20 classes,
 # 60 clubs). The user's own settings are not touched (a temporary home is used).
 set -e
