@@ -13,7 +13,9 @@
 #include "testhome.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -206,6 +208,33 @@ private Q_SLOTS:
         // The whole list was made anew from the rewritten file; the neighbour is drawn where
         // the deleted competitor was.
         QCOMPARE(list->rowRect(11).top(), top);
+    }
+
+    // The director typed on one desk: marked as not in the file while typed, written on
+    // leaving the box (no compaction click), and shown by the other desk at its next tick,
+    // whose own edit of the title is kept meanwhile.
+    void settingsTypedOnOneDeskReachTheOther() {
+        TwoDesks d;
+        Desk &b = *d.other;
+        Desk &a = *d.watching;
+        EventSettingsPage *typing = b.t->window->eventSettingsPage();
+        b.t->window->showPage(TRiridur::BaseSettingsTS);
+        QApplication::setActiveWindow(b.t->window.get());
+        typing->director()->setFocus();
+        QTest::keyClicks(typing->director(), QStringLiteral("Orlov"));
+        QVERIFY(typing->unwrittenLabel()->isVisibleTo(typing));
+        QVERIFY(!readFile(d.db).contains("Orlov"));
+        EventSettingsPage *watching = a.t->window->eventSettingsPage();
+        watching->eventTitle()->setPlainText(QStringLiteral("Кубок"));
+
+        typing->secretary()->setFocus(); // the director's box is left
+        QVERIFY(readFile(d.db).contains("Orlov"));
+        QVERIFY(!typing->unwrittenLabel()->isVisibleTo(typing));
+
+        a.tick();
+        QCOMPARE(watching->director()->text(), QStringLiteral("DOrlov")); // after the file's "D"
+        QCOMPARE(watching->eventTitle()->toPlainText(), QStringLiteral("Кубок"));
+        QVERIFY(watching->unwrittenLabel()->isVisibleTo(watching));
     }
 };
 
