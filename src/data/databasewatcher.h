@@ -45,6 +45,8 @@ public:
     // `read` reads and applies the new lines once, never waiting (default: the journal's
     // readOthersNow()); `stamp` looks at the file (default: FileStamp::of).
     explicit DatabaseWatcher(TEventJournal &journal, Reader read = {}, Stamper stamp = {});
+    DatabaseWatcher(const DatabaseWatcher &) = delete;
+    DatabaseWatcher &operator=(const DatabaseWatcher &) = delete;
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on);
