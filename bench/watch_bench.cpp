@@ -103,9 +103,11 @@ void BM_AppendToRowInModel(benchmark::State &state) {
 }
 
 // Another terminal compacts (a deletion, the current day): the watching terminal reads the
-// whole file anew at its next tick.
+// whole file anew at its next tick (with range 0: into the table only).
 void BM_CompactionToRowsInModel(benchmark::State &state) {
     Terminal here;
+    if (state.range(0) == 0)
+        here.journal.notify = {};
     Terminal other;
     if (!here.load() || !other.load())
         state.SkipWithError("cannot load");
@@ -117,7 +119,7 @@ void BM_CompactionToRowsInModel(benchmark::State &state) {
         state.ResumeTiming();
         if (here.watcher.tick() != DatabaseWatcher::Outcome::Read)
             state.SkipWithError("nothing read");
-        if (here.model.rowCount() != here.table.Count())
+        if (state.range(0) != 0 && here.model.rowCount() != here.table.Count())
             state.SkipWithError("the list is not whole");
     }
 }
@@ -127,7 +129,7 @@ void BM_CompactionToRowsInModel(benchmark::State &state) {
 BENCHMARK(BM_StatBaseline);
 BENCHMARK(BM_TickUnchanged);
 BENCHMARK(BM_AppendToRowInModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompactionToRowsInModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompactionToRowsInModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -38,7 +38,10 @@ void TRiridur::installWatcher() {
                 m_competitorsPage->list()->listModel()->markChangedElsewhere(
                     rows.added + rows.changed, nowMs());
             });
-    connect(m_clock, &MainClock::clockTextChanged, this, &TRiridur::watchTick);
+    // After the tick: a read of a whole file another terminal rewrote takes a while at a large
+    // event, and the tick's start signal must not wait for it.
+    connect(m_clock, &MainClock::clockTextChanged, this, &TRiridur::watchTick,
+            Qt::QueuedConnection);
 
     m_settingsWriter = std::make_unique<SettingsWriter>(m_event.journal(), [this] {
         if (m_journalBusy) {

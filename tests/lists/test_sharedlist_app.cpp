@@ -48,6 +48,7 @@ struct Desk {
     void tick() {
         t->clock->advance(1000);
         t->window->mainClock().MainTimerTimer();
+        QCoreApplication::processEvents(); // the watcher's look follows the tick
     }
     // This terminal's own change, saved as the editor saves (a flush).
     QString add(const QString &number, const QString &cls, const QString &surname,
