@@ -259,6 +259,7 @@ JournalResult TRiridur::execute(const std::function<JournalResult()> &command, b
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     m_settingsPage->showLocks();
+    m_settingsPage->showUnwritten(m_event.journal().settingsUnwritten());
     m_debugPage->refresh();
     BaseFilenameClick();
     if (reportFailure && !result.ok && !result.cancelled && !result.error.isEmpty())
