@@ -7,6 +7,7 @@
 #include "competitorsterminal.h"
 #include "competlist.h"
 #include "eventsettingspage.h"
+#include "filelock.h"
 #include "mainclock.h"
 #include "summarypanel.h"
 #include "summarytable.h"
@@ -138,6 +139,34 @@ private Q_SLOTS:
         // Typing goes on after the catch-up, narrowing what is shown now.
         QTest::keyClicks(a.page->searchBox(), QStringLiteral(" "));
         QCOMPARE(a.page->searchBox()->text(), QStringLiteral("m21 "));
+    }
+
+    // The other desk's save is in the file, but a third holds the lock: the watching desk
+    // neither waits nor blanks its list, and what the official types is taken at once.
+    void heldFileKeepsTheListAndTheTyping() {
+        TwoDesks d;
+        Desk &a = *d.watching;
+        d.other->add(QStringLiteral("5"), QStringLiteral("M21"), QStringLiteral("Held"),
+                     QStringLiteral("Oka"));
+        d.other->save();
+        const int waits = a.t->pump->waits;
+        {
+            DatabaseLock elsewhere;
+            QCOMPARE(elsewhere.tryAcquire(d.db), DatabaseLock::Outcome::Acquired);
+            a.tick();
+            QCOMPARE(a.t->pump->waits, waits);
+            QCOMPARE(a.table().Count(), 40);
+            QVERIFY(a.page->isEnabled());
+            QTest::keyClicks(a.page->searchBox(), QStringLiteral("m2"));
+            QCOMPARE(a.page->searchBox()->text(), QStringLiteral("m2"));
+            QCOMPARE(a.shown().count(), 20);
+            a.tick();
+            QCOMPARE(a.table().Count(), 40);
+        }
+        a.tick();
+        QCOMPARE(a.table().Count(), 41);
+        QCOMPARE(a.shown().count(), 21);
+        QCOMPARE(a.page->searchBox()->text(), QStringLiteral("m2"));
     }
 
     void watchingOffWaitsForAClick() {
