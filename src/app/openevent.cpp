@@ -50,8 +50,7 @@ OpenEvent::OpenEvent(Parts parts)
     n.competitorRowsChanged = [this](const CompetitorChanges &rows) {
         deliver([this, rows] {
             Q_EMIT competitorRowsChanged(rows);
-            if (!rows.reset)
-                Q_EMIT competitorsChangedElsewhere(rows);
+            Q_EMIT competitorsChangedElsewhere(rows);
         });
     };
     n.competitorsChanged = [this] { deliver([this] { Q_EMIT competitorsChanged(); }); };

@@ -82,7 +82,8 @@ Q_SIGNALS:
     // Which competitors changed, for models that update rows (just before competitorsChanged).
     void competitorRowsChanged(const CompetitorChanges &rows);
     // The same report when it came from the file, lines of other terminals (a read, a flush's
-    // catching up): never what reportChanges tells of this terminal's own changes.
+    // catching up; with `reset`, a whole file read anew, where any row may have changed): never
+    // what reportChanges tells of this terminal's own changes.
     void competitorsChangedElsewhere(const CompetitorChanges &rows);
     void competitorsChanged();
     void settingsChanged();

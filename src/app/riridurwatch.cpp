@@ -5,6 +5,7 @@
 
 #include "riridur.h"
 
+#include "competitorcommands.h"
 #include "competitorlistmodel.h"
 #include "competitorspage.h"
 #include "competlist.h"
@@ -33,10 +34,12 @@ void TRiridur::installWatcher() {
         m_watcher->setEnabled(on);
         StoredSettings().setWatchDatabase(on);
     });
+    // The list marks the rows; an open competitor editor says its competitor changed.
     connect(&m_event, &OpenEvent::competitorsChangedElsewhere, this,
             [this](const CompetitorChanges &rows) {
                 m_competitorsPage->list()->listModel()->markChangedElsewhere(
                     rows.added + rows.changed, nowMs());
+                m_competitorCommands->noteChangedElsewhere(rows);
             });
     // After the tick: a read of a whole file another terminal rewrote takes a while at a large
     // event, and the tick's start signal must not wait for it.

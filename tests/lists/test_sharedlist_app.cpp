@@ -6,9 +6,11 @@
 #include "competitorspage.h"
 #include "competitorsterminal.h"
 #include "competlist.h"
+#include "editcmp.h"
 #include "eventsettingspage.h"
 #include "filelock.h"
 #include "mainclock.h"
+#include "modalanswer.h"
 #include "summarypanel.h"
 #include "summarytable.h"
 #include "testhome.h"
@@ -238,6 +240,36 @@ private Q_SLOTS:
         // The whole list was made anew from the rewritten file; the neighbour is drawn where
         // the deleted competitor was.
         QCOMPARE(list->rowRect(11).top(), top);
+    }
+
+    // The watching desk's editor is open on a competitor when the other desk saves a change to
+    // it: the next tick, while the editor is up, makes the editor say so.
+    void openEditorHearsOfTheOthersSave() {
+        TwoDesks d;
+        Desk &a = *d.watching;
+        const QString key = a.selectedKey();
+        TEditCmp *editor = a.t->window->competitorEditor();
+        QWidget *notice = editor->findChild<QWidget *>(QStringLiteral("ChangedElsewhere"));
+        QVERIFY(notice);
+        bool shown = false;
+        bool before = true;
+        answerModal([&](QWidget *modal) {
+            QCOMPARE(modal, editor);
+            before = notice->isVisible();
+            Desk &b = *d.other;
+            const int row = b.table().IndexOfKey(key);
+            b.table().SetFieldValue(row, QStringLiteral("NAME"), QStringLiteral("Other"));
+            b.t->event->journal().QueueChange(row);
+            b.save();
+            a.tick();
+            shown = notice->isVisible();
+            modal->close();
+        });
+        a.page->requestEdit(false);
+        QVERIFY(!before);
+        QVERIFY(shown);
+        QCOMPARE(a.table().FieldValue(a.table().IndexOfKey(key), QStringLiteral("NAME")),
+                 QStringLiteral("Other"));
     }
 
     // The director typed on one desk: marked as not in the file while typed, written on
