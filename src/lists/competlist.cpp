@@ -91,9 +91,15 @@ void CompetListDrawItem::paint(QPainter *painter, const QStyleOptionViewItem &op
     const double mark = index.data(CompetitorListModel::ChangedElsewhereRole).toDouble();
     painter->fillRect(body,
                       selected ? QColor::fromRgb(colour) : blended(QColor::fromRgb(colour), mark));
-    if (mark > 0 && selected)
-        painter->fillRect(QRect(r.left(), r.top(), qMax(6, h / 6), body.height()),
-                          blended(QColor::fromRgb(colour), mark));
+    if (mark > 0 && selected) {
+        // The selected row keeps its colour inside a frame of the mark's.
+        const int frame = qMax(3, h / 14);
+        const QColor tint = blended(QColor::fromRgb(colour), mark);
+        painter->fillRect(QRect(body.left(), body.top(), body.width(), frame), tint);
+        painter->fillRect(QRect(body.left(), body.bottom() - frame + 1, body.width(), frame), tint);
+        painter->fillRect(QRect(body.left(), body.top(), frame, body.height()), tint);
+        painter->fillRect(QRect(body.right() - frame + 1, body.top(), frame, body.height()), tint);
+    }
 
     const int row =
         (m_busy && m_busy()) ? -1 : m_table.IndexOfKey(index.data(Qt::DisplayRole).toString());

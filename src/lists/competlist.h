@@ -22,7 +22,7 @@ public:
     static constexpr unsigned OddRowColour = 0xFFFFFF;
     static constexpr unsigned SelectedRowColour = 0x000080;
     // A row another terminal changed a moment ago: its background, and on the selected row
-    // a bar at its left edge.
+    // a frame round it.
     static constexpr unsigned ChangedElsewhereColour = 0xFFD54F;
 
     // The fields the row shows anyway: an extra field among them adds nothing.
