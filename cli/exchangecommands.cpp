@@ -9,10 +9,13 @@
 #include "eventsettings.h"
 #include "fieldlists.h"
 #include "importgrid.h"
+#include "importreport.h"
 #include "iofxml.h"
 #include "listcopy.h"
 #include "listoptions.h"
+#include "localfolder.h"
 #include "texttable.h"
+#include "translationtable.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -134,9 +137,72 @@ int exportList(const QStringList &args) {
     return CliOk;
 }
 
+// The header row's cells that name a field by its key or by its caption in the Local folder's
+// translation (as the terminal writes its lists in Russian), and the translated index caption,
+// made the designed captions the import grid knows.
+void useDesignedCaptions(QStringList &header) {
+    const FieldLists &fields = fieldLists();
+    const TranslationTable translation(
+        LocalFolder::forProgram().readLines(QStringLiteral("Strings.txt")).value_or(QStringList()));
+    const QStringList translated =
+        translation.lookup(fields.FieldNames().join(u';')).split(u';', Qt::SkipEmptyParts);
+    const QString translatedIndex = translation.lookup(IndexCaption);
+    for (QString &cell : header) {
+        const QString text = cell.trimmed();
+        if (fields.FieldNames().contains(text, Qt::CaseInsensitive))
+            continue;
+        qsizetype field = fields.FieldKeys().indexOf(text.toUpper());
+        for (qsizetype i = 0; field < 0 && i < translated.size(); ++i) {
+            if (sameTextIgnoringCase(translated[i].trimmed(), text))
+                field = i;
+        }
+        if (field >= 0 && field < fields.FieldNames().size())
+            cell = fields.FieldNames()[field];
+        else if (!translatedIndex.isEmpty() && sameTextIgnoringCase(translatedIndex, text))
+            cell = IndexCaption;
+    }
+}
+
+int refused(const ImportNotice &notice) {
+    printError(notice.text());
+    return CliFailed;
+}
+
+// Rows of clipboard text in a file, under the limits of a CSV file.
+std::optional<TextTable::Rows> clipboardFileRows(const QString &path, int &code) {
+    code = CliFailed;
+    if (QFileInfo(path).size() > TextTable::MaxBytes) {
+        refused(TextTable::TooLarge());
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        printError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    TextTable::Rows rows =
+        TextTable::ReadBytes(file.readAll(), TextTable::ClipboardSeparator,
+                             TextTable::Source::Clipboard)
+            .rows;
+    if (const ImportNotice notice = TextTable::Refusal(rows); !notice.isEmpty()) {
+        refused(notice);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// Notes beside the counts go to standard error, so that the one line on standard output stays
+// what scripts read.
+void printNotes(const QList<ImportNotice> &notes) {
+    for (const ImportNotice &note : notes) {
+        if (!note.isEmpty())
+            printError(note.text());
+    }
+}
+
 int importRows(const QStringList &args) {
     const QString usage = QStringLiteral(
-        "usage: orvanta-cli import DB FILE [--csv | --iof] [--mode add|number|index] "
+        "usage: orvanta-cli import DB FILE [--csv | --iof] [--mode add|number|index|person] "
         "[--no-header] [--combined-names]");
     const CliArgs a =
         parseCliArgs(args, {QStringLiteral("--mode")},
@@ -148,10 +214,11 @@ int importRows(const QStringList &args) {
     const QHash<QString, ImportGrid::Mode> modes = {
         {QStringLiteral("add"), ImportGrid::Mode::Add},
         {QStringLiteral("number"), ImportGrid::Mode::ByNumber},
-        {QStringLiteral("index"), ImportGrid::Mode::ByIndex}};
+        {QStringLiteral("index"), ImportGrid::Mode::ByIndex},
+        {QStringLiteral("person"), ImportGrid::Mode::ByPerson}};
     const QString modeName = a.values.value(QStringLiteral("--mode"));
     if (error.isEmpty() && a.values.contains(QStringLiteral("--mode")) && !modes.contains(modeName))
-        error = QStringLiteral("--mode takes add, number or index, not '%1'").arg(modeName);
+        error = QStringLiteral("--mode takes add, number, index or person, not '%1'").arg(modeName);
     const bool iof = a.flags.contains(QStringLiteral("--iof"));
     if (error.isEmpty() && iof &&
         (a.flags.contains(QStringLiteral("--csv")) ||
@@ -161,10 +228,12 @@ int importRows(const QStringList &args) {
         return badArguments(error);
 
     const bool csv = a.flags.contains(QStringLiteral("--csv"));
+    const bool header = !a.flags.contains(QStringLiteral("--no-header"));
     const QString path = a.words[2];
     if (!QFileInfo(path).isFile())
         return badArguments(QStringLiteral("no file '%1'").arg(path));
     TextTable::Rows rows;
+    QList<ImportNotice> notes;
     if (iof) {
         // The document's starts go to the current day, which the database names; it is read
         // first without writing, so that a document refused leaves the file as it was.
@@ -178,6 +247,7 @@ int importRows(const QStringList &args) {
             return CliFailed;
         }
         rows = std::move(read.rows);
+        notes = {read.zone, ImportReport::teamsLeftOut(read.teams)};
     } else if (csv) {
         TextTable::CsvFiles files;
         TextTable::CsvFiles::RowsResult read = files.readRows(path, TextTable::CsvSeparator);
@@ -187,31 +257,25 @@ int importRows(const QStringList &args) {
         }
         rows = std::move(read.rows);
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            printError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-            return CliFailed;
-        }
-        rows = TextTable::ReadBytes(file.readAll(), TextTable::ClipboardSeparator,
-                                    TextTable::Source::Clipboard)
-                   .rows;
+        int code = CliOk;
+        std::optional<TextTable::Rows> read = clipboardFileRows(path, code);
+        if (!read)
+            return code;
+        rows = std::move(*read);
     }
+    if (header && !rows.isEmpty())
+        useDesignedCaptions(rows.front());
 
     ImportGrid grid(fieldLists(), IndexCaption);
     grid.prepare(rows);
-    if (a.flags.contains(QStringLiteral("--no-header"))) {
+    if (!header) {
         if (!grid.headerIncludedEnabled())
             return badArguments(QStringLiteral(
                 "--no-header: the first line begins with the Index column, which is a header"));
         grid.setHeaderIncluded(false);
     }
     grid.show();
-    // A header cell may name its field by key as well as by caption.
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const qsizetype key = fieldLists().FieldKeys().indexOf(grid.headerCell(c).toUpper());
-        if (grid.fieldOfColumn(c) < 0 && key >= 0)
-            grid.setHeaderCell(c, fieldLists().FieldNames().value(key));
-    }
+    grid.setCombinedNames(a.flags.contains(QStringLiteral("--combined-names")));
     if (a.values.contains(QStringLiteral("--mode"))) {
         const ImportGrid::Mode wanted = modes.value(modeName);
         grid.setMode(wanted);
@@ -219,7 +283,8 @@ int importRows(const QStringList &args) {
             return badArguments(
                 QStringLiteral("--mode %1 does not fit the header of %2").arg(modeName, path));
     }
-    grid.setCombinedNames(a.flags.contains(QStringLiteral("--combined-names")));
+    if (!grid.anyColumnMapped())
+        return refused(ImportReport::nothingMapped());
 
     Event event;
     if (const auto code = event.load(a.words[1], true))
@@ -236,6 +301,7 @@ int importRows(const QStringList &args) {
                  .arg(result.added)
                  .arg(result.updated)
                  .arg(result.skipped));
+    printNotes(ImportReport::details(result) + notes);
     return CliOk;
 }
 
@@ -266,11 +332,16 @@ QString exchangeCommandsUsage() {
         "                                  text, or with --csv as the CSV file FILE; or those\n"
         "                                  competitors as an IOF XML 3.0 start list of the\n"
         "                                  current day or entry list\n"
-        "  import DB FILE [--csv | --iof] [--mode add|number|index] [--no-header]\n"
-        "         [--combined-names]\n"
+        "  import DB FILE [--csv | --iof] [--mode add|number|index|person]\n"
+        "         [--no-header] [--combined-names]\n"
         "                                  apply FILE, clipboard text (TAB), with --csv a\n"
         "                                  CSV file or with --iof an IOF XML 3.0 entry list\n"
         "                                  or start list, as the import window does with the\n"
-        "                                  columns its header names; prints 'added N,\n"
-        "                                  updated M, skipped K'\n");
+        "                                  columns its header names (designed or translated\n"
+        "                                  captions, or field keys); prints 'added N,\n"
+        "                                  updated M, skipped K', and on standard error the\n"
+        "                                  rows refused and what else the import noted; a\n"
+        "                                  file no column of which maps, over 64 MB, with a\n"
+        "                                  field over 1000 characters or a NUL, or an IOF\n"
+        "                                  relay list, is refused (exit 1, nothing written)\n");
 }

@@ -36,3 +36,64 @@ int TimeOfDayDistance(int from, int to) {
         d += DayMsecs;
     return d;
 }
+
+namespace {
+
+// The value of one or two digits at `at`, moving `at` past them; -1 when there is no digit.
+int digitsAt(QStringView text, qsizetype &at, int most) {
+    int value = -1;
+    for (int n = 0; n < most && at < text.size() && text[at].isDigit() && text[at].unicode() < 128;
+         ++n, ++at)
+        value = (value < 0 ? 0 : value * 10) + (text[at].unicode() - '0');
+    return value;
+}
+
+// ":" and exactly two digits below 60 at `at`.
+int minutesOrSecondsAt(QStringView text, qsizetype &at) {
+    if (at >= text.size() || text[at] != u':')
+        return -1;
+    const qsizetype from = ++at;
+    const int value = digitsAt(text, at, 2);
+    return at - from == 2 && value < 60 ? value : -1;
+}
+
+bool isCanonical(const QString &text) {
+    if (text.size() != 8 || text[2] != u':' || text[5] != u':')
+        return false;
+    for (const int i : {0, 1, 3, 4, 6, 7}) {
+        if (text[i].unicode() < '0' || text[i].unicode() > '9')
+            return false;
+    }
+    return text.left(2).toInt() < 24 && text.mid(3, 2).toInt() < 60 && text.mid(6, 2).toInt() < 60;
+}
+
+} // namespace
+
+std::optional<int> ParseTimeOfDay(QStringView text) {
+    text = text.trimmed();
+    qsizetype at = 0;
+    const int hours = digitsAt(text, at, 2);
+    if (hours < 0 || hours > 23)
+        return std::nullopt;
+    const int minutes = minutesOrSecondsAt(text, at);
+    if (minutes < 0)
+        return std::nullopt;
+    int seconds = 0;
+    if (at < text.size() && (seconds = minutesOrSecondsAt(text, at)) < 0)
+        return std::nullopt;
+    if (at != text.size())
+        return std::nullopt;
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000;
+}
+
+std::optional<QString> StartTimeText(const QString &text) {
+    // Most texts are right already: they are kept as they are, without a copy.
+    if (isCanonical(text))
+        return text;
+    if (text.trimmed().isEmpty())
+        return QString();
+    const std::optional<int> msecs = ParseTimeOfDay(text);
+    if (!msecs)
+        return std::nullopt;
+    return TimeToText(*msecs);
+}

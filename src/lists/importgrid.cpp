@@ -1,5 +1,9 @@
 #include "importgrid.h"
 
+#include "birthyear.h"
+#include "timeofday.h"
+
+#include <QDate>
 #include <QHash>
 #include <QSet>
 
@@ -12,13 +16,30 @@ namespace {
 const QString NumberKey = QStringLiteral("NUMBER");
 const QString SurnameKey = QStringLiteral("SURNAME");
 const QString NameKey = QStringLiteral("NAME");
+const QString BornYearKey = QStringLiteral("BORNYEAR");
+const QString StartKey = QStringLiteral("START");
 
-// "first rest" split at the first space; a text without one is all rest.
+// "first rest" split at the first blank after the text is trimmed; a single word is all first.
 std::pair<QString, QString> splitAtFirstSpace(const QString &text) {
-    const qsizetype space = text.indexOf(u' ');
+    const QString t = TCompetitorTable::stripBlanks(text);
+    const qsizetype space = t.indexOf(u' ');
     if (space < 0)
-        return {QString(), text};
-    return {text.left(space), text.mid(space + 1)};
+        return {t, QString()};
+    return {t.left(space), t.mid(space + 1)};
+}
+
+bool isBlankRow(const QStringList &cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const QString &cell) {
+        return TCompetitorTable::stripBlanks(cell).isEmpty();
+    });
+}
+
+// A person as a re-import meets it again: surname, name and (when known) birth year, without
+// regard to case, and "ё" read as "е".
+QString personText(const QString &text) {
+    QString folded = TCompetitorTable::stripBlanks(text).toCaseFolded();
+    folded.replace(QChar(0x0451), QChar(0x0435));
+    return folded;
 }
 
 // What the rows did to the competitors, each competitor told once: one added by an earlier row
@@ -57,9 +78,10 @@ public:
             m_keys[table.FieldValue(row, NumberKey)].append(table.KeyAt(row));
     }
 
-    // The first competitor in table order with this number, or -1 (always for a blank one).
+    // The first competitor in table order with this number (as the table stores it), or -1
+    // (always for a blank one).
     int firstRow(const QString &number) const {
-        if (number.trimmed().isEmpty())
+        if (number.isEmpty() || number == TCompetitorTable::Blank)
             return -1;
         int first = -1;
         for (const QString &key : m_keys.value(number)) {
@@ -87,7 +109,8 @@ private:
 ImportGrid::ImportGrid(const FieldLists &fields, const QString &indexCaption, const QLocale &locale)
     : m_fields(fields)
     , m_indexCaption(indexCaption)
-    , m_caseless(locale) {}
+    , m_caseless(locale)
+    , m_thisYear(QDate::currentDate().year()) {}
 
 bool ImportGrid::isCompetitorKey(const QString &text) {
     if (text.size() < 7 || text[0] != u'c')
@@ -109,7 +132,7 @@ void ImportGrid::prepare(TextTable::Rows rows) {
     }
     m_cells.prepend(QStringList(m_columns, QString()));
     m_add = {true, false};
-    m_byNumber = m_byIndex = {false, false};
+    m_byNumber = m_byIndex = m_byPerson = {false, false};
     m_headerEnabled = !m_fixedColumn;
     m_headerIncluded = true;
 }
@@ -146,35 +169,59 @@ bool ImportGrid::anyHeader(const QString &caption) const {
 }
 
 void ImportGrid::evaluateOptions() {
+    const bool person = m_byPerson.checked;
     m_add = {true, true};
-    m_byNumber = m_byIndex = {false, false};
+    m_byNumber = m_byIndex = m_byPerson = {false, false};
     if (anyHeader(m_fields.nameOf(NumberKey))) {
         m_byNumber = {true, true};
         m_add.checked = false;
     }
+    if (anyHeader(m_fields.nameOf(SurnameKey)) ||
+        (m_combinedNames && anyHeader(m_fields.nameOf(NameKey)))) {
+        // A choice the user made stays while the header still allows it.
+        m_byPerson = {true, person};
+        if (person)
+            m_add.checked = m_byNumber.checked = false;
+    }
     if (anyHeader(m_indexCaption)) {
         m_byIndex = {true, true};
-        m_add = m_byNumber = {false, false};
+        m_add = m_byNumber = m_byPerson = {false, false};
     }
+}
+
+void ImportGrid::setCombinedNames(bool on) {
+    m_combinedNames = on;
+    evaluateOptions();
 }
 
 void ImportGrid::setMode(Mode mode) {
     Option *const chosen = mode == Mode::Add        ? &m_add
                            : mode == Mode::ByNumber ? &m_byNumber
                            : mode == Mode::ByIndex  ? &m_byIndex
+                           : mode == Mode::ByPerson ? &m_byPerson
                                                     : nullptr;
     if (!chosen || !chosen->enabled)
         return;
-    m_add.checked = m_byNumber.checked = m_byIndex.checked = false;
+    m_add.checked = m_byNumber.checked = m_byIndex.checked = m_byPerson.checked = false;
     chosen->checked = true;
 }
 
 ImportGrid::Mode ImportGrid::mode() const {
     if (m_byIndex.checked)
         return Mode::ByIndex;
+    if (m_byPerson.checked)
+        return Mode::ByPerson;
     if (m_byNumber.checked)
         return Mode::ByNumber;
     return m_add.checked ? Mode::Add : Mode::None;
+}
+
+bool ImportGrid::anyColumnMapped() const {
+    for (int c = 0; c < m_columns; ++c) {
+        if (fieldOfColumn(c) >= 0)
+            return true;
+    }
+    return false;
 }
 
 QString ImportGrid::cell(int row, int column) const {
@@ -205,10 +252,41 @@ ImportGrid::Targets ImportGrid::targetsIn(const TCompetitorTable &table) const {
         targets.columns.push_back(field >= 0 ? table.columnOf(key) : -1);
         if (key == NumberKey)
             targets.numberCell = c;
+        else if (key == StartKey)
+            targets.startCell = c;
+        else if (key == BornYearKey)
+            targets.bornYearCell = c;
     }
     targets.surname = table.columnOf(SurnameKey);
     targets.name = table.columnOf(NameKey);
+    targets.bornYear = table.columnOf(BornYearKey);
+    targets.start = table.columnOf(StartKey);
     return targets;
+}
+
+QString ImportGrid::numberCell(const QStringList &cells, const Targets &targets) const {
+    return TCompetitorTable::storedText(cells[targets.numberCell]);
+}
+
+std::vector<int> ImportGrid::rowsToApply(const Targets &targets, Result &result) const {
+    std::vector<int> rows;
+    rows.reserve(size_t(dataRows()));
+    for (int r = 1; r <= dataRows(); ++r) {
+        const QStringList &cells = m_cells[r];
+        if (isBlankRow(cells))
+            continue;
+        if (targets.startCell >= 0 && !StartTimeText(cells[targets.startCell])) {
+            result.refused.append({textRowOf(r), StartKey, cells[targets.startCell]});
+            continue;
+        }
+        if (targets.bornYearCell >= 0 && !BirthYearText(cells[targets.bornYearCell], m_thisYear)) {
+            result.refused.append({textRowOf(r), BornYearKey, cells[targets.bornYearCell]});
+            continue;
+        }
+        rows.push_back(r);
+    }
+    result.skipped = int(result.refused.size());
+    return rows;
 }
 
 void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targets &targets) const {
@@ -223,9 +301,20 @@ void ImportGrid::fill(QStringList &record, const QStringList &cells, const Targe
         if (column < 0)
             continue;
         if (m_combinedNames && (column == targets.surname || column == targets.name)) {
+            // A single word is the surname, whichever column holds it: a row never becomes a
+            // competitor without one (a vacancy).
             const auto [first, rest] = splitAtFirstSpace(cells[c]);
-            store(column, first);
-            store(column == targets.surname ? targets.name : targets.surname, rest);
+            if (column == targets.surname || rest.isEmpty()) {
+                store(targets.surname, first);
+                store(targets.name, rest);
+            } else {
+                store(targets.name, first);
+                store(targets.surname, rest);
+            }
+        } else if (column == targets.start) {
+            store(column, StartTimeText(cells[c]).value_or(QString()));
+        } else if (column == targets.bornYear) {
+            store(column, BirthYearText(cells[c], m_thisYear).value_or(QString()));
         } else {
             store(column, cells[c]);
         }
@@ -249,15 +338,16 @@ void ImportGrid::updateRow(TCompetitorTable &table, int row, const QStringList &
 }
 
 std::vector<TCompetitorTable::Entry> ImportGrid::newRecords(const TCompetitorTable &table,
-                                                            const Targets &targets) const {
+                                                            const Targets &targets,
+                                                            const Rows &rows) const {
     const qint64 firstNumber = TCompetitorTable::keyNumber(table.NewCompetitorKey());
     const QStringList blank = table.blankRecord();
-    std::vector<TCompetitorTable::Entry> records(static_cast<size_t>(dataRows()));
-    for (int r = 0; r < dataRows(); ++r) {
-        TCompetitorTable::Entry &entry = records[size_t(r)];
-        entry.key = TCompetitorTable::keyForNumber(firstNumber + r);
+    std::vector<TCompetitorTable::Entry> records(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TCompetitorTable::Entry &entry = records[i];
+        entry.key = TCompetitorTable::keyForNumber(firstNumber + qint64(i));
         entry.fields = blank;
-        fill(entry.fields, m_cells[r + 1], targets);
+        fill(entry.fields, m_cells[rows[i]], targets);
     }
     return records;
 }
@@ -265,8 +355,8 @@ std::vector<TCompetitorTable::Entry> ImportGrid::newRecords(const TCompetitorTab
 // Every row is a new competitor under the next key: the records are all built before any is
 // stored, then appended at once.
 ImportGrid::Result ImportGrid::applyAdd(TCompetitorTable &table, const QueueRows &queue,
-                                        const Targets &targets) const {
-    std::vector<TCompetitorTable::Entry> records = newRecords(table, targets);
+                                        const Targets &targets, const Rows &rows) const {
+    std::vector<TCompetitorTable::Entry> records = newRecords(table, targets, rows);
     Result result;
     result.added = int(records.size());
     result.addedKeys.reserve(result.added);
@@ -285,10 +375,10 @@ ImportGrid::Result ImportGrid::applyAdd(TCompetitorTable &table, const QueueRows
 
 // Rows that can meet no competitor: each is a new one, stored as it comes.
 ImportGrid::Result ImportGrid::applyEachAsNew(TCompetitorTable &table, const QueueRows &queue,
-                                              const Targets &targets) const {
-    Outcome outcome(dataRows());
-    table.reserve(table.Count() + dataRows());
-    for (int r = 1; r <= dataRows(); ++r) {
+                                              const Targets &targets, const Rows &rows) const {
+    Outcome outcome(int(rows.size()));
+    table.reserve(table.Count() + int(rows.size()));
+    for (const int r : rows) {
         const QString key = table.NewCompetitorKey();
         queue(addRow(table, key, m_cells[r], targets), 1);
         outcome.added(key);
@@ -299,15 +389,15 @@ ImportGrid::Result ImportGrid::applyEachAsNew(TCompetitorTable &table, const Que
 // A row updates the first competitor in table order with its number, else adds one; a number a
 // row gives is found by the rows after it.
 ImportGrid::Result ImportGrid::applyByNumber(TCompetitorTable &table, const QueueRows &queue,
-                                             const Targets &targets) const {
+                                             const Targets &targets, const Rows &rows) const {
     if (targets.numberCell < 0)
-        return applyEachAsNew(table, queue, targets);
+        return applyEachAsNew(table, queue, targets, rows);
     NumberIndex numbers(table);
-    Outcome outcome(dataRows());
-    table.reserve(table.Count() + dataRows());
-    for (int r = 1; r <= dataRows(); ++r) {
+    Outcome outcome(int(rows.size()));
+    table.reserve(table.Count() + int(rows.size()));
+    for (const int r : rows) {
         const QStringList &cells = m_cells[r];
-        const int match = numbers.firstRow(cells[targets.numberCell]);
+        const int match = numbers.firstRow(numberCell(cells, targets));
         if (match < 0) {
             const QString key = table.NewCompetitorKey();
             const int row = addRow(table, key, cells, targets);
@@ -329,12 +419,12 @@ ImportGrid::Result ImportGrid::applyByNumber(TCompetitorTable &table, const Queu
 // A row whose first cell is a competitor key updates that competitor, else adds one under the
 // key; other rows are skipped.
 ImportGrid::Result ImportGrid::applyByIndex(TCompetitorTable &table, const QueueRows &queue,
-                                            const Targets &targets) const {
+                                            const Targets &targets, const Rows &rows) const {
     Outcome outcome(0);
-    table.reserve(table.Count() + dataRows());
-    for (int r = 1; r <= dataRows(); ++r) {
+    table.reserve(table.Count() + int(rows.size()));
+    for (const int r : rows) {
         const QStringList &cells = m_cells[r];
-        const QString &key = cells.front();
+        const QString key = cells.front().trimmed();
         if (!isCompetitorKey(key)) {
             outcome.skipped();
             continue;
@@ -352,17 +442,91 @@ ImportGrid::Result ImportGrid::applyByIndex(TCompetitorTable &table, const Queue
     return outcome.result();
 }
 
+// A row updates the first competitor in table order with its surname, name and birth year (the
+// year only where a column gives it), else adds one; a person a row adds is found by the rows
+// after it.
+ImportGrid::Result ImportGrid::applyByPerson(TCompetitorTable &table, const QueueRows &queue,
+                                             const Targets &targets, const Rows &rows) const {
+    const bool withYear = targets.bornYearCell >= 0;
+    const auto personOf = [&](const QStringList &record) {
+        QString person = personText(record.value(targets.surname)) + u'\t' +
+                         personText(record.value(targets.name));
+        if (withYear)
+            person += u'\t' + personText(record.value(targets.bornYear));
+        return person;
+    };
+    QHash<QString, QString> keys; // person -> the first competitor's key in table order
+    keys.reserve(table.Count() + int(rows.size()));
+    // Walked from the end, so that the first in table order is the one kept.
+    for (int row = table.Count() - 1; row >= 0; --row)
+        keys[personOf(table.uncheckedFieldsRef(row))] = table.uncheckedKeyRef(row);
+    Outcome outcome(int(rows.size()));
+    table.reserve(table.Count() + int(rows.size()));
+    const QStringList blank = table.blankRecord();
+    for (const int r : rows) {
+        QStringList record = blank;
+        fill(record, m_cells[r], targets);
+        const QString person = personOf(record);
+        const int match = table.IndexOfKey(keys.value(person));
+        if (match < 0) {
+            const QString key = table.NewCompetitorKey();
+            queue(addRow(table, key, m_cells[r], targets), 1);
+            keys.insert(person, key);
+            outcome.added(key);
+        } else {
+            updateRow(table, match, m_cells[r], targets);
+            queue(match, 1);
+            outcome.updated(table.KeyAt(match));
+        }
+    }
+    return outcome.result();
+}
+
+QStringList ImportGrid::sharedNumbers(const TCompetitorTable &table, const Result &result) {
+    if (result.addedKeys.isEmpty() && result.changedKeys.isEmpty())
+        return {};
+    QHash<QString, int> holders;
+    for (int row = 0; row < table.Count(); ++row) {
+        const QString number = table.FieldValue(row, NumberKey);
+        if (number != TCompetitorTable::Blank)
+            ++holders[number];
+    }
+    QStringList shared;
+    for (const QStringList *keys : {&result.addedKeys, &result.changedKeys}) {
+        for (const QString &key : *keys) {
+            const int row = table.IndexOfKey(key);
+            const QString number = row >= 0 ? table.FieldValue(row, NumberKey) : QString();
+            if (holders.value(number) > 1 && !shared.contains(number))
+                shared.append(number);
+        }
+    }
+    return shared;
+}
+
 ImportGrid::Result ImportGrid::apply(TCompetitorTable &table, const QueueRows &queue) const {
     const Targets targets = targetsIn(table);
+    Result checked;
+    const Rows rows = rowsToApply(targets, checked);
+    Result result;
     switch (mode()) {
     case Mode::Add:
-        return applyAdd(table, queue, targets);
+        result = applyAdd(table, queue, targets, rows);
+        break;
     case Mode::ByNumber:
-        return applyByNumber(table, queue, targets);
+        result = applyByNumber(table, queue, targets, rows);
+        break;
     case Mode::ByIndex:
-        return applyByIndex(table, queue, targets);
+        result = applyByIndex(table, queue, targets, rows);
+        break;
+    case Mode::ByPerson:
+        result = applyByPerson(table, queue, targets, rows);
+        break;
     case Mode::None: // the options not evaluated yet: no row can meet a competitor
+        result = applyEachAsNew(table, queue, targets, rows);
         break;
     }
-    return applyEachAsNew(table, queue, targets);
+    result.skipped += checked.skipped;
+    result.refused = std::move(checked.refused);
+    result.sharedNumbers = sharedNumbers(table, result);
+    return result;
 }

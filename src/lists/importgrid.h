@@ -28,6 +28,7 @@ public:
         Add,      // every row is a new competitor
         ByNumber, // the competitor with the row's number, else a new one
         ByIndex,  // the competitor with the key in the first column, else one under that key
+        ByPerson, // the competitor with the row's surname, name and birth year, else a new one
     };
     struct Option {
         bool enabled = false;
@@ -61,9 +62,11 @@ public:
     // number caption; "by index" enabled and ticked, and the others disabled, when one is headed
     // by the index caption.
     void evaluateOptions();
+    // "by person" is enabled (never ticked by itself) where a column is headed by the surname
+    // caption, or by the name caption with "Surname and name in one cell".
     // A click on an option: taken when it is enabled.
     void setMode(Mode mode);
-    void setCombinedNames(bool on) { m_combinedNames = on; }
+    void setCombinedNames(bool on);
 
     int rowCount() const { return int(m_cells.size()); } // the header row included
     int columnCount() const { return m_columns; }
@@ -78,23 +81,44 @@ public:
     Option addOption() const { return m_add; }
     Option numberOption() const { return m_byNumber; }
     Option indexOption() const { return m_byIndex; }
+    Option personOption() const { return m_byPerson; }
     Mode mode() const;
     bool headerIncluded() const { return m_headerIncluded; }
     bool headerIncludedEnabled() const { return m_headerEnabled; }
     bool combinedNames() const { return m_combinedNames; }
 
+    // True when some column fills a competitor field: an import of no such column is refused.
+    bool anyColumnMapped() const;
+    // The number of the text row (counted from 1, the header included) that grid row `row` shows.
+    int textRowOf(int row) const { return row + (m_headerIncluded ? 1 : 0); }
+
+    // A row left out because a cell holds no value its field can take.
+    struct RefusedRow {
+        int textRow = 0;  // counted from 1, the header included
+        QString field;    // START or BORNYEAR
+        QString text;     // the cell as it stands
+        friend bool operator==(const RefusedRow &, const RefusedRow &) = default;
+    };
     struct Result {
         int added = 0;
         int updated = 0;
-        int skipped = 0;       // rows "by index" whose first cell is not a competitor key
+        int skipped = 0;       // rows "by index" whose first cell is not a competitor key, and
+                               // the refused rows
         QStringList addedKeys; // in the order of the rows
         QStringList changedKeys;
+        QList<RefusedRow> refused;
+        // Numbers an added or changed competitor holds that some other competitor holds too.
+        QStringList sharedNumbers;
     };
     // Told the rows of competitors stored, after their fields are set (the journal's
     // QueueChanges): `count` rows from `firstRow`.
     using QueueRows = std::function<void(int firstRow, int count)>;
-    // Applies the data rows, top to bottom, under the current mode.
+    // Applies the data rows, top to bottom, under the current mode. Rows whose cells are all
+    // blank are passed over; a row whose start time or birth year is none (see StartTimeText,
+    // BirthYearText) is refused; the others store those fields in their one form.
     Result apply(TCompetitorTable &table, const QueueRows &queue) const;
+    // The birth years of two digits are read against this year (the current one by default).
+    void setThisYear(int year) { m_thisYear = year; }
 
     // "c" and at least six ASCII digits.
     static bool isCompetitorKey(const QString &text);
@@ -110,7 +134,14 @@ private:
         int surname = -1;
         int name = -1;
         int numberCell = -1; // the last grid column mapped to the number, -1 for none
+        int bornYear = -1;
+        int start = -1;
+        int startCell = -1; // the last grid columns mapped to the start time and the birth year
+        int bornYearCell = -1;
     };
+    // The data rows to apply (grid rows), the refused ones told in `result`.
+    std::vector<int> rowsToApply(const Targets &targets, Result &result) const;
+    QString numberCell(const QStringList &cells, const Targets &targets) const;
     Targets targetsIn(const TCompetitorTable &table) const;
     // Every mapped cell of a grid row into the record's texts, as the table stores them.
     void fill(QStringList &record, const QStringList &cells, const Targets &targets) const;
@@ -122,15 +153,21 @@ private:
                    const Targets &targets) const;
     // One record for each data row, under the keys that follow the table's highest.
     std::vector<TCompetitorTable::Entry> newRecords(const TCompetitorTable &table,
-                                                    const Targets &targets) const;
-    // One function for each way rows meet competitors.
-    Result applyAdd(TCompetitorTable &table, const QueueRows &queue, const Targets &targets) const;
-    Result applyByNumber(TCompetitorTable &table, const QueueRows &queue,
-                         const Targets &targets) const;
-    Result applyByIndex(TCompetitorTable &table, const QueueRows &queue,
-                        const Targets &targets) const;
-    Result applyEachAsNew(TCompetitorTable &table, const QueueRows &queue,
-                          const Targets &targets) const;
+                                                    const Targets &targets,
+                                                    const std::vector<int> &rows) const;
+    // One function for each way rows meet competitors, over the rows to apply.
+    using Rows = std::vector<int>;
+    Result applyAdd(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                    const Rows &rows) const;
+    Result applyByNumber(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                         const Rows &rows) const;
+    Result applyByIndex(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                        const Rows &rows) const;
+    Result applyByPerson(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                         const Rows &rows) const;
+    Result applyEachAsNew(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
+                          const Rows &rows) const;
+    static QStringList sharedNumbers(const TCompetitorTable &table, const Result &result);
 
     const FieldLists &m_fields;
     QString m_indexCaption;
@@ -139,8 +176,9 @@ private:
     QList<QStringList> m_cells; // every row m_columns long
     int m_columns = 2;
     bool m_fixedColumn = false;
-    Option m_add, m_byNumber, m_byIndex;
+    Option m_add, m_byNumber, m_byIndex, m_byPerson;
     bool m_headerIncluded = true;
     bool m_headerEnabled = true;
     bool m_combinedNames = false;
+    int m_thisYear;
 };

@@ -51,6 +51,12 @@ int birthYear(const QString &text, const QDate &today) {
     return year >= 1900 && year <= today.year() ? year : 0;
 }
 
+bool isCountryCode(const QString &text) {
+    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return c.unicode() >= 'A' && c.unicode() <= 'Z';
+           });
+}
+
 bool isTimeOfDay(const QString &text) {
     static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     return time.match(text).hasMatch();
@@ -115,8 +121,9 @@ public:
         end();
         if (const int year = birthYear(value(table, row, BornYear), m_now.date()))
             text("BirthDate", QDate(year, 1, 1).toString(Qt::ISODate));
+        // The field holds a country or a qualification: only a country's code is a nationality.
         const QString country = value(table, row, Country);
-        if (!country.isEmpty()) {
+        if (isCountryCode(country)) {
             start("Nationality");
             m_xml.writeAttribute(QStringLiteral("code"), country);
             m_xml.writeCharacters(country);
@@ -304,6 +311,10 @@ public:
             step();
         if (m_error.isEmpty() && m_xml.hasError())
             m_error = notWellFormed();
+        if (m_error.isEmpty() && m_persons.empty() && m_teams > 0)
+            result.notice = relayOnly();
+        if (!result.notice.isEmpty())
+            m_error = result.notice.text();
         if (!m_error.isEmpty()) {
             result.error = m_error;
             return result;
@@ -330,11 +341,37 @@ public:
             result.rows.append(row);
         }
         result.persons = int(m_persons.size());
+        result.teams = m_teams;
+        result.zone = zoneNotice();
         result.ok = true;
         return result;
     }
 
 private:
+    ImportNotice relayOnly() const {
+        return {QStringLiteral("ImportRelayOnly"),
+                QStringLiteral("The file holds team entries only (%1): relay lists are not "
+                               "supported. Nothing was imported."),
+                {QString::number(m_teams)}};
+    }
+
+    ImportNotice zoneNotice() const {
+        if (m_fileOffset == m_localOffset)
+            return {};
+        return {QStringLiteral("ImportZoneConverted"),
+                QStringLiteral("The start times of the file are at UTC%1, this computer's clock at "
+                               "UTC%2: they were converted to this computer's time."),
+                {offsetText(*m_fileOffset), offsetText(*m_localOffset)}};
+    }
+
+    static QString offsetText(int seconds) {
+        const int minutes = std::abs(seconds) / 60;
+        return QStringLiteral("%1%2:%3")
+            .arg(seconds < 0 ? u'-' : u'+')
+            .arg(minutes / 60, 2, 10, QChar(u'0'))
+            .arg(minutes % 60, 2, 10, QChar(u'0'));
+    }
+
     QString notWellFormed() const {
         return QStringLiteral("The file is not a well-formed XML document (line %1, column %2: "
                               "%3).")
@@ -355,7 +392,7 @@ private:
             m_error = QStringLiteral("The file is not an IOF XML 3.0 entry list or start list: "
                                      "its root element is %1.")
                           .arg(root);
-        } else if (m_xml.namespaceUri() != Namespace) {
+        } else if (!IsIofNamespace(m_xml.namespaceUri())) {
             m_error = QStringLiteral("The file is not IOF XML 3.0: the namespace of %1 is "
                                      "\"%2\", not \"%3\".")
                           .arg(root, m_xml.namespaceUri().toString(), Namespace.toString());
@@ -367,7 +404,7 @@ private:
         m_path.append(root);
     }
 
-    bool inIof() const { return m_xml.namespaceUri() == Namespace; }
+    bool inIof() const { return IsIofNamespace(m_xml.namespaceUri()); }
 
     // The element path below the person's element, e.g. "Person/Name/Family".
     QString personPath() const { return m_path.mid(m_personDepth).join(u'/'); }
@@ -398,6 +435,8 @@ private:
                 m_className.clear();
             else if (!m_startList && name == QLatin1String("PersonEntry"))
                 beginPerson();
+            else if (!m_startList && name == QLatin1String("TeamEntry"))
+                ++m_teams;
             return;
         }
         if (m_startList && depth == 3 && iof && m_path[1] == QLatin1String("ClassStart")) {
@@ -405,6 +444,8 @@ private:
                 m_inClass = true;
             else if (name == QLatin1String("PersonStart"))
                 beginPerson();
+            else if (name == QLatin1String("TeamStart"))
+                ++m_teams;
             return;
         }
         if (m_startList && depth == 4 && m_inClass && iof && m_path[2] == QLatin1String("Class") &&
@@ -508,13 +549,20 @@ private:
         return *known;
     }
 
-    // A start date-time as the time of day on this machine's clock.
-    static QString startText(const QString &text) {
+    // A start date-time as the time of day on this machine's clock; the first start given with
+    // an offset other than this machine's at that moment is remembered, for the user to hear.
+    QString startText(const QString &text) {
         QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!moment.isValid())
             return QString();
-        if (moment.timeSpec() != Qt::LocalTime)
+        if (moment.timeSpec() != Qt::LocalTime) {
+            const int offset = moment.offsetFromUtc();
             moment = moment.toLocalTime();
+            if (!m_fileOffset && offset != moment.offsetFromUtc()) {
+                m_fileOffset = offset;
+                m_localOffset = moment.offsetFromUtc();
+            }
+        }
         return moment.time().toString(QStringLiteral("HH:mm:ss"));
     }
 
@@ -530,6 +578,8 @@ private:
     Person m_person;
     std::vector<Person> m_persons;
     QHash<QString, QString> m_starts;
+    int m_teams = 0;
+    std::optional<int> m_fileOffset, m_localOffset; // seconds east of UTC
 };
 
 } // namespace
@@ -537,7 +587,8 @@ private:
 ReadResult Read(QByteArrayView bytes, const FieldLists &fields, int currentDay) {
     if (bytes.size() > MaxBytes) {
         ReadResult result;
-        result.error = QStringLiteral("The file is larger than %1 MB.").arg(MaxBytes >> 20);
+        result.notice = TextTable::TooLarge();
+        result.error = result.notice.text();
         return result;
     }
     return Reader(bytes, currentDay).run(fields);
@@ -548,7 +599,8 @@ ReadResult ReadFile(const QString &path, const FieldLists &fields, int currentDa
     QFile file(path);
     // A file that grows while it is read can pass this; the person and depth limits still hold.
     if (QFileInfo(path).size() > MaxBytes) {
-        result.error = QStringLiteral("The file is larger than %1 MB.").arg(MaxBytes >> 20);
+        result.notice = TextTable::TooLarge();
+        result.error = result.notice.text();
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -556,6 +608,10 @@ ReadResult ReadFile(const QString &path, const FieldLists &fields, int currentDa
         return result;
     }
     return Reader(&file, currentDay).run(fields);
+}
+
+bool IsIofNamespace(QStringView uri) {
+    return uri == Namespace || uri == SecureNamespace;
 }
 
 bool IsXmlPath(const QString &path) {

@@ -30,12 +30,15 @@ struct TEventSettings;
 namespace IofXml {
 
 inline constexpr QStringView Namespace = u"http://www.orienteering.org/datastandard/3.0";
+// Some programs write the namespace with "https"; it is read as the same.
+inline constexpr QStringView SecureNamespace = u"https://www.orienteering.org/datastandard/3.0";
+bool IsIofNamespace(QStringView uri);
 inline constexpr QStringView GroupNamespace = u"urn:orvanta-terminal:start-group";
 inline constexpr QStringView Creator = u"Orvanta terminal";
 
 // Documents larger than this, with more persons or nested deeper, are refused before anything
 // is taken from them.
-inline constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 MaxBytes = TextTable::MaxBytes;
 inline constexpr int MaxPersons = 200000;
 inline constexpr int MaxDepth = 64;
 
@@ -69,11 +72,15 @@ QString DateTimeText(const QDateTime &local);
 struct ReadResult {
     bool ok = false;
     QString error;        // when !ok: what is wrong, for the user
+    ImportNotice notice;  // the same for translation, where the error has a caption
     TextTable::Rows rows; // when ok: the header row of captions, then one row per person
     int persons = 0;
+    int teams = 0;     // relay teams (TeamEntry, TeamStart), which are not read
+    ImportNotice zone; // when the start times were given at an offset other than this machine's
 };
 // Nothing but the error comes back from a document that is not well-formed, not an entry list
-// or start list of the standard's namespace and version 3.0, or over the limits above.
+// or start list of the standard's namespace and version 3.0, over the limits above, or a relay
+// list with no individual entry. Start times are converted to this machine's time.
 ReadResult Read(QByteArrayView bytes, const FieldLists &fields, int currentDay);
 // The same from a file, refusing one over MaxBytes before reading it.
 ReadResult ReadFile(const QString &path, const FieldLists &fields, int currentDay);

@@ -4,6 +4,7 @@
 #include "journalformat.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -344,10 +345,17 @@ private:
     }
 
     // The lone quote that closes a quoted field whose text starts at `from`, or -1. A search that
-    // failed fails for every later start too, which keeps many unclosed quotes linear.
+    // failed saw only doubled quotes after its start, so a later start finds no lone quote either
+    // unless it begins inside a run of quotes an odd number of quotes before the run's end (a
+    // field beginning with `""` after a quote that was never closed): that last quote closes it.
+    // This keeps many unclosed quotes linear.
     qsizetype closingQuote(qsizetype from) {
-        if (from >= m_noCloseFrom)
-            return -1;
+        if (from >= m_noCloseFrom) {
+            qsizetype end = from;
+            while (end < m_size && m_data[end] == u'"')
+                ++end;
+            return (end - from) % 2 == 1 ? end - 1 : -1;
+        }
         qsizetype i = from;
         while ((i = find(u'"', i)) >= 0) {
             if (i + 1 < m_size && m_data[i + 1] == u'"') {
@@ -499,6 +507,33 @@ QByteArray utf16(QStringView text, bool bigEndian) {
 
 } // namespace
 
+ImportNotice Refusal(const Rows &rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (const QString &field : rows[r]) {
+            if (field.size() > MaxFieldChars) {
+                return {QStringLiteral("ImportLongField"),
+                        QStringLiteral("Row %1 holds a field of more than %2 characters: the text "
+                                       "is no list of entries. Nothing was imported."),
+                        {QString::number(r + 1), QString::number(MaxFieldChars)}};
+            }
+            if (field.contains(QChar(0))) {
+                return {QStringLiteral("ImportNulByte"),
+                        QStringLiteral("Row %1 holds a NUL character: the text is no list of "
+                                       "entries. Nothing was imported."),
+                        {QString::number(r + 1)}};
+            }
+        }
+    }
+    return {};
+}
+
+ImportNotice TooLarge() {
+    return {QStringLiteral("ImportTooLarge"),
+            QStringLiteral("The file is larger than %1 MB: it is no list of entries. Nothing was "
+                           "imported."),
+            {QString::number(MaxBytes >> 20)}};
+}
+
 Rows Read(QStringView text, QChar separator, Source source) {
     bool failed;
     return split<char16_t, Utf16Fields>(text.utf16(), text.size(), separator, source, failed);
@@ -599,22 +634,31 @@ BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source) {
     return {Read(decoded.text, separator, source), decoded.encoding};
 }
 
-bool CsvFiles::readBytes(const QString &path, QByteArray &bytes, QString &error) {
+bool CsvFiles::readBytes(const QString &path, QByteArray &bytes, ImportNotice &error) {
     QFile file(path);
+    // Checked on the size first, so that a huge file is never read into memory.
+    if (QFileInfo(path).size() > MaxBytes) {
+        error = TooLarge();
+        return false;
+    }
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();
         if (file.error() == QFileDevice::NoError)
             return true;
     }
-    error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    error = {QStringLiteral("ImportCannotRead"), QStringLiteral("Cannot read %1: %2"),
+             {path, file.errorString()}};
     return false;
 }
 
 CsvFiles::ReadResult CsvFiles::read(const QString &path) {
     ReadResult result;
     QByteArray bytes;
-    if (!readBytes(path, bytes, result.error))
+    ImportNotice error;
+    if (!readBytes(path, bytes, error)) {
+        result.error = error.text();
         return result;
+    }
     Decoded decoded = Decode(bytes);
     m_encoding = decoded.encoding;
     return {true, {}, std::move(decoded.text)};
@@ -623,11 +667,18 @@ CsvFiles::ReadResult CsvFiles::read(const QString &path) {
 CsvFiles::RowsResult CsvFiles::readRows(const QString &path, QChar separator) {
     RowsResult result;
     QByteArray bytes;
-    if (!readBytes(path, bytes, result.error))
+    if (!readBytes(path, bytes, result.notice)) {
+        result.error = result.notice.text();
         return result;
+    }
     BytesRows read = ReadBytes(bytes, separator, Source::File);
+    result.notice = Refusal(read.rows);
+    if (!result.notice.isEmpty()) {
+        result.error = result.notice.text();
+        return result;
+    }
     m_encoding = read.encoding;
-    return {true, {}, std::move(read.rows)};
+    return {true, {}, {}, std::move(read.rows)};
 }
 
 QString CsvFiles::write(const QString &path, QStringView text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "importnotice.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -39,6 +41,16 @@ inline Source ClipboardSource(QStringView text) {
 }
 
 Rows Read(QStringView text, QChar separator, Source source);
+
+// What an import takes: files up to 64 MB (larger ones are refused before they are read), fields
+// up to 1,000 characters and no NUL character (such rows are no list of entries; a NUL would
+// end the name in other programs).
+inline constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
+inline constexpr qsizetype MaxFieldChars = 1000;
+// Why the rows are refused, or an empty notice.
+ImportNotice Refusal(const Rows &rows);
+// The notice of a file or text over MaxBytes.
+ImportNotice TooLarge();
 // One line's fields (no line break in it): an empty line gives none.
 QStringList SplitRow(QStringView line, QChar separator);
 
@@ -80,10 +92,12 @@ public:
     ReadResult read(const QString &path);
     struct RowsResult {
         bool ok = false;
-        QString error; // set when !ok
+        QString error;       // set when !ok, as designed
+        ImportNotice notice; // the same, for translation
         Rows rows;
     };
-    // The file's rows as Read splits the text `read` gives (Source::File), without the text.
+    // The file's rows as Read splits the text `read` gives (Source::File), without the text;
+    // refused over the limits above (Refusal, TooLarge).
     RowsResult readRows(const QString &path, QChar separator);
     // Empty on success, else the error to show; the file is replaced whole.
     QString write(const QString &path, QStringView text);
@@ -91,7 +105,7 @@ public:
     Encoding writeEncoding() const { return m_encoding; }
 
 private:
-    static bool readBytes(const QString &path, QByteArray &bytes, QString &error);
+    static bool readBytes(const QString &path, QByteArray &bytes, ImportNotice &error);
 
     Encoding m_encoding = Encoding::Utf8;
 };

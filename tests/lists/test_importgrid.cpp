@@ -122,18 +122,22 @@ private Q_SLOTS:
         QTest::addColumn<Option>("add");
         QTest::addColumn<Option>("byNumber");
         QTest::addColumn<Option>("byIndex");
+        QTest::addColumn<Option>("byPerson");
         const Option on{true, true}, off{false, false}, available{true, false};
-        QTest::newRow("no number") << "Surname\tClub" << on << off << off;
-        QTest::newRow("number") << "Surname\tNumber" << available << on << off;
-        QTest::newRow("number in lower case") << "number\tClub" << available << on << off;
-        QTest::newRow("index not first") << "Number\tindex" << off << off << on;
-        QTest::newRow("nothing mapped") << "foo\tbar" << on << off << off;
+        QTest::newRow("no number") << "Surname\tClub" << on << off << off << available;
+        QTest::newRow("number") << "Surname\tNumber" << available << on << off << available;
+        QTest::newRow("number in lower case") << "number\tClub" << available << on << off << off;
+        QTest::newRow("index not first") << "Number\tindex" << off << off << on << off;
+        QTest::newRow("index with a surname") << "index\tSurname" << off << off << on << off;
+        QTest::newRow("name alone") << "Name\tClub" << on << off << off << off;
+        QTest::newRow("nothing mapped") << "foo\tbar" << on << off << off << off;
     }
     void options() {
         QFETCH(QString, header);
         QFETCH(Option, add);
         QFETCH(Option, byNumber);
         QFETCH(Option, byIndex);
+        QFETCH(Option, byPerson);
         ImportGrid grid(m_fields, IndexCaption);
         grid.prepare(TextTable::Read(QString(header + QStringLiteral("\r\n1\t2\r\n")), u'\t',
                                      TextTable::Source::Clipboard));
@@ -141,6 +145,23 @@ private Q_SLOTS:
         QCOMPARE(grid.addOption(), add);
         QCOMPARE(grid.numberOption(), byNumber);
         QCOMPARE(grid.indexOption(), byIndex);
+        QCOMPARE(grid.personOption(), byPerson);
+        QCOMPARE(grid.anyColumnMapped(), header != QLatin1String("foo\tbar"));
+    }
+
+    // A name column holding both names allows "by person"; the choice stays while it does.
+    void personOptionFollowsCombinedNames() {
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.prepare(clip("Name\tClub\r\nAnna Petrova\tOka\r\n"));
+        grid.show();
+        QCOMPARE(grid.personOption(), (Option{false, false}));
+        grid.setCombinedNames(true);
+        grid.setMode(Mode::ByPerson);
+        QCOMPARE(grid.mode(), Mode::ByPerson);
+        grid.setHeaderCell(1, QStringLiteral("Region"));
+        QCOMPARE(grid.mode(), Mode::ByPerson);
+        grid.setCombinedNames(false);
+        QCOMPARE(grid.mode(), Mode::Add);
     }
 
     // A column mapped by the chooser enables the option it brings; "-" takes it away again.
@@ -191,6 +212,22 @@ private Q_SLOTS:
         QTest::newRow("by number: a competitor added by an earlier row is matched")
             << "Number\tSurname\r\n99\tA\r\n99\tB\r\n"
             << Mode::None << QList<int>{1, 1, 0} << 5 << QStringList{"c000004 SURNAME B"};
+        QTest::newRow("by number: cells trimmed before matching")
+            << "Number\tSurname\r\n 7 \tSeven\r\n10 \tTen\r\n"
+            << Mode::None << QList<int>{0, 2, 0} << 4
+            << QStringList{"c000001 SURNAME Seven", "c000000 SURNAME Ten", "c000001 NUMBER 7"};
+        QTest::newRow("by number: empty lines skipped")
+            << "Number\tSurname\r\n\r\n99\tNew\r\n \t \r\n\r\n"
+            << Mode::None << QList<int>{1, 0, 0} << 5 << QStringList{"c000004 SURNAME New"};
+        QTest::newRow("add: empty lines and blank rows skipped")
+            << "Surname\tClub\r\nA\tOka\r\n\r\n\t\r\n  \t \r\nB\r\n\r\n"
+            << Mode::None << QList<int>{2, 0, 0} << 6
+            << QStringList{"c000004 SURNAME A", "c000005 SURNAME B"};
+        QTest::newRow("by person: same names without regard to case, the rest added")
+            << "Surname\tName\tClub\r\nIVANOV\tivan\tOka\r\nPetrova\tAnna\tLynx\r\n"
+            << Mode::ByPerson << QList<int>{1, 1, 0} << 5
+            << QStringList{"c000000 TEAM Oka", "c000000 SURNAME IVANOV", "c000000 NUMBER 10",
+                           "c000004 SURNAME Petrova"};
         QTest::newRow("add chosen over a number column")
             << "Number\tSurname\r\n7\tSeven\r\n"
             << Mode::Add << QList<int>{1, 0, 0} << 5
@@ -229,6 +266,92 @@ private Q_SLOTS:
             const QString key = e.section(u' ', 0, 0), field = e.section(u' ', 1, 1);
             QCOMPARE(fieldOf(table, key, field), e.section(u' ', 2));
         }
+    }
+
+    // By person: surname, name and birth year meet without regard to case and with "ё" as "е";
+    // the first competitor in table order is updated; a person added is found by later rows.
+    void byPerson() {
+        TCompetitorTable table;
+        const QList<QStringList> people = {{"Фёдоров", "Пётр", "1985"},
+                                           {"Фёдоров", "Пётр", "1990"},
+                                           {"Фёдоров", "Пётр", "1990"},
+                                           {"Иванов", "Иван", " "}};
+        for (int i = 0; i < people.size(); ++i) {
+            const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
+            table.SetFieldValue(row, QStringLiteral("SURNAME"), people[i][0]);
+            table.SetFieldValue(row, QStringLiteral("NAME"), people[i][1]);
+            table.SetFieldValue(row, QStringLiteral("BORNYEAR"), people[i][2]);
+        }
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.setThisYear(2027);
+        grid.prepare(clip("Surname\tName\tBornYear\tClub\r\n"
+                          "фЕДОРОВ\tПетр\t85\tA\r\n"
+                          "ФЕДОРОВ \tпётр\t1990\tB\r\n"
+                          "Иванов\tИван\t\tC\r\n"
+                          "Иванов\tИван\t1990\tD\r\n"
+                          "Новиков\tН\t03\tE\r\n"
+                          "новиков\tн\t2003\tF\r\n"));
+        grid.show();
+        grid.setMode(Mode::ByPerson);
+        const ImportGrid::Result r = grid.apply(table, [](int, int) {});
+        QCOMPARE((QList<int>{r.added, r.updated, r.skipped}), (QList<int>{2, 4, 0}));
+        QCOMPARE(r.changedKeys, (QStringList{"c000000", "c000001", "c000003"}));
+        QCOMPARE(r.addedKeys, (QStringList{"c000004", "c000005"}));
+        const QStringList clubs = {"A", "B", " ", "C", "D", "F"};
+        for (int row = 0; row < table.Count(); ++row)
+            QCOMPARE(table.FieldValue(row, QStringLiteral("TEAM")), clubs[row]);
+        QCOMPARE(table.FieldValue(0, QStringLiteral("BORNYEAR")), QStringLiteral("1985"));
+        QCOMPARE(table.FieldValue(5, QStringLiteral("BORNYEAR")), QStringLiteral("2003"));
+    }
+
+    // Start times and birth years stored in their one form; a row whose cell is none is refused
+    // with its text row (the header is row 1) and counted as skipped; empty rows are not counted.
+    void startTimesAndBirthYears() {
+        TCompetitorTable table;
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.setThisYear(2027);
+        grid.prepare(clip("Number\tSurname\tStart\tBornYear\r\n"
+                          "1\tA\t9:05\t85\r\n"
+                          "2\tB\t9.05\t1990\r\n"
+                          "\r\n"
+                          "3\tC\t10:00:00\t1x\r\n"
+                          "4\tD\t 9:45:30 \t12.03.2003\r\n"
+                          "5\tE\t\t\r\n"));
+        grid.show();
+        grid.setMode(Mode::Add);
+        const ImportGrid::Result r = grid.apply(table, [](int, int) {});
+        QCOMPARE((QList<int>{r.added, r.updated, r.skipped}), (QList<int>{3, 0, 2}));
+        using Refused = ImportGrid::RefusedRow;
+        QCOMPARE(r.refused, (QList<Refused>{{3, "START", "9.05"}, {5, "BORNYEAR", "1x"}}));
+        const QStringList stored[] = {{"1", "09:05:00", "1985"},
+                                      {"4", "09:45:30", "2003"},
+                                      {"5", " ", " "}};
+        QCOMPARE(table.Count(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(table.FieldValue(row, QStringLiteral("NUMBER")), stored[row][0]);
+            QCOMPARE(table.FieldValue(row, QStringLiteral("START")), stored[row][1]);
+            QCOMPARE(table.FieldValue(row, QStringLiteral("BORNYEAR")), stored[row][2]);
+        }
+        // Without the header line the rows count from the first: the header's "Start" is no time.
+        grid.setHeaderIncluded(false);
+        grid.setHeaderCell(2, QStringLiteral("Start"));
+        QCOMPARE(grid.apply(table, [](int, int) {}).refused.value(0).textRow, 1);
+    }
+
+    // Every import says which numbers an added or changed competitor now shares.
+    void sharedNumbersAreTold() {
+        TCompetitorTable table;
+        fillTable(table);
+        ImportGrid grid(m_fields, IndexCaption);
+        grid.prepare(clip("Number\tSurname\r\n10\tNew\r\n11\tEleven\r\n"));
+        grid.show();
+        grid.setMode(Mode::Add);
+        QCOMPARE(grid.apply(table, [](int, int) {}).sharedNumbers, QStringList{"10"});
+        grid.setMode(Mode::ByNumber);
+        QCOMPARE(grid.apply(table, [](int, int) {}).sharedNumbers, QStringList{"10"});
+        grid.prepare(clip("Number\tSurname\r\n12\tTwelve\r\n"));
+        grid.show();
+        QCOMPARE(grid.apply(table, [](int, int) {}).sharedNumbers, QStringList());
     }
 
     // A long list: every row lands in its own record, in row order, under keys that follow the
@@ -306,10 +429,19 @@ private Q_SLOTS:
                                                      << "Ivanov Petr Sergeevich"
                                                      << "Ivanov"
                                                      << "Petr Sergeevich";
+        // A single word is the surname whichever column holds it: never a vacancy.
         QTest::newRow("surname column, one word") << "Surname"
                                                   << "Cher"
-                                                  << " "
-                                                  << "Cher";
+                                                  << "Cher"
+                                                  << " ";
+        QTest::newRow("surname column, blanks first") << "Surname"
+                                                      << "  Петров  Пётр "
+                                                      << "Петров"
+                                                      << "Пётр";
+        QTest::newRow("surname column, one word in blanks") << "Surname"
+                                                            << "  Петров "
+                                                            << "Петров"
+                                                            << " ";
         QTest::newRow("name column, two words") << "Name"
                                                 << "Anna Petrova"
                                                 << "Petrova"
