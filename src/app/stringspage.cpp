@@ -78,6 +78,35 @@ const Message Messages[] = {
     {"ImportSkipped", "Rows not imported because their first cell is not a competitor key: %1."},
     // A pasted IOF XML file that names no competitor.
     {"ImportNoPersons", "The file holds no competitors."},
+    // The fourth import option: rows meet the competitor of the same surname, name and birth year.
+    {"IBset4", "Replace by person"},
+    // After an import (%1 added, %2 updated, %3 skipped).
+    {"ImportCounts", "Added %1, updated %2, skipped %3."},
+    // Rows an import refused (%1: the row counted from 1, the header included; %2: the cell).
+    {"ImportBadStart", "Row %1 not imported: the start time \"%2\" is no time of day (h:mm or "
+                       "h:mm:ss)."},
+    {"ImportBadYear", "Row %1 not imported: the birth year \"%2\" is no year (1985, 85 or "
+                      "12.03.1985)."},
+    {"ImportMoreRefused", "%1 more rows not imported."},
+    // Numbers the import left held by more than one competitor (%1: the numbers).
+    {"ImportSharedNumbers", "Numbers held by more than one competitor after the import: %1."},
+    // Files and texts an import refuses whole.
+    {"ImportNothingMapped", "No column of the file names a competitor field: nothing was "
+                            "imported."},
+    {"ImportTooLarge", "The file is larger than %1 MB: it is no list of entries. Nothing was "
+                       "imported."},
+    {"ImportLongField", "Row %1 holds a field of more than %2 characters: the text is no list of "
+                        "entries. Nothing was imported."},
+    {"ImportNulByte", "Row %1 holds a NUL character: the text is no list of entries. Nothing was "
+                      "imported."},
+    {"ImportCannotRead", "Cannot read %1: %2"},
+    // IOF XML relay lists (%1: the team entries).
+    {"ImportRelayOnly", "The file holds team entries only (%1): relay lists are not supported. "
+                        "Nothing was imported."},
+    {"ImportTeamsLeftOut", "Team entries not imported (relay lists are not supported): %1."},
+    // IOF XML start times at another offset (%1 the file's, %2 this computer's, as +03:00).
+    {"ImportZoneConverted", "The start times of the file are at UTC%1, this computer's clock at "
+                            "UTC%2: they were converted to this computer's time."},
     // The voice call-up of the big start clock (%1: the start time HH:MM, %2: the numbers due),
     // and the espeak-ng voice that says it, in the language of the interface.
     {"VoiceCallUp", "Start %1. Numbers: %2."},

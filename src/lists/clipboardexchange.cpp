@@ -5,6 +5,7 @@
 #include "eventjournal.h"
 #include "exportfields.h"
 #include "importbox.h"
+#include "importreport.h"
 #include "iofxml.h"
 #include "journalcommands.h"
 #include "listcopy.h"
@@ -93,23 +94,33 @@ void ClipboardExchange::LBpasteClick() {
             const IofXml::ReadResult read =
                 IofXml::ReadFile(path, m_parts.captions.fieldLists(), m_parts.table.CurrentDay());
             if (!read.ok)
-                tell(read.error, true);
+                tell(textOf(read.notice, read.error), true);
             else if (read.persons == 0)
                 tell(caption("ImportNoPersons", "The file holds no competitors."), false);
             else
-                apply(read.rows, m_parts.captions.text(QStringLiteral("Import IOF XML")));
+                apply(read.rows, m_parts.captions.text(QStringLiteral("Import IOF XML")),
+                      {read.zone, ImportReport::teamsLeftOut(read.teams)});
             return;
         }
         TextTable::CsvFiles::RowsResult read = m_csv.readRows(path, TextTable::CsvSeparator);
         if (!read.ok) {
-            tell(read.error, true);
+            tell(textOf(read.notice, read.error), true);
             return;
         }
         rows = std::move(read.rows);
     } else {
         const QString text = QGuiApplication::clipboard()->text();
+        // The clipboard is held to the limits of a file.
+        if (text.size() > TextTable::MaxBytes) {
+            tell(TextTable::TooLarge().text(&m_parts.captions), true);
+            return;
+        }
         rows =
             TextTable::Read(text, TextTable::ClipboardSeparator, TextTable::ClipboardSource(text));
+        if (const ImportNotice refusal = TextTable::Refusal(rows); !refusal.isEmpty()) {
+            tell(refusal.text(&m_parts.captions), true);
+            return;
+        }
     }
     if (rows.isEmpty())
         return;
@@ -117,13 +128,19 @@ void ClipboardExchange::LBpasteClick() {
                     : m_parts.captions.text(QStringLiteral("Import")));
 }
 
-void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title) {
+QString ClipboardExchange::textOf(const ImportNotice &notice, const QString &error) const {
+    return notice.isEmpty() ? error : notice.text(&m_parts.captions);
+}
+
+void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title,
+                              const QList<ImportNotice> &notes) {
     TImport_box &box = m_parts.importBox;
     box.prepare(rows, title);
     if (!box.confirm())
         return;
 
     ImportGrid::Result result;
+    bool failed = false;
     try {
         // The rows meet the competitors as the file holds them now: applied under the lock,
         // after the other terminals' lines, so a row by number finds a number given elsewhere a
@@ -139,6 +156,7 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title)
         });
     } catch (const std::exception &e) {
         tell(QString::fromUtf8(e.what()), true);
+        failed = true;
     }
     CompetitorChanges changes;
     changes.added = result.addedKeys;
@@ -147,10 +165,13 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title)
     changes.changed.sort();
     if (m_afterImport)
         m_afterImport(changes);
-    if (result.skipped > 0) {
-        tell(caption("ImportSkipped",
-                     "Rows not imported because their first cell is not a competitor key: %1.")
-                 .arg(result.skipped),
-             false);
+    if (failed)
+        return;
+    // What the import did, as orvanta-cli prints it: the counts, then what else it noted.
+    QStringList lines{ImportReport::counts(result).text(&m_parts.captions)};
+    for (const ImportNotice &note : ImportReport::details(result) + notes) {
+        if (!note.isEmpty())
+            lines.append(note.text(&m_parts.captions));
     }
+    tell(lines.join(u'\n'), false);
 }

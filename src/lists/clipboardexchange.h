@@ -38,8 +38,8 @@ public:
         TExportFields &exportFields;
         TImport_box &importBox;
     };
-    // A message for the user: the rows an import skipped, a file that could not be read or
-    // written (`error`).
+    // A message for the user: what an import did (its counts, the rows it skipped), a file that
+    // was refused or could not be read or written (`error`).
     using Message = std::function<void(const QString &text, bool error)>;
 
     static const QString CsvFilter;  // "CSV files (*.csv)"
@@ -72,7 +72,10 @@ private:
     QString caption(const char *label, const char *designed) const;
     void tell(const QString &text, bool error) const;
     void writeIof(const QString &path) const;
-    void apply(const TextTable::Rows &rows, const QString &title);
+    // `notes`: what the reading noted, told after the counts.
+    void apply(const TextTable::Rows &rows, const QString &title,
+               const QList<ImportNotice> &notes = {});
+    QString textOf(const ImportNotice &notice, const QString &error) const;
 
     Parts m_parts;
     // The path the file dialog gives for a CSV or IOF XML file; empty when cancelled.

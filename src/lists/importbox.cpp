@@ -1,6 +1,7 @@
 #include "importbox.h"
 
 #include "captions.h"
+#include "importreport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,9 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,23 +108,37 @@ TImport_box::TImport_box(const Captions &captions, QWidget *parent)
     m_byNumber->setObjectName(QStringLiteral("RepByNum"));
     m_byIndex = new QRadioButton(m_options);
     m_byIndex->setObjectName(QStringLiteral("RepByInd"));
-    auto *optionRow = new QHBoxLayout(m_options);
-    for (QRadioButton *b : {m_add, m_byNumber, m_byIndex})
-        optionRow->addWidget(b);
+    m_byPerson = new QRadioButton(m_options);
+    m_byPerson->setObjectName(QStringLiteral("RepByPers"));
+    // Two rows of two, so that the Russian captions fit a 1024-pixel screen.
+    auto *optionRows = new QGridLayout(m_options);
+    optionRows->addWidget(m_add, 0, 0);
+    optionRows->addWidget(m_byNumber, 0, 1);
+    optionRows->addWidget(m_byPerson, 1, 0);
+    optionRows->addWidget(m_byIndex, 1, 1);
     connect(m_add, &QRadioButton::clicked, this,
             [this] { m_model.setMode(ImportGrid::Mode::Add); });
     connect(m_byNumber, &QRadioButton::clicked, this,
             [this] { m_model.setMode(ImportGrid::Mode::ByNumber); });
     connect(m_byIndex, &QRadioButton::clicked, this,
             [this] { m_model.setMode(ImportGrid::Mode::ByIndex); });
+    connect(m_byPerson, &QRadioButton::clicked, this,
+            [this] { m_model.setMode(ImportGrid::Mode::ByPerson); });
 
     m_headerInc = new QCheckBox(this);
     m_headerInc->setObjectName(QStringLiteral("HeaderInc"));
     connect(m_headerInc, &QCheckBox::clicked, this, &TImport_box::HeaderIncClick);
     m_combined = new QCheckBox(this);
     m_combined->setObjectName(QStringLiteral("CombSurnN"));
-    connect(m_combined, &QCheckBox::toggled, this,
-            [this](bool on) { m_model.setCombinedNames(on); });
+    connect(m_combined, &QCheckBox::toggled, this, [this](bool on) {
+        m_model.setCombinedNames(on);
+        showOptions();
+    });
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("ImportMessage"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    m_message->hide();
 
     m_save = new QPushButton(QStringLiteral("OK"), this);
     m_save->setObjectName(QStringLiteral("SaveBtn"));
@@ -144,6 +161,7 @@ TImport_box::TImport_box(const Captions &captions, QWidget *parent)
     bottom->addWidget(m_exit);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_sg, 1);
+    layout->addWidget(m_message);
     layout->addLayout(bottom);
 }
 
@@ -155,6 +173,8 @@ void TImport_box::prepare(const TextTable::Rows &rows, const QString &title) {
     m_add->setText(captionOr(m_captions, "IBset1", "Add"));
     m_byNumber->setText(captionOr(m_captions, "IBset2", "Replace by number"));
     m_byIndex->setText(captionOr(m_captions, "IBset3", "Replace by index"));
+    m_byPerson->setText(captionOr(m_captions, "IBset4", "Replace by person"));
+    m_message->hide();
     m_headerInc->setText(captionOr(m_captions, "HeaderIncl", "Header in first line"));
     m_combined->setText(captionOr(m_captions, "CombSurnN", "Surname and name in one cell"));
     m_header->clear();
@@ -212,11 +232,18 @@ void TImport_box::HeaderChange() {
         m_model.setHeaderCell(m_chooserColumn, m_header->currentText());
     hideChooser();
     m_model.evaluateOptions();
+    if (grid().anyColumnMapped())
+        m_message->hide();
     showOptions();
     sizeColumns();
 }
 
 void TImport_box::SaveBtnClick() {
+    if (!grid().anyColumnMapped()) {
+        m_message->setText(ImportReport::nothingMapped().text(&m_captions));
+        m_message->show();
+        return;
+    }
     setWindowTitle(QStringLiteral("OK"));
     accept();
 }
@@ -243,7 +270,8 @@ void TImport_box::showOptions() {
     const std::pair<QRadioButton *, ImportGrid::Option> options[] = {
         {m_add, grid().addOption()},
         {m_byNumber, grid().numberOption()},
-        {m_byIndex, grid().indexOption()}};
+        {m_byIndex, grid().indexOption()},
+        {m_byPerson, grid().personOption()}};
     for (const auto &[button, option] : options) {
         button->setAutoExclusive(false);
         button->setChecked(option.checked);

@@ -12,6 +12,7 @@ class Captions;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -40,7 +41,8 @@ protected:
 // header chooser shown over a clicked header cell, the three ways rows meet the competitors,
 // "Header in first line" and "Surname and name in one cell". The caller sets the title,
 // prepares it with the rows and runs it; OK (`SaveBtn`) sets the title to "OK" and closes, any
-// other close leaves the title as it was.
+// other close leaves the title as it was. While no column is mapped, OK says so in red and the
+// window stays.
 class TImport_box : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
     QRadioButton *addButton() const { return m_add; }
     QRadioButton *numberButton() const { return m_byNumber; }
     QRadioButton *indexButton() const { return m_byIndex; }
+    QRadioButton *personButton() const { return m_byPerson; }
+    // The line that says why OK did not close the window (no column mapped).
+    QLabel *messageLine() const { return m_message; }
     QPushButton *okButton() const { return m_save; }
     QPushButton *exitButton() const { return m_exit; }
 
@@ -92,6 +97,8 @@ private:
     QRadioButton *m_add;
     QRadioButton *m_byNumber;
     QRadioButton *m_byIndex;
+    QRadioButton *m_byPerson;
+    QLabel *m_message;
     QCheckBox *m_headerInc;
     QCheckBox *m_combined;
     QPushButton *m_save;

@@ -15,6 +15,7 @@
 #include "topbar.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -68,10 +69,17 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(
             QStringLiteral("Number\tSurname\tClub\r\n101\tIvanov\tOka\r\n102\tPetrova\tLynx\r\n"));
         bool seen = false;
+        QString told;
         answerModal([&](QWidget *modal) {
             auto *box = qobject_cast<TImport_box *>(modal);
             seen = box && box->windowTitle() == QLatin1String("Import") &&
                    box->grid().mode() == ImportGrid::Mode::ByNumber;
+            // Then the counts, in a message over the main window.
+            answerModal([&](QWidget *message) {
+                if (auto *label = message->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                    told = label->text();
+                message->close();
+            });
             if (box)
                 QTest::mouseClick(box->okButton(), Qt::LeftButton);
             else
@@ -79,6 +87,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(page->bulkButton(QStringLiteral("LBpaste")), Qt::LeftButton);
         QVERIFY(seen);
+        QTRY_COMPARE(told, QStringLiteral("Added 1, updated 1, skipped 0."));
         QTRY_COMPARE(page->list()->listModel()->rowCount(), 2);
         const TCompetitorTable &table = t->event->table();
         QCOMPARE(

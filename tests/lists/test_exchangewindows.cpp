@@ -245,7 +245,7 @@ private Q_SLOTS:
                  QStringLiteral("Петрова-Сидорова"));
         QCOMPARE(fieldInFile(QStringLiteral("c000000"), QStringLiteral("NUMBER")),
                  QStringLiteral("15"));
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_messages, QStringList{"Added 0, updated 3, skipped 0."});
     }
 
     // A tick taken away stays away for the next copy; with Ctrl the copy goes to a CSV file,
@@ -278,8 +278,9 @@ private Q_SLOTS:
         QCOMPARE(fieldInFile(QStringLiteral("c000001"), QStringLiteral("SURNAME")),
                  QStringLiteral("Смит"));
         QCOMPARE(countInFile(), 3);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.front().contains(QLatin1String("1")));
+        QCOMPARE(m_messages,
+                 QStringList{"Added 0, updated 1, skipped 1.\nRows not imported because their "
+                             "first cell is not a competitor key: 1."});
         QCOMPARE(m_exchange->csvFiles().writeEncoding(), TextTable::Encoding::CodePage1251);
 
         // Cancelled file choice and an exit of the window change nothing.
@@ -325,8 +326,9 @@ private Q_SLOTS:
         QCOMPARE(fieldInFile(QStringLiteral("c000001"), QStringLiteral("SURNAME")),
                  QStringLiteral("New"));
         QCOMPARE(countInFile(), 3);
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_messages, QStringList{"Added 0, updated 3, skipped 0."});
 
+        m_messages.clear();
         const QByteArray before = EventFile(m_db).table.Fields(0).join(u'|').toUtf8();
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("<?xml version=\"1.0\"?><ResultList/>");
