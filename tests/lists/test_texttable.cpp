@@ -86,6 +86,12 @@ private Q_SLOTS:
         QTest::newRow("quoted empty field") << QStringLiteral("\"\"") << file << Rows{{""}};
         QTest::newRow("stray quotes at line starts stay on their lines")
             << QStringLiteral("\"a\n\"b\n\"c") << file << Rows{{"a"}, {"b"}, {"c"}};
+        // A quote never closed must not change how a later field's quotes pair.
+        QTest::newRow("after an unclosed quote, a row beginning with two quotes")
+            << QStringLiteral("\"abc;1\r\n\"\";2\r\n\"\"\"\";b\r\n") << file
+            << Rows{{"abc;1"}, {"", "2"}, {"\"", "b"}};
+        QTest::newRow("after an unclosed quote, a doubled quote in an unclosed field")
+            << QStringLiteral("\"a\r\n\"\"\"x\r\n") << file << Rows{{"a"}, {"\"x"}};
         QTest::newRow("stray quote on the clipboard")
             << QStringLiteral("\"a\tb\r\n\"c\"d\r\n") << clip << Rows{{"a\tb"}, {"c", "d"}};
     }
@@ -177,6 +183,8 @@ private Q_SLOTS:
         QTest::newRow("quoted separators, quotes and line breaks") << quoted;
         QTest::newRow("unclosed quote") << QByteArray("\"abc;d\"\"ef\r\nx;y\r\n\"z");
         QTest::newRow("stray quotes at line starts") << QByteArray("\"a\n\"b\r\n\"c\"d\n\"");
+        QTest::newRow("two quotes after an unclosed one")
+            << QByteArray("\"abc;1\r\n\"\";2\r\n\"\"\"\";b\r\n");
         QTest::newRow("empty lines") << QByteArray("a\r\n\r\n\nb\r\r\n\n");
         QTest::newRow("trailing separators") << QByteArray("a;b;\r\nc;\t\r\n;");
         QTest::newRow("no final line break") << QByteArray("a;b\r\nc\td");
@@ -328,6 +336,62 @@ private Q_SLOTS:
         QVERIFY(r.error.contains(QLatin1String("missing.csv")));
         QVERIFY(r.rows.isEmpty());
         QCOMPARE(files.writeEncoding(), Encoding::CodePage1251);
+    }
+
+    // Files over the limits are refused whole, saying which row, and leave the encoding alone.
+    void fileRowsRefusedOverTheLimits_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("label"); // empty: read
+        QTest::addColumn<QStringList>("args");
+        const QByteArray longest(TextTable::MaxFieldChars, 'x');
+        QTest::newRow("a field of the longest length")
+            << "a;b\r\nc;" + longest + "\r\n" << QString() << QStringList();
+        QTest::newRow("a field one longer")
+            << "a;b\r\nc;" + longest + "x\r\n" << "ImportLongField" << QStringList{"2", "1000"};
+        QTest::newRow("a long quoted field of Cyrillic letters")
+            << "\xEF\xBB\xBF\"" + QString(1001, QChar(0x0416)).toUtf8() + "\"" << "ImportLongField"
+            << QStringList{"1", "1000"};
+        QTest::newRow("a NUL in a name")
+            << QByteArray("Surname\r\nIva\0nov\r\n", 19) << "ImportNulByte" << QStringList{"2"};
+        QTest::newRow("a NUL in UTF-16") << QByteArray("\xFF\xFE" "a\0;\0\0\0", 8)
+                                          << "ImportNulByte" << QStringList{"1"};
+    }
+    void fileRowsRefusedOverTheLimits() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, label);
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TextTable::CsvFiles files;
+        const TextTable::CsvFiles::RowsResult r = files.readRows(path, Semicolon);
+        QCOMPARE(r.ok, label.isEmpty());
+        QCOMPARE(r.notice.label, label);
+        QCOMPARE(r.notice.args, args);
+        QCOMPARE(r.error, r.notice.text());
+        QCOMPARE(r.rows.isEmpty(), !r.ok);
+        QCOMPARE(files.writeEncoding(), Encoding::Utf8);
+    }
+
+    // A file over 64 MB is refused on its size, before it is read.
+    void hugeFileRefusedOnItsSize() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(TextTable::MaxBytes + 1)); // sparse: no 64 MB written
+        f.close();
+        const TextTable::CsvFiles::RowsResult r = TextTable::CsvFiles().readRows(path, Semicolon);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.notice.label, QStringLiteral("ImportTooLarge"));
+        QCOMPARE(r.error, QStringLiteral("The file is larger than 64 MB: it is no list of entries. "
+                                         "Nothing was imported."));
+        QVERIFY(f.resize(TextTable::MaxBytes));
+        QVERIFY(TextTable::CsvFiles().readRows(path, Semicolon).notice.label !=
+                QLatin1String("ImportTooLarge"));
     }
 };
 
