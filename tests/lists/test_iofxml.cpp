@@ -358,6 +358,109 @@ private Q_SLOTS:
         QCOMPARE(read.persons, 0);
     }
 
+    // Relay lists: teams only are refused with their count, teams beside individuals counted
+    // and left out.
+    void relayTeams_data() {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("persons");
+        QTest::addColumn<int>("teams");
+        const QByteArray team = "<TeamEntry><Name>Ока 1</Name><TeamEntryPerson><Person><Name>"
+                                "<Family>A</Family><Given>B</Given></Name></Person>"
+                                "<Leg>1</Leg></TeamEntryPerson></TeamEntry>";
+        const QByteArray teamStart = "<TeamStart><Name>Ока 1</Name><TeamMemberStart><Person><Name>"
+                                     "<Family>A</Family></Name></Person></TeamMemberStart>"
+                                     "</TeamStart>";
+        const QByteArray personStart = "<PersonStart><Person><Name><Family>C</Family></Name>"
+                                       "</Person></PersonStart>";
+        QTest::newRow("entry list of teams") << entryList(team + team) << false << 0 << 2;
+        QTest::newRow("start list of teams")
+            << entryList("<ClassStart><Class><Name>R</Name></Class>" + teamStart + "</ClassStart>",
+                         "StartList")
+            << false << 0 << 1;
+        QTest::newRow("mixed entry list")
+            << entryList(team + OnePerson + team + team) << true << 1 << 3;
+        QTest::newRow("mixed start list")
+            << entryList("<ClassStart><Class><Name>R</Name></Class>" + teamStart + personStart +
+                             "</ClassStart>",
+                         "StartList")
+            << true << 1 << 1;
+    }
+    void relayTeams() {
+        QFETCH(QByteArray, doc);
+        QFETCH(bool, ok);
+        QFETCH(int, persons);
+        QFETCH(int, teams);
+        const IofXml::ReadResult read = IofXml::Read(doc, FieldLists(), 1);
+        QCOMPARE(read.ok, ok);
+        QCOMPARE(read.persons, persons);
+        if (ok) {
+            QCOMPARE(read.teams, teams);
+            QCOMPARE(read.rows.size(), persons + 1);
+            return;
+        }
+        QCOMPARE(read.notice.label, QStringLiteral("ImportRelayOnly"));
+        QCOMPARE(read.notice.args, QStringList{QString::number(teams)});
+        QVERIFY2(read.error.contains(QLatin1String("relay lists are not supported")),
+                 qPrintable(read.error));
+    }
+
+    // The namespace some programs write with "https" is the standard's.
+    void secureNamespaceRead() {
+        const IofXml::ReadResult read = IofXml::Read(
+            entryList(OnePerson, "EntryList",
+                      "xmlns=\"https://www.orienteering.org/datastandard/3.0\" iofVersion=\"3.0\""),
+            FieldLists(), 1);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.rows, (TextTable::Rows{{"Surname", "Name"}, {"A", "B"}}));
+    }
+
+    // Start times at another offset than this computer's are converted, and the import says so.
+    void startOffsetConverted_data() {
+        QTest::addColumn<QByteArray>("zone"); // the TZ of this computer
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("noted"); // the file's offset and this computer's
+        QTest::newRow("a computer on UTC") << QByteArray("UTC0") << "07:05:00"
+                                           << QStringList{"+03:00", "+00:00"};
+        QTest::newRow("a computer at +03:00") << QByteArray("MSK-3") << "10:05:00" << QStringList();
+        QTest::newRow("a computer at -03:30") << QByteArray("NST3:30") << "03:35:00"
+                                              << QStringList{"+03:00", "-03:30"};
+    }
+    void startOffsetConverted() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, start);
+        QFETCH(QStringList, noted);
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", zone);
+        const QByteArray doc =
+            entryList("<ClassStart><Class><Name>M</Name></Class><PersonStart><Person><Name>"
+                      "<Family>A</Family></Name></Person><Start><StartTime>"
+                      "2026-07-30T10:05:00+03:00</StartTime></Start></PersonStart></ClassStart>",
+                      "StartList");
+        const IofXml::ReadResult read = IofXml::Read(doc, FieldLists(), 1);
+        qputenv("TZ", before);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.rows.value(1), (QStringList{"M", "A", start}));
+        QCOMPARE(read.zone.args, noted);
+        QCOMPARE(read.zone.isEmpty(), noted.isEmpty());
+    }
+
+    // Nationality is written for a three-letter country code only: the field may hold a
+    // qualification.
+    void nationalityOnlyForCountryCodes() {
+        TCompetitorTable table;
+        const QStringList countries = {"RUS", "КМС", "rus", "MS", "RUSS", " "};
+        for (int i = 0; i < countries.size(); ++i) {
+            const int row = table.AddBlankRecord(TCompetitorTable::keyForNumber(i));
+            table.SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("S%1").arg(i));
+            table.SetFieldValue(row, QStringLiteral("COUNTRY"), countries[i]);
+        }
+        const QByteArray doc = IofXml::WriteEntryList(table, allKeys(table), eventOf(), Now);
+        QCOMPARE(doc.count("<Nationality"), 1);
+        QVERIFY(doc.contains("<Nationality code=\"RUS\">RUS</Nationality>"));
+        QVERIFY(!doc.contains("КМС"));
+    }
+
     // The limit is tried on the file's size before anything is read into memory.
     void hugeFileRefusedUnread() {
         QTemporaryDir dir;
