@@ -1,5 +1,7 @@
 #include "datacommandargs.h"
 
+#include "timeofday.h"
+
 namespace {
 
 struct Shape {
@@ -39,6 +41,16 @@ std::optional<FieldAssignment> parseAssignment(const QString &arg, QString &erro
         error = QLatin1String("unknown field '") + a.field + QLatin1String("' (one of ") +
                 settableFieldKeys().join(QLatin1Char(' ')) + QLatin1Char(')');
         return std::nullopt;
+    }
+    // A start time is stored as the start desk and the lists read it, HH:MM:SS.
+    if (a.field == QLatin1String("START")) {
+        const std::optional<QString> start = StartTimeText(a.value);
+        if (!start) {
+            error = QLatin1String("START takes a time of day (h:mm or h:mm:ss), not '") + a.value +
+                    QLatin1Char('\'');
+            return std::nullopt;
+        }
+        a.value = *start;
     }
     return a;
 }

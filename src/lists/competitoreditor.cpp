@@ -2,6 +2,7 @@
 
 #include "captions.h"
 #include "competitortable.h"
+#include "timeofday.h"
 
 #include <QSet>
 
@@ -69,6 +70,8 @@ bool CompetitorEditor::markShown(int box) const {
         return m_teamMark;
     case Region:
         return m_regionMark;
+    case Start:
+        return m_startMark;
     default:
         return false;
     }
@@ -201,6 +204,7 @@ void CompetitorEditor::FormShow() {
     m_result = Cancel;
     m_finished = false;
     m_shown = true;
+    m_startMark = false;
     for (BoxState &box : m_boxes)
         if (box.text == TCompetitorTable::Blank)
             box.text.clear();
@@ -350,10 +354,25 @@ void CompetitorEditor::leaveBox(int box) {
     case BornYear:
         m_boxes[BornYear].text = normaliseYear(text(BornYear));
         break;
+    case Start:
+        normaliseStart();
+        break;
     default:
         return;
     }
     Q_EMIT boxesChanged();
+}
+
+void CompetitorEditor::normaliseStart() {
+    QString &start = m_boxes[Start].text;
+    if (start == StartDiffers) {
+        m_startMark = false;
+        return;
+    }
+    const std::optional<QString> stored = StartTimeText(start);
+    if (stored)
+        start = *stored;
+    m_startMark = !stored;
 }
 
 void CompetitorEditor::setFocusBox(int box) {
@@ -436,6 +455,13 @@ void CompetitorEditor::SaveBtnClick(Button button) {
     m_boxes[BornYear].text = normaliseYear(text(BornYear));
     switch (button) {
     case Button::Save:
+        // A start that is no time of day is not stored: the box is marked and keeps the focus.
+        normaliseStart();
+        if (m_startMark) {
+            Q_EMIT boxesChanged();
+            setFocusBox(Start);
+            return;
+        }
         finish(Ok);
         return;
     case Button::Exit:

@@ -168,6 +168,8 @@ public:
     // The rules by themselves.
     // 0 to 19 become 20xx, 20 to 99 19xx; other numbers stay as numbers; the rest stays.
     static QString normaliseYear(const QString &text);
+    // The start box as a start field stores it (HH:MM:SS), or marked when it is no time of day.
+    void normaliseStart();
     static std::optional<BoxEdit> startTyping(const QString &text, bool backspace);
     // 1 + the greatest NUMBER read as an integer (other texts count as 0).
     static QString nextFreeNumber(const TCompetitorTable &table);
@@ -202,6 +204,7 @@ private:
     std::array<BoxState, BoxCount> m_boxes;
     QStringList m_classes, m_teams, m_names;
     bool m_classMark = false, m_teamMark = false, m_regionMark = false;
+    bool m_startMark = false; // the start box holds no time of day
     bool m_numberTickEnabled = true;
     bool m_moveToVacantEnabled = false;
     bool m_deleteEnabled = false;

@@ -171,6 +171,8 @@ void TEditCmp::build() {
     m_classMark = addMark("ClassMark");
     m_teamMark = addMark("TeamMark");
     m_regionMark = addMark("RegionMark");
+    m_startMark = addMark("StartMark");
+    m_startMark->setToolTip(QString());
     fields->setColumnMinimumWidth(2, 28);
 
     m_nextNum = new QPushButton(QStringLiteral("Next free"), this);
@@ -308,6 +310,8 @@ QLabel *TEditCmp::mark(int box) const {
         return m_teamMark;
     case B::Region:
         return m_regionMark;
+    case B::Start:
+        return m_startMark;
     default:
         return nullptr;
     }
@@ -488,6 +492,7 @@ void TEditCmp::showState() {
     m_classMark->setVisible(e.markShown(B::Class));
     m_teamMark->setVisible(e.markShown(B::Team));
     m_regionMark->setVisible(e.markShown(B::Region));
+    m_startMark->setVisible(e.markShown(B::Start));
     m_nextNum->setEnabled(e.nextNumberEnabled());
     m_vacant->setEnabled(e.moveToVacantEnabled());
     m_delete->setEnabled(e.deleteEnabled());

@@ -128,6 +128,7 @@ private:
     QLabel *m_classMark = nullptr;
     QLabel *m_teamMark = nullptr;
     QLabel *m_regionMark = nullptr;
+    QLabel *m_startMark = nullptr;
     QCheckBox *m_dns = nullptr;
     QPushButton *m_nextNum = nullptr;
     QPushButton *m_save = nullptr;

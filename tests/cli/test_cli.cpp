@@ -168,7 +168,7 @@ private Q_SLOTS:
     void addAppendsANewCompetitorAndPrintsItsKey() {
         const CliRun r =
             runCli({QStringLiteral("add"), m_db, QStringLiteral("NUMBER=103"),
-                    QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05:00")});
+                    QStringLiteral("SURNAME=  Сидоров "), QStringLiteral("START=10:05")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("c000004\n"));
         const QByteArray file = contents(m_db);
@@ -212,13 +212,14 @@ private Q_SLOTS:
     void setChangesFieldsOfOneCompetitor() {
         const CliRun r =
             runCli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
-                    QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG=")});
+                    QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG="),
+                    QStringLiteral("START=9:05:30")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
         const QByteArray appended = contents(m_db).mid(kEvent.size());
         QVERIFY2(appended.startsWith("c000000\t101\t"), appended.constData());
         QVERIFY(appended.contains("\t\"клуб \"\"Север\"\"\"\t"));
-        QVERIFY(appended.endsWith("\t10:00:00\t \t \t\r\n")); // the group is blank now
+        QVERIFY(appended.endsWith("\t09:05:30\t \t \t\r\n")); // the group is blank now
         QVERIFY(dump().contains("\"клуб \"\"Север\"\"\""));
     }
 
@@ -458,6 +459,8 @@ private Q_SLOTS:
         QTest::newRow("add, no field") << QStringList{"add", db};
         QTest::newRow("set, no field") << QStringList{"set", db, "c000000"};
         QTest::newRow("delete, no key") << QStringList{"delete", db};
+        QTest::newRow("add, no time of day") << QStringList{"add", db, "START=9.05"};
+        QTest::newRow("set, past midnight") << QStringList{"set", db, "c000000", "START=24:10"};
     }
 
     void badArgumentsWriteNothing() {

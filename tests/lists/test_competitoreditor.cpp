@@ -125,6 +125,32 @@ private Q_SLOTS:
         QVERIFY(!rig.editor.keyReleased(B::Phone, QStringLiteral("12"), false));
     }
 
+    // The start box stores HH:MM:SS: "h:mm" and "h:mm:ss" are made so on leaving the box; a text
+    // that is no time of day is marked and keeps the window open on Save.
+    void startStoredAsTimeOfDay() {
+        Rig rig;
+        rig.editor.FormShow();
+        rig.editor.setText(B::Start, QStringLiteral("9:05"));
+        rig.editor.leaveBox(B::Start);
+        QCOMPARE(rig.editor.text(B::Start), QStringLiteral("09:05:00"));
+        QVERIFY(!rig.editor.markShown(B::Start));
+
+        QSignalSpy done(&rig.editor, &CompetitorEditor::finished);
+        QSignalSpy focused(&rig.editor, &CompetitorEditor::focusRequested);
+        rig.editor.setText(B::Start, QStringLiteral("9.05"));
+        rig.editor.SaveBtnClick(CompetitorEditor::Button::Save);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(rig.editor.markShown(B::Start));
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(focused.at(0).at(0).toInt(), int(B::Start));
+        rig.editor.setText(B::Start, QStringLiteral("9:05:30"));
+        rig.editor.SaveBtnClick(CompetitorEditor::Button::Save);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(rig.editor.text(B::Start), QStringLiteral("09:05:30"));
+        QCOMPARE(rig.editor.result(), CompetitorEditor::Ok);
+        QVERIFY(!rig.editor.markShown(B::Start));
+    }
+
     void firstLetters_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
