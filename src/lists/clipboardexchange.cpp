@@ -168,10 +168,5 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title,
     if (failed)
         return;
     // What the import did, as orvanta-cli prints it: the counts, then what else it noted.
-    QStringList lines{ImportReport::counts(result).text(&m_parts.captions)};
-    for (const ImportNotice &note : ImportReport::details(result) + notes) {
-        if (!note.isEmpty())
-            lines.append(note.text(&m_parts.captions));
-    }
-    tell(lines.join(u'\n'), false);
+    tell(ImportReport::messageText(result, notes, &m_parts.captions), false);
 }

@@ -56,6 +56,19 @@ QList<ImportNotice> details(const ImportGrid::Result &result) {
     return lines;
 }
 
+QString messageText(const ImportGrid::Result &result, const QList<ImportNotice> &notes,
+                    const Captions *captions) {
+    QString text = counts(result).text(captions);
+    QString separator = QStringLiteral("\n\n• ");
+    for (const ImportNotice &note : details(result) + notes) {
+        if (note.isEmpty())
+            continue;
+        text += separator + note.text(captions);
+        separator = QStringLiteral("\n• ");
+    }
+    return text;
+}
+
 ImportNotice teamsLeftOut(int teams) {
     if (teams <= 0)
         return {};

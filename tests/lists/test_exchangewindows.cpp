@@ -279,7 +279,7 @@ private Q_SLOTS:
                  QStringLiteral("Смит"));
         QCOMPARE(countInFile(), 3);
         QCOMPARE(m_messages,
-                 QStringList{"Added 0, updated 1, skipped 1.\nRows not imported because their "
+                 QStringList{"Added 0, updated 1, skipped 1.\n\n• Rows not imported because their "
                              "first cell is not a competitor key: 1."});
         QCOMPARE(m_exchange->csvFiles().writeEncoding(), TextTable::Encoding::CodePage1251);
 
