@@ -180,10 +180,9 @@ std::optional<TextTable::Rows> clipboardFileRows(const QString &path, int &code)
         printError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    TextTable::Rows rows =
-        TextTable::ReadBytes(file.readAll(), TextTable::ClipboardSeparator,
-                             TextTable::Source::Clipboard)
-            .rows;
+    TextTable::Rows rows = TextTable::ReadBytes(file.readAll(), TextTable::ClipboardSeparator,
+                                                TextTable::Source::Clipboard)
+                               .rows;
     if (const ImportNotice notice = TextTable::Refusal(rows); !notice.isEmpty()) {
         refused(notice);
         return std::nullopt;

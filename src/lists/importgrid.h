@@ -94,9 +94,9 @@ public:
 
     // A row left out because a cell holds no value its field can take.
     struct RefusedRow {
-        int textRow = 0;  // counted from 1, the header included
-        QString field;    // START or BORNYEAR
-        QString text;     // the cell as it stands
+        int textRow = 0; // counted from 1, the header included
+        QString field;   // START or BORNYEAR
+        QString text;    // the cell as it stands
         friend bool operator==(const RefusedRow &, const RefusedRow &) = default;
     };
     struct Result {

@@ -26,7 +26,8 @@ ImportNotice refusedRow(const ImportGrid::RefusedRow &row) {
 } // namespace
 
 ImportNotice counts(const ImportGrid::Result &result) {
-    return {QStringLiteral("ImportCounts"), QStringLiteral("Added %1, updated %2, skipped %3."),
+    return {QStringLiteral("ImportCounts"),
+            QStringLiteral("Added %1, updated %2, skipped %3."),
             {number(result.added), number(result.updated), number(result.skipped)}};
 }
 
@@ -42,10 +43,11 @@ QList<ImportNotice> details(const ImportGrid::Result &result) {
     }
     const int keyless = result.skipped - int(result.refused.size());
     if (keyless > 0) {
-        lines.append({QStringLiteral("ImportSkipped"),
-                      QStringLiteral(
-                          "Rows not imported because their first cell is not a competitor key: %1."),
-                      {number(keyless)}});
+        lines.append(
+            {QStringLiteral("ImportSkipped"),
+             QStringLiteral(
+                 "Rows not imported because their first cell is not a competitor key: %1."),
+             {number(keyless)}});
     }
     if (!result.sharedNumbers.isEmpty()) {
         lines.append({QStringLiteral("ImportSharedNumbers"),

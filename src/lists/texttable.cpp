@@ -646,7 +646,8 @@ bool CsvFiles::readBytes(const QString &path, QByteArray &bytes, ImportNotice &e
         if (file.error() == QFileDevice::NoError)
             return true;
     }
-    error = {QStringLiteral("ImportCannotRead"), QStringLiteral("Cannot read %1: %2"),
+    error = {QStringLiteral("ImportCannotRead"),
+             QStringLiteral("Cannot read %1: %2"),
              {path, file.errorString()}};
     return false;
 }

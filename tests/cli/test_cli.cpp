@@ -210,10 +210,9 @@ private Q_SLOTS:
     }
 
     void setChangesFieldsOfOneCompetitor() {
-        const CliRun r =
-            runCli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
-                    QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG="),
-                    QStringLiteral("START=9:05:30")});
+        const CliRun r = runCli({QStringLiteral("set"), m_db, QStringLiteral("c000000"),
+                                 QStringLiteral("COMMENT=клуб \"Север\""), QStringLiteral("ZABEG="),
+                                 QStringLiteral("START=9:05:30")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
         const QByteArray appended = contents(m_db).mid(kEvent.size());

@@ -20,10 +20,11 @@ const QByteArray kEvent = QByteArrayLiteral(
 
 // The export of the fields compared: its header and the two competitors above.
 const QString Compared = QStringLiteral("NUMBER,CLASS,SURNAME,NAME,TEAM,BORNYEAR,COMMENT,START");
-const QByteArray Before = QByteArrayLiteral("Number\tClass\tSurname\tName\tClub\tBornYear\tComment\t"
-                                            "Start\r\n"
-                                            "101\tМ21\tИванов\tИван\tНорд; Юг\t1990\t \t10:00:00\r\n"
-                                            "102\tЖ21\tПетрова\tАнна\t \t1992\t \t10:01:00\r\n");
+const QByteArray Before =
+    QByteArrayLiteral("Number\tClass\tSurname\tName\tClub\tBornYear\tComment\t"
+                      "Start\r\n"
+                      "101\tМ21\tИванов\tИван\tНорд; Юг\t1990\t \t10:00:00\r\n"
+                      "102\tЖ21\tПетрова\tАнна\t \t1992\t \t10:01:00\r\n");
 
 const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -67,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone"); // TZ of the program, empty for the machine's
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
-        QTest::addColumn<QString>("err"); // a line standard error holds; empty: nothing on it
+        QTest::addColumn<QString>("err");      // a line standard error holds; empty: nothing on it
         QTest::addColumn<QByteArray>("added"); // the export's lines after the two competitors
         const QStringList csv{"--csv"}, none, iofFile{"--iof"};
         const QByteArray counts10 = "added 1, updated 0, skipped 0\n";
@@ -123,8 +124,8 @@ private Q_SLOTS:
             << QByteArray("added 0, updated 1, skipped 0\n") << QString()
             << QByteArray("-101\n101\tМ21\tИванов\tИван\tОка\t1990\t \t10:00:00\r\n");
         QTest::newRow("add: a number another competitor holds is told")
-            << QByteArray("Number;Surname\r\n102;Новый\r\n") << QStringList{"--csv", "--mode", "add"}
-            << QByteArray() << 0 << counts10
+            << QByteArray("Number;Surname\r\n102;Новый\r\n")
+            << QStringList{"--csv", "--mode", "add"} << QByteArray() << 0 << counts10
             << "Numbers held by more than one competitor after the import: 102."
             << QByteArray("102\t \tНовый\t \t \t \t \t \r\n");
         QTest::newRow("by person: case, ё and a two-digit year")
@@ -134,15 +135,16 @@ private Q_SLOTS:
             << QByteArray("added 1, updated 1, skipped 0\n") << QString()
             << QByteArray("-101\n101\tМ21\tИВАНОВ\tиван\tОка\t1990\t \t10:00:00\r\n"
                           " \t \tпетрова\tанна\tX\t1993\t \t \r\n");
-        QTest::newRow("a NUL byte") << QByteArray("Surname\r\nIva\0nov\r\n", 18) << csv
-                                    << QByteArray() << 1 << QByteArray()
-                                    << "Row 2 holds a NUL character" << QByteArray();
+        QTest::newRow("a NUL byte")
+            << QByteArray("Surname\r\nIva\0nov\r\n", 18) << csv << QByteArray() << 1 << QByteArray()
+            << "Row 2 holds a NUL character" << QByteArray();
         QTest::newRow("a field over 1000 characters")
-            << "Surname;Comment\r\nA;" + QByteArray(1001, 'x') + "\r\n" << csv << QByteArray() << 1
-            << QByteArray() << "Row 2 holds a field of more than 1000 characters" << QByteArray();
-        QTest::newRow("IOF relay list") << iof(Team + Team) << iofFile << QByteArray() << 1
-                                        << QByteArray() << "relay lists are not supported"
-                                        << QByteArray();
+            << "Surname;Comment\r\nA;" + QByteArray(1001, 'x') + "\r\n"
+            << csv << QByteArray() << 1 << QByteArray()
+            << "Row 2 holds a field of more than 1000 characters" << QByteArray();
+        QTest::newRow("IOF relay list")
+            << iof(Team + Team) << iofFile << QByteArray() << 1 << QByteArray()
+            << "relay lists are not supported" << QByteArray();
         QTest::newRow("IOF individuals and teams")
             << iof(Team + Person + Team) << iofFile << QByteArray() << 0 << counts10
             << "Team entries not imported (relay lists are not supported): 2."

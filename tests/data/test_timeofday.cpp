@@ -12,16 +12,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         const QString refused = QStringLiteral("refused");
         const std::pair<const char *, QString> cases[] = {
-            {"10:00:00", QStringLiteral("10:00:00")}, {"9:05:00", QStringLiteral("09:05:00")},
-            {"9:45", QStringLiteral("09:45:00")},     {" 09:45 ", QStringLiteral("09:45:00")},
-            {"0:00", QStringLiteral("00:00:00")},     {"23:59:59", QStringLiteral("23:59:59")},
-            {"", QString()},                          {"   ", QString()},
-            {"24:00", refused},                       {"9:60", refused},
-            {"9:5", refused},                         {"9:05:7", refused},
-            {"9.05", refused},                        {"905", refused},
-            {"09:05:00:00", refused},                 {"10:00:00.5", refused},
-            {"43:19:00", refused},                    {"9:05 AM", refused},
-            {"x", refused},                           {"١٠:٠٠", refused},
+            {"10:00:00", QStringLiteral("10:00:00")},
+            {"9:05:00", QStringLiteral("09:05:00")},
+            {"9:45", QStringLiteral("09:45:00")},
+            {" 09:45 ", QStringLiteral("09:45:00")},
+            {"0:00", QStringLiteral("00:00:00")},
+            {"23:59:59", QStringLiteral("23:59:59")},
+            {"", QString()},
+            {"   ", QString()},
+            {"24:00", refused},
+            {"9:60", refused},
+            {"9:5", refused},
+            {"9:05:7", refused},
+            {"9.05", refused},
+            {"905", refused},
+            {"09:05:00:00", refused},
+            {"10:00:00.5", refused},
+            {"43:19:00", refused},
+            {"9:05 AM", refused},
+            {"x", refused},
+            {"١٠:٠٠", refused},
         };
         for (const auto &[typed, stored] : cases)
             QTest::newRow(typed) << QString::fromUtf8(typed) << stored;

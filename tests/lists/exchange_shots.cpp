@@ -17,16 +17,16 @@
 #include "testcaptions.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QMessageBox>
-#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace {
@@ -93,9 +93,12 @@ public:
                                              "Country;Comment;Entry fee;Payment;Phone;Start;Group");
         m_fields = FieldLists(FieldLists().FieldKeys().join(u';'), m_russian.value(names, names));
         const std::pair<const char *, const char *> window[] = {
-            {"IBset", "Import Options"},    {"IBset1", "Add"},
-            {"IBset2", "Replace by number"}, {"IBset3", "Replace by index"},
-            {"IBset4", "Replace by person"}, {"IBindex", "Index"},
+            {"IBset", "Import Options"},
+            {"IBset1", "Add"},
+            {"IBset2", "Replace by number"},
+            {"IBset3", "Replace by index"},
+            {"IBset4", "Replace by person"},
+            {"IBindex", "Index"},
             {"HeaderIncl", "Header in first line"},
             {"CombSurnN", "Surname and name in one cell"}};
         for (const auto &[label, design] : window)
@@ -120,8 +123,7 @@ private:
 };
 
 // The message the terminal shows (QMessageBox, as the main window does), over `under`.
-bool saveMessage(QWidget &under, QMessageBox::Icon icon, const QString &text,
-                 const QString &path) {
+bool saveMessage(QWidget &under, QMessageBox::Icon icon, const QString &text, const QString &path) {
     QMessageBox box(icon, QStringLiteral("Orvanta terminal"), text, QMessageBox::Ok, &under);
     box.show();
     QApplication::processEvents();

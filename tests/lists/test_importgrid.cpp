@@ -323,9 +323,8 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{r.added, r.updated, r.skipped}), (QList<int>{3, 0, 2}));
         using Refused = ImportGrid::RefusedRow;
         QCOMPARE(r.refused, (QList<Refused>{{3, "START", "9.05"}, {5, "BORNYEAR", "1x"}}));
-        const QStringList stored[] = {{"1", "09:05:00", "1985"},
-                                      {"4", "09:45:30", "2003"},
-                                      {"5", " ", " "}};
+        const QStringList stored[] = {
+            {"1", "09:05:00", "1985"}, {"4", "09:45:30", "2003"}, {"5", " ", " "}};
         QCOMPARE(table.Count(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(table.FieldValue(row, QStringLiteral("NUMBER")), stored[row][0]);

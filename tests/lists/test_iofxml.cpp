@@ -420,11 +420,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone"); // the TZ of this computer
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("noted"); // the file's offset and this computer's
-        QTest::newRow("a computer on UTC") << QByteArray("UTC0") << "07:05:00"
-                                           << QStringList{"+03:00", "+00:00"};
+        QTest::newRow("a computer on UTC")
+            << QByteArray("UTC0") << "07:05:00" << QStringList{"+03:00", "+00:00"};
         QTest::newRow("a computer at +03:00") << QByteArray("MSK-3") << "10:05:00" << QStringList();
-        QTest::newRow("a computer at -03:30") << QByteArray("NST3:30") << "03:35:00"
-                                              << QStringList{"+03:00", "-03:30"};
+        QTest::newRow("a computer at -03:30")
+            << QByteArray("NST3:30") << "03:35:00" << QStringList{"+03:00", "-03:30"};
     }
     void startOffsetConverted() {
         QFETCH(QByteArray, zone);

@@ -344,17 +344,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label"); // empty: read
         QTest::addColumn<QStringList>("args");
         const QByteArray longest(TextTable::MaxFieldChars, 'x');
-        QTest::newRow("a field of the longest length")
-            << "a;b\r\nc;" + longest + "\r\n" << QString() << QStringList();
-        QTest::newRow("a field one longer")
-            << "a;b\r\nc;" + longest + "x\r\n" << "ImportLongField" << QStringList{"2", "1000"};
+        QTest::newRow("a field of the longest length") << "a;b\r\nc;" + longest + "\r\n"
+                                                       << QString() << QStringList();
+        QTest::newRow("a field one longer") << "a;b\r\nc;" + longest + "x\r\n"
+                                            << "ImportLongField" << QStringList{"2", "1000"};
         QTest::newRow("a long quoted field of Cyrillic letters")
-            << "\xEF\xBB\xBF\"" + QString(1001, QChar(0x0416)).toUtf8() + "\"" << "ImportLongField"
-            << QStringList{"1", "1000"};
+            << "\xEF\xBB\xBF\"" + QString(1001, QChar(0x0416)).toUtf8() + "\""
+            << "ImportLongField" << QStringList{"1", "1000"};
         QTest::newRow("a NUL in a name")
             << QByteArray("Surname\r\nIva\0nov\r\n", 19) << "ImportNulByte" << QStringList{"2"};
-        QTest::newRow("a NUL in UTF-16") << QByteArray("\xFF\xFE" "a\0;\0\0\0", 8)
-                                          << "ImportNulByte" << QStringList{"1"};
+        QTest::newRow("a NUL in UTF-16") << QByteArray("\xFF\xFE"
+                                                       "a\0;\0\0\0",
+                                                       8)
+                                         << "ImportNulByte" << QStringList{"1"};
     }
     void fileRowsRefusedOverTheLimits() {
         QFETCH(QByteArray, bytes);
