@@ -2,7 +2,26 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Four digits as the field stores them, the common case of a long import: kept without a copy.
+bool isStoredYear(const QString &text, int thisYear) {
+    if (text.size() != 4)
+        return false;
+    int year = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+        year = year * 10 + (c.unicode() - '0');
+    }
+    return year >= 1900 && year <= thisYear;
+}
+
+} // namespace
+
 std::optional<QString> BirthYearText(const QString &text, int thisYear) {
+    if (isStoredYear(text, thisYear))
+        return text;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QString();

@@ -64,7 +64,10 @@ bool isCanonical(const QString &text) {
         if (text[i].unicode() < '0' || text[i].unicode() > '9')
             return false;
     }
-    return text.left(2).toInt() < 24 && text.mid(3, 2).toInt() < 60 && text.mid(6, 2).toInt() < 60;
+    const auto two = [&](int at) {
+        return (text[at].unicode() - '0') * 10 + text[at + 1].unicode() - '0';
+    };
+    return two(0) < 24 && two(3) < 60 && two(6) < 60;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 const QString ImportGrid::NotImported = QStringLiteral("-");
 
@@ -102,6 +103,59 @@ public:
 private:
     const TCompetitorTable &m_table;
     QHash<QString, QStringList> m_keys;
+};
+
+// The numbers more than one competitor holds. Most numbers are digits: those are counted as
+// integers, sorted (a long list of texts in a hash costs more than the import's own work); any
+// other text in a hash.
+class HeldTwice {
+public:
+    HeldTwice(const TCompetitorTable &table, int column) {
+        std::vector<quint64> keys;
+        keys.reserve(size_t(table.Count()));
+        QHash<QString, int> others;
+        for (int row = 0; row < table.Count(); ++row) {
+            const QString &number = table.fieldRef(row, column);
+            if (number.isEmpty() || number == TCompetitorTable::Blank)
+                continue;
+            if (const std::optional<quint64> key = digitKey(number))
+                keys.push_back(*key);
+            else
+                ++others[number];
+        }
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 1; i < keys.size(); ++i) {
+            if (keys[i] == keys[i - 1] && (m_twice.empty() || m_twice.back() != keys[i]))
+                m_twice.push_back(keys[i]);
+        }
+        for (auto it = others.cbegin(); it != others.cend(); ++it) {
+            if (it.value() > 1)
+                m_twiceTexts.insert(it.key());
+        }
+    }
+
+    bool contains(const QString &number) const {
+        if (const std::optional<quint64> key = digitKey(number))
+            return std::binary_search(m_twice.begin(), m_twice.end(), *key);
+        return m_twiceTexts.contains(number);
+    }
+
+private:
+    // The digits' value and their count, so that "007" and "7" stay apart; none for other texts.
+    static std::optional<quint64> digitKey(const QString &text) {
+        if (text.isEmpty() || text.size() > 16)
+            return std::nullopt;
+        quint64 value = 0;
+        for (const QChar c : text) {
+            if (c.unicode() < '0' || c.unicode() > '9')
+                return std::nullopt;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value * 100 + quint64(text.size());
+    }
+
+    std::vector<quint64> m_twice;
+    QSet<QString> m_twiceTexts;
 };
 
 } // namespace
@@ -482,23 +536,17 @@ ImportGrid::Result ImportGrid::applyByPerson(TCompetitorTable &table, const Queu
     return outcome.result();
 }
 
-QStringList ImportGrid::sharedNumbers(const TCompetitorTable &table, const Result &result) {
-    if (result.addedKeys.isEmpty() && result.changedKeys.isEmpty())
+QStringList ImportGrid::sharedNumbers(const TCompetitorTable &table, const Targets &targets,
+                                      const Rows &rows) const {
+    const int column = table.columnOf(NumberKey);
+    if (column < 0 || targets.numberCell < 0)
         return {};
-    QHash<QString, int> holders;
-    for (int row = 0; row < table.Count(); ++row) {
-        const QString number = table.FieldValue(row, NumberKey);
-        if (number != TCompetitorTable::Blank)
-            ++holders[number];
-    }
+    const HeldTwice twice(table, column);
     QStringList shared;
-    for (const QStringList *keys : {&result.addedKeys, &result.changedKeys}) {
-        for (const QString &key : *keys) {
-            const int row = table.IndexOfKey(key);
-            const QString number = row >= 0 ? table.FieldValue(row, NumberKey) : QString();
-            if (holders.value(number) > 1 && !shared.contains(number))
-                shared.append(number);
-        }
+    for (const int r : rows) {
+        const QString number = numberCell(m_cells[r], targets);
+        if (twice.contains(number) && !shared.contains(number))
+            shared.append(number);
     }
     return shared;
 }
@@ -527,6 +575,6 @@ ImportGrid::Result ImportGrid::apply(TCompetitorTable &table, const QueueRows &q
     }
     result.skipped += checked.skipped;
     result.refused = std::move(checked.refused);
-    result.sharedNumbers = sharedNumbers(table, result);
+    result.sharedNumbers = sharedNumbers(table, targets, rows);
     return result;
 }

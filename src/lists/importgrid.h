@@ -107,7 +107,7 @@ public:
         QStringList addedKeys; // in the order of the rows
         QStringList changedKeys;
         QList<RefusedRow> refused;
-        // Numbers an added or changed competitor holds that some other competitor holds too.
+        // Numbers the rows gave to an added or changed competitor that another one holds too.
         QStringList sharedNumbers;
     };
     // Told the rows of competitors stored, after their fields are set (the journal's
@@ -167,7 +167,9 @@ private:
                          const Rows &rows) const;
     Result applyEachAsNew(TCompetitorTable &table, const QueueRows &queue, const Targets &targets,
                           const Rows &rows) const;
-    static QStringList sharedNumbers(const TCompetitorTable &table, const Result &result);
+    // The numbers the rows gave that more than one competitor holds after them.
+    QStringList sharedNumbers(const TCompetitorTable &table, const Targets &targets,
+                              const Rows &rows) const;
 
     const FieldLists &m_fields;
     QString m_indexCaption;

@@ -508,6 +508,10 @@ QByteArray utf16(QStringView text, bool bigEndian) {
 } // namespace
 
 ImportNotice Refusal(const Rows &rows) {
+    return Refusal(rows, true);
+}
+
+ImportNotice Refusal(const Rows &rows, bool mayHoldNul) {
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (const QString &field : rows[r]) {
             if (field.size() > MaxFieldChars) {
@@ -516,7 +520,7 @@ ImportNotice Refusal(const Rows &rows) {
                                        "is no list of entries. Nothing was imported."),
                         {QString::number(r + 1), QString::number(MaxFieldChars)}};
             }
-            if (field.contains(QChar(0))) {
+            if (mayHoldNul && field.contains(QChar(0))) {
                 return {QStringLiteral("ImportNulByte"),
                         QStringLiteral("Row %1 holds a NUL character: the text is no list of "
                                        "entries. Nothing was imported."),
@@ -673,7 +677,12 @@ CsvFiles::RowsResult CsvFiles::readRows(const QString &path, QChar separator) {
         return result;
     }
     BytesRows read = ReadBytes(bytes, separator, Source::File);
-    result.notice = Refusal(read.rows);
+    // In 8-bit text only a NUL byte is a NUL character: the rows are looked through for one only
+    // when the bytes hold one, or when they were UTF-16.
+    const bool mayHoldNul = read.encoding == Encoding::Utf16LE ||
+                            read.encoding == Encoding::Utf16BE ||
+                            std::memchr(bytes.constData(), 0, size_t(bytes.size()));
+    result.notice = Refusal(read.rows, mayHoldNul);
     if (!result.notice.isEmpty()) {
         result.error = result.notice.text();
         return result;

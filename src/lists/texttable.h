@@ -49,6 +49,8 @@ inline constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
 inline constexpr qsizetype MaxFieldChars = 1000;
 // Why the rows are refused, or an empty notice.
 ImportNotice Refusal(const Rows &rows);
+// The same, looking for NUL characters only when `mayHoldNul`.
+ImportNotice Refusal(const Rows &rows, bool mayHoldNul);
 // The notice of a file or text over MaxBytes.
 ImportNotice TooLarge();
 // One line's fields (no line break in it): an empty line gives none.
