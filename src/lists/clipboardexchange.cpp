@@ -147,13 +147,15 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title,
         // moment ago and a row changes only its own fields of the record. A flush that fails
         // is reported by the command runner (before the rows were applied, nothing changed;
         // after, the lines stay queued).
-        m_parts.commands.runJournal([&] {
-            return m_parts.journal.saveChangesWith([&] {
-                result = box.grid().apply(m_parts.table, [&](int first, int count) {
-                    m_parts.journal.queueChanges(first, count);
-                });
-            });
-        });
+        failed = !m_parts.commands
+                      .runJournal([&] {
+                          return m_parts.journal.saveChangesWith([&] {
+                              result = box.grid().apply(m_parts.table, [&](int first, int count) {
+                                  m_parts.journal.queueChanges(first, count);
+                              });
+                          });
+                      })
+                      .ok;
     } catch (const std::exception &e) {
         tell(QString::fromUtf8(e.what()), true);
         failed = true;
@@ -165,6 +167,7 @@ void ClipboardExchange::apply(const TextTable::Rows &rows, const QString &title,
     changes.changed.sort();
     if (m_afterImport)
         m_afterImport(changes);
+    // A failure was told already (the runner reports a flush that failed).
     if (failed)
         return;
     // What the import did, as orvanta-cli prints it: the counts, then what else it noted.

@@ -127,7 +127,13 @@ private Q_SLOTS:
         }
         QGuiApplication::clipboard()->setText(
             QStringLiteral("Number\tClub\r\n101\tOka\r\n102\tLynx\r\n"));
+        QString told;
         answerModal([&](QWidget *modal) {
+            answerModal([&](QWidget *message) {
+                if (auto *label = message->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                    told = label->text();
+                message->close();
+            });
             if (auto *box = qobject_cast<TImport_box *>(modal))
                 QTest::mouseClick(box->okButton(), Qt::LeftButton);
             else
@@ -135,6 +141,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(page->bulkButton(QStringLiteral("LBpaste")), Qt::LeftButton);
         QTRY_COMPARE(page->list()->listModel()->rowCount(), 2);
+        QTRY_COMPARE(told, QStringLiteral("Added 0, updated 2, skipped 0."));
 
         SleepingPump pump;
         TCompetitorTable fresh;
