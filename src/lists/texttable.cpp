@@ -392,6 +392,7 @@ private:
             if (close < 0)
                 next = close = lineEndFrom(from);
             m_at = next;
+            m_longest = std::max(m_longest, close - from);
             return m_fields.quoted(column, m_data + from, close - from);
         }
         // A plain field: up to the separator or a row end.
@@ -402,6 +403,7 @@ private:
         m_at = i;
         if (i == from)
             return QString();
+        m_longest = std::max(m_longest, i - from);
         return m_fields.plain(column, m_data + from, i - from);
     }
 
@@ -448,6 +450,13 @@ private:
     Fields &m_fields;
     qsizetype m_at = 0;
     qsizetype m_noCloseFrom = std::numeric_limits<qsizetype>::max();
+    qsizetype m_longest = 0;
+
+public:
+    // The units of the longest field read: no field holds more characters.
+    qsizetype longest() const {
+        return m_longest;
+    }
 };
 
 // A short text is not worth the pool's table.
@@ -455,11 +464,14 @@ constexpr qsizetype PoolFrom = 1 << 16;
 
 // The rows of a whole text; `failed` tells when the fields failed (the rows are then of no use).
 template <typename Unit, typename Fields>
-Rows split(const Unit *data, qsizetype size, QChar separator, Source source, bool &failed) {
+Rows split(const Unit *data, qsizetype size, QChar separator, Source source, bool &failed,
+           qsizetype *longest = nullptr) {
     Fields fields(size >= PoolFrom);
     Reader<Unit, Fields> reader(data, size, separator.unicode(), source, fields);
     Rows rows = reader.rows();
     failed = fields.failed();
+    if (longest)
+        *longest = reader.longest();
     return rows;
 }
 
@@ -508,13 +520,15 @@ QByteArray utf16(QStringView text, bool bigEndian) {
 } // namespace
 
 ImportNotice Refusal(const Rows &rows) {
-    return Refusal(rows, true);
+    return Refusal(rows, true, true);
 }
 
-ImportNotice Refusal(const Rows &rows, bool mayHoldNul) {
+ImportNotice Refusal(const Rows &rows, bool mayBeLong, bool mayHoldNul) {
+    if (!mayBeLong && !mayHoldNul)
+        return {};
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (const QString &field : rows[r]) {
-            if (field.size() > MaxFieldChars) {
+            if (mayBeLong && field.size() > MaxFieldChars) {
                 return {QStringLiteral("ImportLongField"),
                         QStringLiteral("Row %1 holds a field of more than %2 characters: the text "
                                        "is no list of entries. Nothing was imported."),
@@ -623,14 +637,15 @@ BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source) {
         while (JournalFormat::startsWithBom(bytes.sliced(from)))
             from += 3;
         bool failed;
-        Rows rows = split<unsigned char, ByteFields<Utf8Decoder>>(data + from, bytes.size() - from,
-                                                                  separator, source, failed);
+        qsizetype longest = 0;
+        Rows rows = split<unsigned char, ByteFields<Utf8Decoder>>(
+            data + from, bytes.size() - from, separator, source, failed, &longest);
         if (!failed)
-            return {std::move(rows), Encoding::Utf8};
+            return {std::move(rows), Encoding::Utf8, longest};
         if (!marked) {
-            rows = split<unsigned char, ByteFields<CodePage1251Decoder>>(data, bytes.size(),
-                                                                         separator, source, failed);
-            return {std::move(rows), Encoding::CodePage1251};
+            rows = split<unsigned char, ByteFields<CodePage1251Decoder>>(
+                data, bytes.size(), separator, source, failed, &longest);
+            return {std::move(rows), Encoding::CodePage1251, longest};
         }
         // Marked as UTF-8 but not UTF-8: decoded whole, with replacement characters.
     }
@@ -682,7 +697,7 @@ CsvFiles::RowsResult CsvFiles::readRows(const QString &path, QChar separator) {
     const bool mayHoldNul = read.encoding == Encoding::Utf16LE ||
                             read.encoding == Encoding::Utf16BE ||
                             std::memchr(bytes.constData(), 0, size_t(bytes.size()));
-    result.notice = Refusal(read.rows, mayHoldNul);
+    result.notice = Refusal(read.rows, read.longestField > MaxFieldChars, mayHoldNul);
     if (!result.notice.isEmpty()) {
         result.error = result.notice.text();
         return result;

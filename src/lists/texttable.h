@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
+
 // Text tables as the competitors page exchanges them: rows of fields, one row a line, fields
 // separated by TAB on the clipboard and by ";" in CSV files.
 //
@@ -49,8 +51,9 @@ inline constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
 inline constexpr qsizetype MaxFieldChars = 1000;
 // Why the rows are refused, or an empty notice.
 ImportNotice Refusal(const Rows &rows);
-// The same, looking for NUL characters only when `mayHoldNul`.
-ImportNotice Refusal(const Rows &rows, bool mayHoldNul);
+// The same, looking for long fields only when `mayBeLong` and for NUL characters only when
+// `mayHoldNul` (a long list is looked through only for what its bytes may hold).
+ImportNotice Refusal(const Rows &rows, bool mayBeLong, bool mayHoldNul);
 // The notice of a file or text over MaxBytes.
 ImportNotice TooLarge();
 // One line's fields (no line break in it): an empty line gives none.
@@ -76,6 +79,8 @@ Decoded Decode(QByteArrayView bytes);
 struct BytesRows {
     Rows rows;
     Encoding encoding = Encoding::Utf8;
+    // The units (bytes, or UTF-16 units) of the longest field: no field holds more characters.
+    qsizetype longestField = std::numeric_limits<qsizetype>::max();
 };
 BytesRows ReadBytes(QByteArrayView bytes, QChar separator, Source source);
 // With the encoding's byte-order mark (Windows-1251 has none).
