@@ -15,6 +15,7 @@ std::optional<int> runStartCommand(const QStringList &args);
 std::optional<int> runListCommand(const QStringList &args);
 std::optional<int> runDrawCommand(const QStringList &args);
 std::optional<int> runExchangeCommand(const QStringList &args);
+std::optional<int> runCourseCommand(const QStringList &args);
 // Built with the terminal's windows only (it paints with Qt Gui).
 std::optional<int> runPrintCommand(const QStringList &args);
 
@@ -24,4 +25,5 @@ QString startCommandsUsage();
 QString listCommandsUsage();
 QString drawCommandsUsage();
 QString exchangeCommandsUsage();
+QString courseCommandsUsage();
 QString printCommandsUsage();

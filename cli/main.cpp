@@ -14,7 +14,7 @@ QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
            QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage() +
            QLatin1Char('\n') + listCommandsUsage() + QLatin1Char('\n') + drawCommandsUsage() +
-           QLatin1Char('\n') + exchangeCommandsUsage()
+           QLatin1Char('\n') + exchangeCommandsUsage() + QLatin1Char('\n') + courseCommandsUsage()
 #if defined(ORVANTA_CLI_PRINT)
            + QLatin1Char('\n') + printCommandsUsage()
 #endif
@@ -50,6 +50,8 @@ int main(int argc, char **argv) {
     if (const auto code = runDrawCommand(args))
         return *code;
     if (const auto code = runExchangeCommand(args))
+        return *code;
+    if (const auto code = runCourseCommand(args))
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;

@@ -352,8 +352,11 @@ void TRiridur::installCompetitorEditor(CompetitorsPage *page) {
 }
 
 void TRiridur::installCoursesPage() {
-    m_coursesPage = new CoursesPage;
+    m_coursesPage = new CoursesPage(m_event.pump());
     replacePage(CoursesTS, m_coursesPage);
+    m_coursesPage->setPathDialog([this](const PathRequest &request) { return askPath(request); });
+    connect(&m_event, &OpenEvent::databasePathChanged, m_coursesPage,
+            &CoursesPage::setDatabasePath);
     // The editors are windows of their own, made once; the course editor has its own
     // keyboard. They are the last windows translated.
     auto *keyboard = new TouchKeyb;

@@ -5,6 +5,7 @@
 #include "courseicons.h"
 #include "coursepointdelegate.h"
 #include "coursepointmodel.h"
+#include "coursestore.h"
 #include "cpointeditor.h"
 
 #include <QApplication>
@@ -28,11 +29,30 @@ const QString DesignCourseTypes = QStringLiteral("Line course;Score course");
 struct Field {
     const char *key;
     const char *caption;
+    bool digits;
 };
 // In the order of the column (and of the focus).
-const Field Fields[] = {{"CLASS", "Class"},         {"NUMBER", "Number"}, {"DAY", "Day"},
-                        {"TYPE", "Type"},           {"LENGTH", "Length"}, {"CLIMB", "Climb"},
-                        {"TIMELIMIT", "Time limit"}};
+const Field Fields[] = {{"CLASS", "Class", false},
+                        {"NUMBER", "Number", false},
+                        {"DAY", "Day", false},
+                        {"TYPE", "Type", false},
+                        {"LENGTH", "Length", true},
+                        {"CLIMB", "Climb", true},
+                        {"PENALTY", "Penalty per minute", true},
+                        {"TIMELIMIT", "Time limit", true}};
+
+// Why a save did not happen: hidden labels, so that the texts are translated with the window.
+struct Message {
+    const char *label;
+    const char *text;
+};
+const Message Messages[] = {
+    {"NoNameMsg", "Give the course its number: the course is kept under it."},
+    {"NoCodeMsg", "Every control needs its code, a number."},
+    {"OpenBlockMsg", "A free-order block is not closed."},
+    {"NoFileMsg", "No database is open: the course cannot be kept."},
+    {"LockHeldMsg", "The courses file is held by another terminal. Save again in a moment."},
+    {"NotWrittenMsg", "The course was not saved: the courses file cannot be written (%1)."}};
 } // namespace
 
 TCourseEditor::TCourseEditor(const Captions &captions, QWidget *keyboard, QWidget *parent)
@@ -69,7 +89,7 @@ TCourseEditor::TCourseEditor(const Captions &captions, QWidget *keyboard, QWidge
             m_type->setMinimumHeight(ControlHeight);
             box = m_type;
         } else {
-            QLineEdit *e = edit(key, this);
+            QLineEdit *e = edit(key, this, f.digits);
             m_fields.append(e);
             box = e;
         }
@@ -81,6 +101,13 @@ TCourseEditor::TCourseEditor(const Captions &captions, QWidget *keyboard, QWidge
     grid->setColumnStretch(1, 1);
     left->addLayout(grid);
     left->addStretch(1);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("SaveProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    left->addWidget(m_problem);
+    for (const Message &m : Messages)
+        caption(QString::fromLatin1(m.label), QString::fromLatin1(m.text), this)->hide();
     auto *commands = new QHBoxLayout;
     m_save = pictureButton(QStringLiteral("SaveBtn"), QStringLiteral("Save"),
                            courseIcon(CourseIcon::Save), this);
@@ -124,6 +151,9 @@ TCourseEditor::TCourseEditor(const Captions &captions, QWidget *keyboard, QWidge
     }
 
     connect(m_exit, &QToolButton::clicked, this, &TCourseEditor::ExitBtnClick);
+    connect(m_save, &QToolButton::clicked, this, &TCourseEditor::SaveBtnClick);
+    connect(m_addCP, &QToolButton::clicked, this, &TCourseEditor::AddCPClick);
+    connect(m_removeCP, &QToolButton::clicked, this, &TCourseEditor::RemoveCPClick);
     connect(m_points, &QListView::doubleClicked, this, &TCourseEditor::CPointsDblClick);
     // A click makes the point current before it selects it: the buttons follow the selection.
     connect(m_points->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -152,6 +182,115 @@ void TCourseEditor::prepareNewCourse() {
         e->clear();
     m_type->setCurrentIndex(0);
     m_model->setLines(CourseRules::newCoursePoints());
+    m_openedName.clear();
+    m_problem->clear();
+}
+
+void TCourseEditor::prepareCourse(const Course &course) {
+    prepareNewCourse();
+    fillBoxes(CourseRules::editorValuesOf(course));
+    m_openedName = course.name;
+}
+
+void TCourseEditor::OpenCourse(const Course &course) {
+    prepareCourse(course);
+    exec();
+}
+
+void TCourseEditor::fillBoxes(const CourseRules::EditorValues &v) {
+    field(QStringLiteral("CLASS"))->setText(v.classes);
+    field(QStringLiteral("NUMBER"))->setText(v.name);
+    field(QStringLiteral("DAY"))->setText(v.day);
+    m_type->setCurrentIndex(v.score && m_type->count() > 1 ? 1 : 0);
+    field(QStringLiteral("LENGTH"))->setText(v.length);
+    field(QStringLiteral("CLIMB"))->setText(v.climb);
+    field(QStringLiteral("PENALTY"))->setText(v.penalty);
+    field(TimeLimitKey)->setText(v.timeLimitMinutes);
+    m_model->setLines(v.points);
+}
+
+CourseRules::EditorValues TCourseEditor::boxValues() const {
+    CourseRules::EditorValues v;
+    v.classes = field(QStringLiteral("CLASS"))->text();
+    v.name = field(QStringLiteral("NUMBER"))->text();
+    v.day = field(QStringLiteral("DAY"))->text();
+    v.score = m_type->currentIndex() == 1;
+    v.length = field(QStringLiteral("LENGTH"))->text();
+    v.climb = field(QStringLiteral("CLIMB"))->text();
+    v.penalty = field(QStringLiteral("PENALTY"))->text();
+    v.timeLimitMinutes = field(TimeLimitKey)->text();
+    v.points = m_model->lines();
+    return v;
+}
+
+QString TCourseEditor::message(const QString &labelName) const {
+    const auto *l = findChild<QLabel *>(labelName, Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
+}
+
+void TCourseEditor::showProblem(const QString &messageLabel, const QString &detail) {
+    QString text = message(messageLabel);
+    if (text.contains(QStringLiteral("%1")))
+        text = text.arg(detail);
+    m_problem->setText(text);
+}
+
+QString TCourseEditor::saveProblem() const {
+    return m_problem->text();
+}
+
+void TCourseEditor::SaveBtnClick() {
+    using CourseRules::EditorProblem;
+    Course course;
+    switch (CourseRules::courseFromEditor(boxValues(), course)) {
+    case EditorProblem::NoName:
+        return showProblem(QStringLiteral("NoNameMsg"));
+    case EditorProblem::ControlWithoutCode:
+        return showProblem(QStringLiteral("NoCodeMsg"));
+    case EditorProblem::BlockNotClosed:
+        return showProblem(QStringLiteral("OpenBlockMsg"));
+    case EditorProblem::None:
+        break;
+    }
+    if (!m_store)
+        return showProblem(QStringLiteral("NoFileMsg"));
+    if (!m_store->save(course, m_openedName)) {
+        switch (m_store->failure()) {
+        case CourseStore::Failure::NoFile:
+            return showProblem(QStringLiteral("NoFileMsg"));
+        case CourseStore::Failure::LockHeld:
+            return showProblem(QStringLiteral("LockHeldMsg"));
+        case CourseStore::Failure::CannotWrite:
+        case CourseStore::Failure::None:
+            return showProblem(QStringLiteral("NotWrittenMsg"), m_store->detail());
+        }
+    }
+    m_openedName = course.name;
+    m_problem->clear();
+    accept();
+}
+
+void TCourseEditor::AddCPClick() {
+    const int point = selectedPoint();
+    if (!CourseRules::pointButtons(point, m_model->rowCount()).addCP)
+        return;
+    QStringList lines = m_model->lines();
+    const int at = point < 0 ? int(lines.size()) - 1 : point + 1;
+    lines.insert(at, CourseRules::pointLine(CourseRules::ControlKind,
+                                            QString::number(CourseRules::nextCode(lines))));
+    m_model->setLines(lines);
+    selectPoint(at);
+    CPointsDblClick();
+}
+
+void TCourseEditor::RemoveCPClick() {
+    const int point = selectedPoint();
+    if (!CourseRules::pointButtons(point, m_model->rowCount()).removeCP)
+        return;
+    QStringList lines = m_model->lines();
+    lines.removeAt(point);
+    m_model->setLines(lines);
+    selectPoint(qMin(point, int(lines.size()) - 1));
 }
 
 void TCourseEditor::NewCourse() {
@@ -197,8 +336,16 @@ void TCourseEditor::updatePointButtons() {
 
 void TCourseEditor::CPointsDblClick() {
     const int point = selectedPoint();
-    if (m_pointEditor && point >= 0)
-        m_pointEditor->openPoint(point, m_model->rowCount());
+    if (!m_pointEditor || point < 0)
+        return;
+    const std::optional<QString> line =
+        m_pointEditor->editPoint(point, m_model->rowCount(), m_model->lines().at(point));
+    if (!line)
+        return;
+    QStringList lines = m_model->lines();
+    lines[point] = *line;
+    m_model->setLines(lines);
+    selectPoint(point);
 }
 
 void TCourseEditor::ExitBtnClick() {

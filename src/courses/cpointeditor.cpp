@@ -60,6 +60,9 @@ TCPointEditor::TCPointEditor(QWidget *parent)
     sf->addWidget(caption(QStringLiteral("X2Label"), QStringLiteral("Y-coordinate"), m_panelSF), 2,
                   0);
     sf->addWidget(m_y, 2, 1);
+    m_points = edit(QStringLiteral("Score"), m_panelSF, true);
+    sf->addWidget(caption(QStringLiteral("ScoreLabel"), QStringLiteral("Points"), m_panelSF), 3, 0);
+    sf->addWidget(m_points, 3, 1);
     sf->setColumnStretch(1, 1);
     // A panel of a set height: the window's height is reckoned from it.
     m_panelSF->setFixedHeight(m_panelSF->sizeHint().height());
@@ -100,13 +103,16 @@ TCPointEditor::TCPointEditor(QWidget *parent)
     for (const TypeLabel &t : types)
         caption(t.name, QString::fromLatin1(t.caption), this)->hide();
 
+    connect(m_save, &QToolButton::clicked, this, &TCPointEditor::SaveBtnClick);
+    connect(m_exit, &QToolButton::clicked, this, &QDialog::reject);
     resize(460, sizeHint().height());
 }
 
 void TCPointEditor::showEvent(QShowEvent *event) {
     // The type box lines up with the panel's boxes, whatever the (translated) captions' widths.
     const QStringList names = {QStringLiteral("TypeLabel"), QStringLiteral("N1Label"),
-                               QStringLiteral("X1Label"), QStringLiteral("X2Label")};
+                               QStringLiteral("X1Label"), QStringLiteral("X2Label"),
+                               QStringLiteral("ScoreLabel")};
     QList<QLabel *> captions;
     int widest = 0;
     for (const QString &name : names)
@@ -144,4 +150,62 @@ void TCPointEditor::preparePoint(int index, int count) {
 void TCPointEditor::openPoint(int index, int count) {
     preparePoint(index, count);
     exec();
+}
+
+void TCPointEditor::preparePointLine(int index, int count, const QString &line) {
+    using namespace CourseRules;
+    preparePoint(index, count);
+    m_line = line;
+    m_saved = false;
+    const QString kind = pointField(line, KindField);
+    const PointEditorSetup setup = pointEditorSetup(index, count);
+    m_kinds.clear();
+    if (setup.endPoint) {
+        m_kinds << kind;
+    } else {
+        // An inner point may become a control or either end of a free-order block.
+        m_type->clear();
+        m_kinds = innerPointKinds();
+        for (const QString &k : std::as_const(m_kinds))
+            m_type->addItem(typeName(typeLabelOf(k)));
+        m_type->setEnabled(true);
+        m_type->setCurrentIndex(qMax(0, int(m_kinds.indexOf(kind))));
+        m_panelSF->show();
+        m_panelFB->hide();
+    }
+    m_name->setText(pointField(line, NameField));
+    m_x->setText(pointField(line, XField));
+    m_y->setText(pointField(line, YField));
+    const int points = pointField(line, PointsField).toInt();
+    m_points->setText(points ? QString::number(points) : QString());
+}
+
+std::optional<QString> TCPointEditor::editPoint(int index, int count, const QString &line) {
+    preparePointLine(index, count, line);
+    exec();
+    if (!m_saved)
+        return std::nullopt;
+    return editedLine();
+}
+
+QString TCPointEditor::editedLine() const {
+    using namespace CourseRules;
+    QString line = m_line;
+    const int type = m_type->currentIndex();
+    const QString kind =
+        type >= 0 && type < m_kinds.size() ? m_kinds.at(type) : pointField(line, KindField);
+    line = withField(line, KindField, kind);
+    // A block's marks are named by their brackets, as the course's row shows them.
+    const QString name = kind == BlockStartKind ? QStringLiteral("(")
+                         : kind == BlockEndKind ? QStringLiteral(")")
+                                                : m_name->text().trimmed().remove(u';');
+    line = withField(line, NameField, name);
+    line = withField(line, XField, m_x->text());
+    line = withField(line, YField, m_y->text());
+    return withField(line, PointsField, QString::number(m_points->text().toInt()));
+}
+
+void TCPointEditor::SaveBtnClick() {
+    m_saved = true;
+    accept();
 }

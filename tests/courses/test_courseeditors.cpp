@@ -5,7 +5,9 @@
 #include "coursepointdelegate.h"
 #include "coursepointmodel.h"
 #include "courserules.h"
+#include "coursestore.h"
 #include "cpointeditor.h"
+#include "eventpump.h"
 #include "modalanswer.h"
 #include "paintedicon.h"
 #include "testcaptions.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,6 +51,20 @@ struct Editors {
     }
     void clickPoint(int row) {
         QTest::mouseClick(course->pointList()->viewport(), Qt::LeftButton, {}, pointCentre(row));
+    }
+    // Adds a point after the selected one, the point editor set by `edit` and saved.
+    void addPoint(const QString &name, int type = 0) {
+        answerWhenOnTop(&point, [this, name, type] {
+            point.typeBox()->setCurrentIndex(type);
+            point.nameBox()->setText(name);
+            QTest::mouseClick(point.saveButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(course->addPointButton(), Qt::LeftButton);
+    }
+    void type(const char *key, const QString &text) {
+        QLineEdit *box = course->field(QLatin1String(key));
+        box->clear();
+        box->insert(text); // as typed, past the box's validator
     }
     void doubleClickPoint(int row) {
         QWidget *viewport = course->pointList()->viewport();
@@ -131,18 +148,130 @@ private Q_SLOTS:
         QVERIFY(e.course->addPointButton()->isEnabled());
         QTest::keyClick(e.course->pointList(), Qt::Key_Down);
         QVERIFY(!e.course->addPointButton()->isEnabled());
-        // Adding and removing are not built: the course keeps its two points, the editor stays.
+    }
+
+    void addedPointsAreControlsAndRemoveTakesThemAway() {
+        Editors e;
+        e.showNewCourse();
         e.clickPoint(0);
+        // Adding opens the new control in the point editor, its code proposed.
+        QString proposed;
+        QStringList types;
+        answerWhenOnTop(&e.point, [&] {
+            proposed = e.point.nameBox()->text();
+            for (int i = 0; i < e.point.typeBox()->count(); ++i)
+                types << e.point.typeBox()->itemText(i);
+            e.point.nameBox()->setText(QStringLiteral("45"));
+            QTest::keyClicks(e.point.pointsBox(), QStringLiteral("x7"));
+            QTest::mouseClick(e.point.saveButton(), Qt::LeftButton);
+        });
         QTest::mouseClick(e.course->addPointButton(), Qt::LeftButton);
-        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QCOMPARE(proposed, QStringLiteral("31"));
+        QCOMPARE(types, QStringList({QStringLiteral("Control"),
+                                     QStringLiteral("Start of free order block"),
+                                     QStringLiteral("End of free order block")}));
+        QCOMPARE(e.course->points().size(), 3);
+        QCOMPARE(e.course->points().at(1),
+                 CourseRules::pointLine(CourseRules::ControlKind, QStringLiteral("45"), 7));
+        QCOMPARE(e.course->selectedPoint(), 1);
+        QVERIFY(e.course->removePointButton()->isEnabled());
+        // The exit button leaves the next one as proposed.
+        answerWhenOnTop(&e.point, [&] {
+            e.point.nameBox()->setText(QStringLiteral("99"));
+            QTest::mouseClick(e.point.exitButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(e.course->addPointButton(), Qt::LeftButton);
+        QCOMPARE(CourseRules::pointField(e.course->points().at(2), CourseRules::NameField),
+                 QStringLiteral("46"));
+        QTest::mouseClick(e.course->removePointButton(), Qt::LeftButton);
+        e.clickPoint(1);
+        QTest::mouseClick(e.course->removePointButton(), Qt::LeftButton);
         QCOMPARE(e.course->points(), CourseRules::newCoursePoints());
         QVERIFY(e.course->isVisible());
+    }
+
+    void savedCourseOpensAgainAndSavesBack() {
+        QTemporaryDir dir;
+        SleepingPump pump;
+        CourseStore store(pump);
+        store.setPath(dir.filePath(QStringLiteral("event.courses")));
+        Editors e;
+        e.course->setCourseStore(&store);
+        e.showNewCourse();
+        // Without its number a course is not kept: the editor says so and stays.
+        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QVERIFY(e.course->isVisible());
+        QVERIFY(e.course->problemLabel()->isVisible());
+        QVERIFY(e.course->saveProblem().contains(QStringLiteral("number")));
+        QVERIFY(store.courses().isEmpty());
+
+        e.type("CLASS", QStringLiteral("M21, Ж21"));
+        e.type("NUMBER", QStringLiteral("1"));
+        e.type("LENGTH", QStringLiteral("3200"));
+        e.type("TIMELIMIT", QStringLiteral("90"));
+        e.clickPoint(0);
+        e.addPoint(QStringLiteral("31"));
+        e.addPoint(QString(), 1); // a free-order block's start
+        e.addPoint(QStringLiteral("32"));
+        e.addPoint(QStringLiteral("33"));
+        // Not closed yet: not saved.
+        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QVERIFY(e.course->saveProblem().contains(QStringLiteral("not closed")));
+        e.addPoint(QString(), 2);
+        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QVERIFY(!e.course->isVisible());
+        QCOMPARE(store.courses().size(), 1);
+        const Course saved = store.courses().constFirst();
+        QCOMPARE(saved.name, QStringLiteral("1"));
+        QCOMPARE(saved.classes, QStringList({QStringLiteral("M21"), QStringLiteral("Ж21")}));
+        QCOMPARE(saved.length, 3200);
+        QCOMPARE(saved.timeLimitSeconds, 90 * 60);
+        QCOMPARE(saved.kind, Course::Kind::Line);
+        QCOMPARE(saved.controls, (QList<CourseControl>{{CourseControl::Kind::Control, 31},
+                                                       {CourseControl::Kind::BlockStart},
+                                                       {CourseControl::Kind::Control, 32},
+                                                       {CourseControl::Kind::Control, 33},
+                                                       {CourseControl::Kind::BlockEnd}}));
+
+        // Opened again, it shows what was saved; saved under a new number, it is one course.
+        e.course->prepareCourse(saved);
+        e.course->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.course));
+        QCOMPARE(e.course->field(QStringLiteral("CLASS"))->text(), QStringLiteral("M21, Ж21"));
+        QCOMPARE(e.course->field(QStringLiteral("TIMELIMIT"))->text(), QStringLiteral("90"));
+        QCOMPARE(e.course->points(), CourseRules::pointLinesOf(saved));
+        QCOMPARE(e.course->points().size(), 7);
+        e.type("NUMBER", QStringLiteral("1A"));
+        e.course->typeBox()->setCurrentIndex(1);
+        e.type("PENALTY", QStringLiteral("3"));
+        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QVERIFY(!e.course->isVisible());
+        QCOMPARE(store.courses().size(), 1);
+        QCOMPARE(store.courses().constFirst().name, QStringLiteral("1A"));
+        QCOMPARE(store.courses().constFirst().kind, Course::Kind::Score);
+        QCOMPARE(store.courses().constFirst().penaltyPerMinute, 3);
+        QCOMPARE(store.courses().constFirst().codes(), (QList<int>{31, 32, 33}));
+    }
+
+    void saveWithoutAFileSaysSo() {
+        Editors e;
+        SleepingPump pump;
+        CourseStore nowhere(pump);
+        e.course->setCourseStore(&nowhere);
+        e.showNewCourse();
+        e.type("NUMBER", QStringLiteral("1"));
+        QTest::mouseClick(e.course->saveButton(), Qt::LeftButton);
+        QVERIFY(e.course->isVisible());
+        QVERIFY(e.course->saveProblem().contains(QStringLiteral("No database is open")));
+        // A new course clears the message.
+        e.course->prepareNewCourse();
+        QVERIFY(e.course->saveProblem().isEmpty());
     }
 
     void enterWalksTheFieldsAndClosesFromTimeLimit() {
         Editors e;
         e.showNewCourse();
-        const QStringList order = {"CLASS", "NUMBER", "DAY", "TYPE", "LENGTH", "CLIMB"};
+        const QStringList order = {"CLASS", "NUMBER", "DAY", "TYPE", "LENGTH", "CLIMB", "PENALTY"};
         for (int i = 0; i < order.size(); ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY(focus);

@@ -5,6 +5,7 @@
 #include "app/terminalfixture.h"
 #include "courseeditor.h"
 #include "coursespage.h"
+#include "coursestore.h"
 #include "cpointeditor.h"
 #include "drawwindow.h"
 #include "setnumberswindow.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -72,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(open.window->page(Page::CoursesTS), open.window->coursesPage());
         QVERIFY(open.window->pageButton(Page::CoursesTS)->isCurrent());
         QVERIFY(open.window->coursesPage()->addCourseButton()->isVisible());
-        QVERIFY(!open.window->coursesPage()->importButton()->isEnabled());
+        QVERIFY(open.window->coursesPage()->importButton()->isEnabled());
     }
 
     void newCourseIsTypedAndForgotten() {
@@ -152,6 +154,57 @@ private Q_SLOTS:
         QTest::mouseClick(t.window->coursesPage()->addCourseButton(), Qt::LeftButton);
         QVERIFY(emptyAgain);
         QVERIFY(!editors.course.isVisible());
+    }
+
+    void pageListsImportsAndOpensStoredCourses() {
+        QTemporaryDir dir;
+        const QString db = databaseIn(dir);
+        TerminalFixture t({}, QSize(1366, 768), db);
+        CourseWindows editors(*t.window);
+        t.start();
+        clickCoursesButton(t);
+        CoursesPage *page = t.window->coursesPage();
+        QCOMPARE(page->courseList()->count(), 0);
+
+        // A file that is not course data is refused and says so.
+        const QString other = dir.filePath(QStringLiteral("other.xml"));
+        writeFile(other, QByteArrayLiteral("<EntryList xmlns=\"http://www.orienteering.org/"
+                                           "datastandard/3.0\" iofVersion=\"3.0\"/>"));
+        t.answers = {other};
+        QTest::mouseClick(page->importButton(), Qt::LeftButton);
+        QVERIFY(page->importResult()->text().contains(QStringLiteral("no IOF XML 3.0 course")));
+        QCOMPARE(page->courseList()->count(), 0);
+        QVERIFY(!QFile::exists(CourseStore::PathFor(db)));
+
+        t.answers = {QStringLiteral(COURSES_FIXTURES "/coursedata.xml")};
+        QTest::mouseClick(page->importButton(), Qt::LeftButton);
+        QCOMPARE(t.requests.constLast().filter.contains(QStringLiteral("*.xml")), true);
+        QCOMPARE(page->importResult()->text(),
+                 QStringLiteral("Courses imported: 2. Classes given a course: 3."));
+        QCOMPARE(page->courseList()->count(), 2);
+        QCOMPARE(page->courseList()->item(0)->text(),
+                 QStringLiteral("Лёгкая   |   Ж12, M12   |   31 (32 33) 34"));
+
+        // Another terminal's course appears while the page is shown.
+        SleepingPump pump;
+        CourseStore other2(pump);
+        other2.setPath(CourseStore::PathFor(db));
+        Course added;
+        added.name = QStringLiteral("Z");
+        added.controls = {{CourseControl::Kind::Control, 70}};
+        QVERIFY(other2.save(added));
+        QTRY_COMPARE_WITH_TIMEOUT(page->courseList()->count(), 3, 2 * CoursesPage::FollowMs + 500);
+
+        // A tap on a row opens that course in the editor.
+        QString shownName;
+        answerModal([&](QWidget *modal) {
+            shownName = editors.course.field(QStringLiteral("NUMBER"))->text();
+            modal->close();
+        });
+        QListWidget *list = page->courseList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(shownName, QStringLiteral("Score"));
     }
 
     void editorsAreTranslatedInTheirTurn() {
