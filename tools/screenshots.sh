@@ -56,6 +56,8 @@ done <<'EVENT'
 304;M35;Egorov;Pavel;North Trail;Pskov;1985;10:07:00
 305;M35;Orlov;Ivan;Kvarts;Tver;1982;10:08:00
 EVENT
+# Its courses, as a course-setting program gives them.
+"$BIN/orvanta-cli" courses "$DB" --import tests/courses/fixtures/coursedata.xml >/dev/null
 
 # The terminal opens the last database on the last page, as after an ordinary restart.
 printf '[General]\nFileName=%s\nPage=4\n' "$DB" >"$XDG_CONFIG_HOME/Orvanta.conf"

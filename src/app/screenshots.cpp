@@ -393,6 +393,39 @@ bool shootChangedElsewhere(TRiridur &window, ScreenshotSizes &sizes, const QDir 
     return ok;
 }
 
+// The courses page with the courses the event keeps, and its first course in the course editor
+// with its first control in the point editor, on the usual landscape screen and a 1024x600 one.
+bool shootCourses(TRiridur &window, ScreenshotSizes &sizes, const QDir &out) {
+    CoursesPage *page = window.coursesPage();
+    TCourseEditor *course = page ? page->courseEditor() : nullptr;
+    if (!course)
+        return true;
+    bool ok = true;
+    for (const auto &[name, screen, size] :
+         {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
+          std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
+        sizes.set(screen);
+        resizeWindow(window, size);
+        window.showPage(TRiridur::CoursesTS);
+        const QString prefix = QLatin1String(name) + QStringLiteral("-courses");
+        ok = shoot(window, out.filePath(prefix + QStringLiteral(".png"))) && ok;
+        const QList<Course> &stored = page->store().courses();
+        if (stored.isEmpty())
+            continue;
+        course->prepareCourse(stored.constFirst());
+        course->show();
+        ok = shoot(*course, out.filePath(prefix + QStringLiteral("-editor.png"))) && ok;
+        if (TCPointEditor *point = course->pointEditor(); point && course->points().size() > 2) {
+            point->preparePointLine(1, int(course->points().size()), course->points().at(1));
+            point->show();
+            ok = shoot(*point, out.filePath(prefix + QStringLiteral("-point.png"))) && ok;
+            point->hide();
+        }
+        course->hide();
+    }
+    return ok;
+}
+
 // The start page just after a start, its history holding numbers of 5 and 8 characters and enough
 // entries for a scroll bar, on the usual landscape screen and on a 1024x600 one. The starts go to
 // the event's start log, so this runs after every other shot.
@@ -553,6 +586,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     }
     ok = shootConflict(window, sizes, out) && ok;
     ok = shootChangedElsewhere(window, sizes, out) && ok;
+    ok = shootCourses(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
