@@ -132,7 +132,7 @@ std::pair<StartSource, std::optional<int>> chooseStart(const Read &read) {
     for (const Punch &p : read.punches)
         if (p.code == StartCode)
             return {StartSource::StartPunch, p.time};
-    if (read.startTime)
+    if (read.startTime && read.startLogged)
         return {StartSource::StartTime, read.startTime};
     return {StartSource::None, std::nullopt};
 }

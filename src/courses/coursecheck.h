@@ -31,6 +31,9 @@ struct Read {
     std::optional<int> finish;    // the finish punch
     std::optional<int> cardStart; // the start the start desk wrote into the card
     std::optional<int> startTime; // the competitor's start time of the day
+    // Whether the start log holds a start of the competitor: without it, and without a start on
+    // the card or a start punch, the competitor did not start.
+    bool startLogged = false;
 };
 
 // One control of the course as the read met it.
@@ -56,7 +59,7 @@ struct Result {
 };
 
 // The start that counts: the card's start if the start desk wrote one, else a start punch, else
-// the start time of the day.
+// the start time of the day (only for a start the log holds).
 std::pair<StartSource, std::optional<int>> chooseStart(const Read &read);
 
 Result check(const Course &course, const Read &read);

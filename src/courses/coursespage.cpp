@@ -143,8 +143,10 @@ void CoursesPage::refreshList(bool force) {
         return;
     const QList<Course> &courses = m_store.courses();
     m_list->clear();
-    for (const Course &c : courses)
-        m_list->addItem(rowText(c));
+    for (const Course &c : courses) {
+        auto *item = new QListWidgetItem(rowText(c), m_list);
+        item->setData(Qt::UserRole, c.name);
+    }
     if (courses.isEmpty() && m_result->text().isEmpty()) {
         tell(QStringLiteral("NoCoursesMsg"), false);
         m_emptyNote = true;
@@ -185,11 +187,16 @@ void CoursesPage::AddCourseClick() {
 }
 
 void CoursesPage::CourseListClick(int row) {
-    const QList<Course> &courses = m_store.courses();
-    if (!m_editor || row < 0 || row >= courses.size())
+    const QListWidgetItem *item = m_list->item(row);
+    if (!m_editor || !item)
         return;
-    const Course course = courses.at(row);
-    m_editor->OpenCourse(course);
+    // The course the row shows, as the file holds it now.
+    const std::optional<Course> course = m_store.find(item->data(Qt::UserRole).toString());
+    if (!course) {
+        refreshList(true);
+        return;
+    }
+    m_editor->OpenCourse(*course);
     refreshList();
 }
 

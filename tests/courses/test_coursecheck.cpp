@@ -160,25 +160,33 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<int>>("cardStart");
         QTest::addColumn<bool>("startPunch");
         QTest::addColumn<std::optional<int>>("startTime");
+        QTest::addColumn<bool>("logged");
         QTest::addColumn<StartSource>("source");
         QTest::addColumn<int>("runningTime");
         const std::optional<int> none;
+        const std::optional<int> card(T0);
+        const std::optional<int> at(T0 + 120);
         // Finish at 10:30:00; the start punch is at 10:01:00.
-        QTest::newRow("card first") << std::optional<int>(T0) << true
-                                    << std::optional<int>(T0 + 120) << StartSource::Card << 1800;
+        QTest::newRow("card first") << card << true << at << true << StartSource::Card << 1800;
+        QTest::newRow("card without a logged start")
+            << card << false << none << false << StartSource::Card << 1800;
         QTest::newRow("then the start punch")
-            << none << true << std::optional<int>(T0 + 120) << StartSource::StartPunch << 1740;
-        QTest::newRow("then the start time")
-            << none << false << std::optional<int>(T0 + 120) << StartSource::StartTime << 1680;
-        QTest::newRow("none") << none << false << none << StartSource::None << -1;
+            << none << true << at << true << StartSource::StartPunch << 1740;
+        QTest::newRow("then the logged start time")
+            << none << false << at << true << StartSource::StartTime << 1680;
+        QTest::newRow("a start time never logged")
+            << none << false << at << false << StartSource::None << -1;
+        QTest::newRow("none") << none << false << none << true << StartSource::None << -1;
     }
     void startChoice() {
         QFETCH(std::optional<int>, cardStart);
         QFETCH(bool, startPunch);
         QFETCH(std::optional<int>, startTime);
+        QFETCH(bool, logged);
         QFETCH(StartSource, source);
         QFETCH(int, runningTime);
         Read r;
+        r.startLogged = logged;
         if (startPunch)
             r.punches.append({StartCode, T0 + 60});
         r.punches.append({31, T0 + 600});
