@@ -336,9 +336,12 @@ void TRiridur::installCompetitorEditor(CompetitorsPage *page) {
         if (m_summaryPanel)
             m_summaryPanel->InRowsCBChange();
     };
+    // After a save the search text is selected: the next surname typed replaces it.
     hooks.focusSearch = [this, page] {
-        if (currentPage() == CompetitorsTS)
-            page->searchBox()->setFocus();
+        if (currentPage() != CompetitorsTS)
+            return;
+        page->searchBox()->setFocus();
+        page->searchBox()->selectAll();
     };
     m_competitorCommands->setHooks(std::move(hooks));
     connect(page, &CompetitorsPage::editRequested, this, [this](bool allShown) {

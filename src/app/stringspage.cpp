@@ -131,6 +131,15 @@ const Message Messages[] = {
                          "competitor's card?"},
     {"StartAskYes", "Start"},
     {"StartAskNo", "Do not start"},
+    // The competitor editor's questions (%1: how many competitors) and their answers.
+    {"EditCountQuestion", "Change %1 competitors?"},
+    {"SaveCountQuestion", "Save the changes in all %1 competitors?"},
+    {"MakeVacantQuestion",
+     "Make the place vacant? The surname, name, club, year and phone are cleared."},
+    {"DeleteQuestion", "Delete the competitor?"},
+    {"DiscardTypedQuestion", "Close the editor without saving what was typed?"},
+    {"AnswerYes", "Yes"},
+    {"AnswerNo", "No"},
 };
 } // namespace
 

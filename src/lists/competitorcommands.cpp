@@ -139,17 +139,25 @@ void CompetitorCommands::CompetListDblClick(bool allShown) {
     if (editedRow < 0)
         return;
 
-    m_editor.buildLists();
-    m_editor.setMoveToVacantEnabled(true);
-    m_editor.setNumberTickEnabled(true);
-    m_editor.setNotStartedEnabled(true);
-    m_editor.fillFrom(editedRow);
     const QStringList targets = allShown ? distinct(shownKeys) : QStringList{editedKey};
     const bool several = allShown && targets.size() > 1;
+    // One touch on the count must not open a change of every shown competitor unasked.
+    if (several && !m_dialog.confirm(m_captions
+                                         .captionOr(QStringLiteral("EditCountQuestion"),
+                                                    QStringLiteral("Change %1 competitors?"))
+                                         .arg(targets.size())))
+        return;
+
+    m_editor.buildLists();
+    m_editor.setRemovalAllowed(true);
+    m_editor.setNumberTickEnabled(true);
+    m_editor.setNotStartedEnabled(true);
+    m_editor.setEditCount(int(targets.size()));
+    m_editor.fillFrom(editedRow);
     if (several) {
         m_editor.setTicked(B::Number, false);
         m_editor.setNumberTickEnabled(false);
-        m_editor.setMoveToVacantEnabled(false);
+        m_editor.setRemovalAllowed(false);
         m_editor.setNotStartedEnabled(false);
         for (const QString &key : targets) {
             const int row = m_table.IndexOfKey(key);
@@ -196,7 +204,8 @@ void CompetitorCommands::AddCompetitorClick() {
     m_editor.setCaption(CompetitorEditor::EditorCaption);
     m_editor.setNumberTickEnabled(true);
     m_editor.setNotStartedEnabled(true);
-    m_editor.setMoveToVacantEnabled(false);
+    m_editor.setRemovalAllowed(false);
+    m_editor.setEditCount(1);
 
     m_opened.clear();
     MergedSave::Outcome outcome;

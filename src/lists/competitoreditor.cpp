@@ -165,9 +165,21 @@ void CompetitorEditor::setNumberTickEnabled(bool on) {
     Q_EMIT boxesChanged();
 }
 
-void CompetitorEditor::setMoveToVacantEnabled(bool on) {
-    m_moveToVacantEnabled = on;
+void CompetitorEditor::setRemovalAllowed(bool on) {
+    m_removalAllowed = on;
+    followClass();
     Q_EMIT boxesChanged();
+}
+
+void CompetitorEditor::setEditCount(int count) {
+    m_editCount = count;
+}
+
+bool CompetitorEditor::hasTypedChanges() const {
+    for (int b = 0; b < BoxCount; ++b)
+        if (m_boxes[size_t(b)].text != m_opened[size_t(b)])
+            return true;
+    return m_notStartedTicked != m_openedNotStarted;
 }
 
 void CompetitorEditor::setNotStartedEnabled(bool on) {
@@ -193,9 +205,26 @@ QString CompetitorEditor::notStartedValue() const {
 
 QString CompetitorEditor::run(EditorDialog &dialog) {
     FormShow();
+    m_dialog = &dialog;
     dialog.showModal(*this);
+    m_dialog = nullptr;
     FormHide();
     return m_result;
+}
+
+bool CompetitorEditor::ask(const char *labelName, const char *design, const QString &argument) {
+    if (!m_dialog)
+        return true;
+    QString question =
+        m_captions.captionOr(QString::fromLatin1(labelName), QString::fromUtf8(design));
+    if (!argument.isEmpty())
+        question = question.arg(argument);
+    return m_dialog->confirm(question);
+}
+
+bool CompetitorEditor::askToDiscard() {
+    return !hasTypedChanges() ||
+           ask("DiscardTypedQuestion", "Close the editor without saving what was typed?");
 }
 
 void CompetitorEditor::FormShow() {
@@ -209,6 +238,10 @@ void CompetitorEditor::FormShow() {
         if (box.text == TCompetitorTable::Blank)
             box.text.clear();
     CLASSExit();
+    recomputeMarks();
+    for (int b = 0; b < BoxCount; ++b)
+        m_opened[size_t(b)] = m_boxes[size_t(b)].text;
+    m_openedNotStarted = m_notStartedTicked;
     int first = -1;
     for (int b = 0; b < BoxCount && first < 0; ++b)
         if (boxEnabled(b))
@@ -236,6 +269,9 @@ void CompetitorEditor::setText(int box, const QString &text) {
     if (box < 0 || box >= BoxCount || m_boxes[size_t(box)].text == text)
         return;
     m_boxes[size_t(box)].text = text;
+    // The buttons follow the class box as it is typed, not only when it is left.
+    if (box == Class && m_shown && !m_finished)
+        followClass();
     Q_EMIT boxesChanged();
 }
 
@@ -302,18 +338,30 @@ QString CompetitorEditor::normaliseYear(const QString &text) {
     return QString::number(year);
 }
 
+bool CompetitorEditor::unlisted(const QString &text, const QStringList &choices) const {
+    if (text.isEmpty() || text == Differs)
+        return false;
+    const QString typed = m_caseless.upper(text);
+    return std::none_of(choices.cbegin(), choices.cend(),
+                        [&](const QString &choice) { return m_caseless.upper(choice) == typed; });
+}
+
 void CompetitorEditor::matchChoice(int box, const QStringList &choices, bool &mark) {
     BoxState &state = m_boxes[size_t(box)];
     const QString typed = m_caseless.upper(state.text);
-    bool matched = false;
     for (const QString &choice : choices) {
         if (m_caseless.upper(choice) == typed) {
             state.text = choice;
-            matched = true;
             break;
         }
     }
-    mark = !matched && state.text != Differs;
+    mark = unlisted(state.text, choices);
+}
+
+void CompetitorEditor::recomputeMarks() {
+    m_classMark = unlisted(text(Class), m_classes);
+    m_teamMark = unlisted(text(Team), m_teams);
+    m_regionMark = unlisted(text(Region), m_captions.regions());
 }
 
 void CompetitorEditor::loadNames() {
@@ -328,14 +376,18 @@ void CompetitorEditor::loadNames() {
 void CompetitorEditor::CLASSExit() {
     matchChoice(Class, m_classes, m_classMark);
     loadNames();
-    if (multiLine()) {
+    followClass();
+}
+
+void CompetitorEditor::followClass() {
+    if (multiLine() || !m_removalAllowed) {
         m_moveToVacantEnabled = false;
         m_deleteEnabled = false;
-    } else {
-        const bool hasClass = !text(Class).isEmpty();
-        m_moveToVacantEnabled = hasClass;
-        m_deleteEnabled = !hasClass;
+        return;
     }
+    const bool hasClass = !TCompetitorTable::stripBlanks(text(Class)).isEmpty();
+    m_moveToVacantEnabled = hasClass;
+    m_deleteEnabled = !hasClass;
 }
 
 void CompetitorEditor::leaveBox(int box) {
@@ -393,9 +445,19 @@ void CompetitorEditor::enterPressed(int box) {
     SaveBtnClick(Button::Save);
 }
 
-void CompetitorEditor::escapePressed() {
-    if (!m_finished)
-        finish(Cancel);
+bool CompetitorEditor::escapePressed() {
+    if (m_finished)
+        return true;
+    if (!askToDiscard())
+        return false;
+    finish(Cancel);
+    return true;
+}
+
+bool CompetitorEditor::closeRequested() {
+    if (m_finished || !m_shown)
+        return true;
+    return askToDiscard();
 }
 
 bool CompetitorEditor::functionKey(int qtKey) {
@@ -462,18 +524,27 @@ void CompetitorEditor::SaveBtnClick(Button button) {
             setFocusBox(Start);
             return;
         }
+        if (multiLine() && m_editCount > SaveWithoutAskingUpTo &&
+            !ask("SaveCountQuestion", "Save the changes in all %1 competitors?",
+                 QString::number(m_editCount)))
+            return;
         finish(Ok);
         return;
     case Button::Exit:
-        finish(Cancel);
+        escapePressed();
         return;
     case Button::MoveToVacant:
+        if (!ask("MakeVacantQuestion",
+                 "Make the place vacant? The surname, name, club, year and phone are cleared."))
+            return;
         for (int b : {Surname, Name, Team, Region, BornYear, Country, Phone, Comment, Payment})
             m_boxes[size_t(b)].text = TCompetitorTable::Blank;
         m_boxes[Money].text = highestFeeOf(text(Class));
         finish(MoveToVacant);
         return;
     case Button::Delete:
+        if (!ask("DeleteQuestion", "Delete the competitor?"))
+            return;
         finish(DeleteCompetitor);
         return;
     }

@@ -25,6 +25,8 @@ public:
     virtual void showModal(CompetitorEditor &editor) = 0;
     // A message box with the error icon.
     virtual void showError(const QString &title, const QString &text) = 0;
+    // A yes-or-no question; Enter answers yes. True for yes.
+    virtual bool confirm(const QString &question) = 0;
 };
 
 // What a typing rule does to a box: its new text, the caret, and the length of the text
@@ -74,6 +76,8 @@ public:
     static const QString Ok, Cancel, MoveToVacant, DeleteCompetitor;
     // Window captions.
     static const QString EditorCaption, MultiLineCaption;
+    // Saving in the multi-line editor asks first when it changes more competitors than this.
+    static constexpr int SaveWithoutAskingUpTo = 20;
 
     // The lines of a file of the Local folder, or nothing when it cannot be read.
     using LocalReader = std::function<std::optional<QStringList>(const QString &fileName)>;
@@ -100,6 +104,8 @@ public:
     bool numberRed() const { return text(Number) == Differs; }
     bool moveToVacantEnabled() const { return m_moveToVacantEnabled; }
     bool deleteEnabled() const { return m_deleteEnabled; }
+    // Whether a box text or the not-started box differs from what the opening showed.
+    bool hasTypedChanges() const;
     bool notStartedTicked() const { return m_notStartedTicked; }
     bool notStartedEnabled() const { return m_notStartedEnabled; }
     // The not-started box's caption; the current day's ISSTART holds it when the box is ticked.
@@ -126,7 +132,11 @@ public:
     void clearBoxes();
     void setCaption(const QString &caption);
     void setNumberTickEnabled(bool on);
-    void setMoveToVacantEnabled(bool on);
+    // Whether making the place vacant or deleting may be offered at all (editing one
+    // competitor); the class box then decides which of the two. Never while adding.
+    void setRemovalAllowed(bool on);
+    // How many competitors a save changes (the multi-line editor asks above a few).
+    void setEditCount(int count);
     void setNotStartedEnabled(bool on);
     void setNotStartedTicked(bool on);
     // Filling the boxes starts from None.
@@ -136,7 +146,9 @@ public:
     // The ISSTART value the not-started box gives.
     QString notStartedValue() const;
 
-    // Opening (FormShow), then the window, then closing (FormHide); returns the result.
+    // Opening (FormShow), then the window, then closing (FormHide); returns the result. The
+    // questions of the handlers below go to `dialog` while it runs; without a window there is
+    // nobody to ask and they act at once.
     QString run(EditorDialog &dialog);
 
     // What the user does, while the window is shown.
@@ -153,13 +165,18 @@ public:
     // Enter in a box (or on its check box): the next enabled box, or saving when the walk
     // comes round.
     void enterPressed(int box);
-    void escapePressed();
+    // Esc, the cancel button and the window's close box: typed changes are thrown away only
+    // after a question. False when the user chose to stay.
+    bool escapePressed();
+    bool closeRequested();
     // F2 runs the next-number button, F8 the move-to-vacant or the delete button, each only
     // while enabled. False for other keys and for a disabled button.
     bool functionKey(int qtKey);
     void NextNumBtnClick();
     // Every button: the year first, then the button's result (move to vacant also clears the
-    // personal boxes and gives the class's highest fee); then the window closes.
+    // personal boxes and gives the class's highest fee); then the window closes. Making vacant,
+    // deleting, cancelling typed changes and saving many competitors at once ask first; a "no"
+    // leaves the window open as it was.
     void SaveBtnClick(Button button);
 
     void FormShow();
@@ -188,9 +205,18 @@ private:
         bool ticked = false;
     };
     void CLASSExit();
+    // Move to vacant or delete, as the class box reads now.
+    void followClass();
+    // Whether a mark belongs beside a box holding `text`: not the differs text, not empty, and
+    // none of the choices equal to it without regard to case.
+    bool unlisted(const QString &text, const QStringList &choices) const;
     // The first choice equal to the box's text without regard to case replaces it; the mark
-    // shows when none is equal, and never for the differs text.
+    // shows when none is equal.
     void matchChoice(int box, const QStringList &choices, bool &mark);
+    // Every mark for the texts as they stand, none replaced (the opening).
+    void recomputeMarks();
+    bool ask(const char *labelName, const char *design, const QString &argument = QString());
+    bool askToDiscard();
     void loadNames();
     QStringList distinctSorted(const QString &key) const;
     void finish(const QString &result);
@@ -206,8 +232,14 @@ private:
     bool m_classMark = false, m_teamMark = false, m_regionMark = false;
     bool m_startMark = false; // the start box holds no time of day
     bool m_numberTickEnabled = true;
+    bool m_removalAllowed = true;
     bool m_moveToVacantEnabled = false;
     bool m_deleteEnabled = false;
+    int m_editCount = 1;
+    // What the opening showed, to tell typed changes.
+    std::array<QString, BoxCount> m_opened;
+    bool m_openedNotStarted = false;
+    EditorDialog *m_dialog = nullptr; // while run() shows the window
     bool m_notStartedTicked = false;
     bool m_notStartedEnabled = true;
     QString m_caption;

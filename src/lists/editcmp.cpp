@@ -194,7 +194,8 @@ void TEditCmp::build() {
         b->setAutoDefault(false);
         return b;
     };
-    m_save = addButton("SaveBtn", QStringLiteral("Save"), QStringLiteral("Save (Enter)"));
+    m_save = addButton("SaveBtn", QStringLiteral("Save"),
+                       QStringLiteral("Save (Ctrl+S, F10, Enter in the last box)"));
     m_save->setStyleSheet(
         QStringLiteral("QPushButton { background: #2E7D32; color: white; font-weight: bold; }"
                        "QPushButton:pressed { background: #1B5E20; }"));
@@ -452,6 +453,38 @@ bool TEditCmp::keepAsNew(const QString &key, const QStringList &opened) {
     return box.clickedButton() == keep;
 }
 
+bool TEditCmp::confirm(const QString &question) {
+    const QWidget *main = parentWidget() ? parentWidget()->window() : this;
+    QMessageBox box(QMessageBox::Question, main->windowTitle(), question, QMessageBox::NoButton,
+                    this);
+    box.setObjectName(QStringLiteral("EditorQuestion"));
+    QPushButton *yes =
+        box.addButton(m_captions.captionOr(QStringLiteral("AnswerYes"), QStringLiteral("Yes")),
+                      QMessageBox::YesRole);
+    QPushButton *no =
+        box.addButton(m_captions.captionOr(QStringLiteral("AnswerNo"), QStringLiteral("No")),
+                      QMessageBox::NoRole);
+    for (QPushButton *b : {yes, no})
+        b->setMinimumSize(140, 56);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    // Typing goes on in the box it was in after the answer.
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    box.exec();
+    if (before && before->isVisible() && isVisible()) {
+        if (QApplication::activeWindow() != this)
+            QApplication::setActiveWindow(this);
+        before->setFocus(Qt::OtherFocusReason);
+    }
+    return box.clickedButton() == yes;
+}
+
+void TEditCmp::reject() {
+    if (m_editor && !m_editor->closeRequested())
+        return;
+    QDialog::reject();
+}
+
 void TEditCmp::showChoices(int box) {
     QComboBox *combo = m_combos[size_t(box)];
     const QStringList choices = m_editor->choices(box);
@@ -527,9 +560,24 @@ void TEditCmp::focusChanged(QWidget *old, QWidget *now) {
         m_editor->leaveBox(b);
 }
 
-bool TEditCmp::handleKey(QWidget *focus, int key) {
+void TEditCmp::leaveFocusedBox(QWidget *focus) {
+    const int b = boxOfWidget(focus);
+    if (b >= 0 && focus != m_checks[size_t(b)])
+        m_editor->leaveBox(b);
+}
+
+bool TEditCmp::handleKey(QWidget *focus, const QKeyEvent &event) {
     if (!m_editor)
         return false;
+    const int key = event.key();
+    // Ctrl+S also where the keyboard layout is Russian (the same key gives Ы).
+    const bool ctrlS =
+        event.modifiers().testFlag(Qt::ControlModifier) && (key == Qt::Key_S || key == 0x042B);
+    if (key == Qt::Key_F10 || ctrlS) {
+        leaveFocusedBox(focus);
+        m_editor->SaveBtnClick(CompetitorEditor::Button::Save);
+        return true;
+    }
     switch (key) {
     case Qt::Key_Escape:
         m_editor->escapePressed();
@@ -564,7 +612,7 @@ bool TEditCmp::handleKey(QWidget *focus, int key) {
 bool TEditCmp::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         watched == QApplication::focusWidget()) {
-        if (handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)->key()))
+        if (handleKey(static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event)))
             return true;
     }
     return QDialog::eventFilter(watched, event);

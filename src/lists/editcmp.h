@@ -69,6 +69,8 @@ public:
     bool keepAsNew(const QString &key, const QStringList &opened) override;
     // The conflict question as it is shown, for the screenshots and the tests.
     QDialog *makeConflictDialog(const std::vector<FieldConflict> &conflicts);
+    // A question box over the window: Yes (the default, Enter) and No (Esc).
+    bool confirm(const QString &question) override;
 
     // The on-screen keyboard for the lower part; the window takes it over.
     void setKeyboard(QWidget *keyboard);
@@ -97,6 +99,9 @@ public Q_SLOTS:
     void MoveToVacantBtnClick();
     void DeleteCompClick();
 
+    // The window's close box (and any other rejection): typed changes go only after a question.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -115,6 +120,9 @@ private:
     bool handleKey(QWidget *focus, int key);
     QString fieldCaption(const QString &field) const;
     QString text(const char *label, const char *design) const;
+    bool handleKey(QWidget *focus, const QKeyEvent &key);
+    // Enter, Ctrl+S and F10 in a box: the box is left first, so that its rules apply.
+    void leaveFocusedBox(QWidget *focus);
 
     const Captions &m_captions;
     QPointer<CompetitorEditor> m_editor;

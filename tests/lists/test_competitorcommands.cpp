@@ -51,13 +51,23 @@ public:
         deletionsAsked << key;
         return keep;
     }
+    // Questions are answered from `answers`, yes once they run out.
+    bool confirm(const QString &question) override {
+        questions.append(question);
+        if (answers.empty())
+            return true;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
     std::deque<Step> script;
+    std::deque<bool> answers;
     int shown = 0;
-    QStringList seenNumbers, seenCaptions, errors;
     std::vector<std::vector<FieldConflict>> asked;
     std::deque<std::optional<MergeChoice>> choices;
     QStringList deletionsAsked;
     bool keep = false;
+    QStringList seenNumbers, seenCaptions, errors, questions;
 };
 
 Step type(int box, const QString &text) {
@@ -314,9 +324,16 @@ private Q_SLOTS:
     void moveToVacant() {
         Rig rig;
         rig.select(QStringLiteral("16"));
-        rig.dialog.script.push_back(
-            [](CompetitorEditor &e) { QVERIFY(e.functionKey(Qt::Key_F8)); });
+        // The first F8 is answered "no": nothing changes and the window stays.
+        rig.dialog.answers = {false, true};
+        rig.dialog.script.push_back([](CompetitorEditor &e) {
+            QVERIFY(e.functionKey(Qt::Key_F8));
+            QVERIFY(!e.isFinished());
+            QCOMPARE(e.text(B::Surname), QStringLiteral("Petrov"));
+            QVERIFY(e.functionKey(Qt::Key_F8));
+        });
         rig.commands.CompetListDblClick(false);
+        QCOMPARE(rig.dialog.questions.size(), 2);
         QCOMPARE(rig.fieldOf(QStringLiteral("16"), "SURNAME"), QStringLiteral(" "));
         QCOMPARE(rig.fieldOf(QStringLiteral("16"), "TEAM"), QStringLiteral(" "));
         QCOMPARE(rig.fieldOf(QStringLiteral("16"), "CLASS"), QStringLiteral("M21"));
@@ -528,6 +545,57 @@ private Q_SLOTS:
         QCOMPARE(rig.field(kept, "PHONE"), QStringLiteral("555"));
         QCOMPARE(b.field(kept, QStringLiteral("PHONE")), QStringLiteral("555"));
         QCOMPARE(rig.reloaded(), rig.inMemory());
+    // Opening the editor for several competitors asks with their count; a "no" opens nothing.
+    // Saving more than a few at once asks again, and a "no" there keeps the window open.
+    void multiLineAsksTheCount_data() {
+        QTest::addColumn<int>("extra"); // competitors added to the five
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("saved");
+        const QString open = QStringLiteral("Change %1 competitors?");
+        const QString save = QStringLiteral("Save the changes in all %1 competitors?");
+        QTest::newRow("5, no") << 0 << QList<bool>{false} << QStringList{open.arg(5)} << false;
+        QTest::newRow("5, yes: saved unasked")
+            << 0 << QList<bool>{true} << QStringList{open.arg(5)} << true;
+        QTest::newRow("21, no to the save, then yes")
+            << 16 << QList<bool>{true, false, true}
+            << QStringList{open.arg(21), save.arg(21), save.arg(21)} << true;
+        QTest::newRow("20: saved unasked")
+            << 15 << QList<bool>{true} << QStringList{open.arg(20)} << true;
+    }
+    void multiLineAsksTheCount() {
+        QFETCH(int, extra);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, saved);
+        Rig rig;
+        CompetitorChanges added;
+        for (int i = 0; i < extra; ++i) {
+            added.added.append(rig.table.NewCompetitorKey());
+            const int row = rig.table.AddBlankRecord(added.added.last());
+            rig.table.SetFieldValue(row, QStringLiteral("SURNAME"), QStringLiteral("Extra"));
+        }
+        rig.shown.noteChanges(added);
+        rig.shown.rebuild();
+        rig.dialog.answers.assign(answers.cbegin(), answers.cend());
+        bool closedByFirstSave = false;
+        rig.dialog.script.push_back([&](CompetitorEditor &e) {
+            e.setText(B::Comment, QStringLiteral("paid"));
+            e.SaveBtnClick(CompetitorEditor::Button::Save);
+            closedByFirstSave = e.isFinished();
+            if (!closedByFirstSave)
+                e.SaveBtnClick(CompetitorEditor::Button::Save);
+        });
+        rig.editor.setTicked(B::Comment, true);
+        rig.commands.CompetListDblClick(true);
+        QCOMPARE(rig.dialog.questions, questions);
+        if (rig.dialog.shown)
+            QCOMPARE(closedByFirstSave, questions.size() < 3);
+        QCOMPARE(rig.dialog.shown, answers.first() ? 1 : 0);
+        int paid = 0;
+        for (int row = 0; row < rig.table.Count(); ++row)
+            paid += rig.table.FieldValue(row, QStringLiteral("COMMENT")) == QStringLiteral("paid");
+        QCOMPARE(paid, saved ? 5 + extra : 0);
     }
 
     void nothingSelected() {

@@ -203,8 +203,9 @@ private Q_SLOTS:
                                           << "М99" << true;
         QTest::newRow("class differs") << int(B::Class) << "<>"
                                        << "<>" << false;
+        // An empty box has nothing to warn of.
         QTest::newRow("empty class") << int(B::Class) << ""
-                                     << "" << true;
+                                     << "" << false;
         QTest::newRow("club") << int(B::Team) << "LYNX"
                               << "Lynx" << false;
         QTest::newRow("unknown club") << int(B::Team) << "Lynx2"

@@ -149,6 +149,27 @@ private Q_SLOTS:
         QCOMPARE(term.surnamesInFile().size(), before + 1);
     }
 
+    // Saved with Ctrl+S: the search box gets the focus with its text selected, so the next
+    // surname typed replaces it.
+    void saveKeySelectsTheSearch() {
+        EditorTerminal term;
+        term.page->searchBox()->setFocus();
+        QTest::keyClicks(term.page->searchBox(), QStringLiteral("orlov"));
+        whenEditorShows(term, [&](TEditCmp *e) {
+            e->comboBox(B::Team)->setFocus();
+            e->comboBox(B::Team)->lineEdit()->selectAll();
+            QTest::keyClicks(term.focus(), QStringLiteral("oka"));
+            QTest::keyClick(term.focus(), Qt::Key_S, Qt::ControlModifier);
+        });
+        QTest::keyClick(term.page->searchBox(), Qt::Key_Return);
+        QCOMPARE(term.field(QStringLiteral("2"), "TEAM"), QStringLiteral("Oka"));
+        QTRY_COMPARE(term.focus(), term.page->searchBox());
+        QCOMPARE(term.page->searchBox()->selectedText(), QStringLiteral("orlov"));
+        QTest::keyClicks(term.page->searchBox(), QStringLiteral("smith"));
+        QCOMPARE(term.page->searchBox()->text(), QStringLiteral("smith"));
+        QCOMPARE(term.page->shownList().count(), 1);
+    }
+
     // A number another competitor has: the message, then the editor again with the texts.
     void numberInUseInTheWindow() {
         EditorTerminal term;
@@ -190,16 +211,23 @@ private Q_SLOTS:
         term.page->searchBox()->setFocus();
         QTest::keyClicks(term.page->searchBox(), QStringLiteral("m21"));
         QCOMPARE(term.page->shownList().count(), 2);
-        QString caption, team;
-        whenEditorShows(term, [&](TEditCmp *e) {
-            caption = e->windowTitle();
-            team = e->comboBox(B::Team)->currentText();
-            QVERIFY(!e->checkBox(B::Number)->isEnabled());
-            e->comboBox(B::Region)->setFocus();
-            QTest::keyClicks(term.focus(), QStringLiteral("north"));
-            QTest::mouseClick(e->button(CompetitorEditor::Button::Save), Qt::LeftButton);
+        QString caption, team, question;
+        // First the question with the count, answered with Enter.
+        answerModal([&](QWidget *box) {
+            QApplication::setActiveWindow(box);
+            question = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+            whenEditorShows(term, [&](TEditCmp *e) {
+                caption = e->windowTitle();
+                team = e->comboBox(B::Team)->currentText();
+                QVERIFY(!e->checkBox(B::Number)->isEnabled());
+                e->comboBox(B::Region)->setFocus();
+                QTest::keyClicks(term.focus(), QStringLiteral("north"));
+                QTest::mouseClick(e->button(CompetitorEditor::Button::Save), Qt::LeftButton);
+            });
+            QTest::keyClick(box, Qt::Key_Return);
         });
         QTest::mouseClick(term.page->countBadge(), Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Change 2 competitors?"));
         QCOMPARE(caption, CompetitorEditor::MultiLineCaption);
         QCOMPARE(team, CompetitorEditor::Differs);
         for (const char *number : {"10", "2"})

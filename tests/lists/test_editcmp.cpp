@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,25 @@
 
 namespace {
 using B = CompetitorEditor::Box;
+
+// Answers the next question box with `key` once it is up (Enter: the default, Esc: no) and
+// keeps its text in `asked`.
+void answerQuestion(Qt::Key key, QString *asked = nullptr, int triesLeft = 2000) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                if (triesLeft > 0)
+                    answerQuestion(key, asked, triesLeft - 1);
+                return;
+            }
+            if (asked)
+                *asked = box->text();
+            QTest::keyClick(box, key);
+        },
+        Qt::QueuedConnection);
+}
 
 // The window over an editor of a small event; `user` runs while the window is shown and
 // must close it (or leave it to the test's close).
@@ -52,16 +73,30 @@ struct Rig {
                 QVERIFY(window.isVisible());
                 QVERIFY(QTest::qWaitForWindowActive(&window));
                 user();
-                // Whatever the user left open is closed by the window's close box.
-                if (window.isVisible())
+                // Whatever the user left open is closed by the window's close box (which asks
+                // before it throws typed texts away).
+                if (window.isVisible()) {
+                    if (editor.hasTypedChanges())
+                        answerQuestion(Qt::Key_Return, &closeQuestion);
                     window.close();
+                }
             },
             Qt::QueuedConnection);
         return editor.run(window);
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
     void type(const QString &text) { QTest::keyClicks(focus(), text); }
-    void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(focus(), k, modifiers);
+    }
+    // `k` raises a question, answered with `answer`; gives its text.
+    QString keyAndAnswer(Qt::Key k, Qt::Key answer) {
+        QString asked;
+        answerQuestion(answer, &asked);
+        key(k);
+        return asked;
+    }
+    QString closeQuestion;
 };
 } // namespace
 
@@ -162,7 +197,7 @@ private Q_SLOTS:
         const QString second = rig.run([&] {
             QVERIFY(rig.window.checkBox(B::Phone)->isChecked());
             QVERIFY(rig.window.boxWidget(B::Phone)->isEnabled());
-            rig.key(Qt::Key_F8);
+            rig.keyAndAnswer(Qt::Key_F8, Qt::Key_Return);
         });
         QCOMPARE(second, CompetitorEditor::MoveToVacant);
         QCOMPARE(rig.editor.text(B::Surname), QStringLiteral(" "));
@@ -183,16 +218,18 @@ private Q_SLOTS:
             rig.window.lineEdit(B::Number)->selectAll();
             rig.type(QStringLiteral("<>"));
             QVERIFY(rig.window.lineEdit(B::Number)->styleSheet().contains(u"FF0000"));
-            rig.key(Qt::Key_Escape);
+            rig.keyAndAnswer(Qt::Key_Escape, Qt::Key_Return);
         });
         QCOMPARE(rig.editor.result(), CompetitorEditor::Cancel);
     }
 
-    // The window's own close box is cancel: a result left from the last use is not taken.
+    // The window's own close box is cancel: a result left from the last use is not taken, and
+    // typed texts go only after a question.
     void closeBoxAfterSave() {
         Rig rig;
         rig.editor.fillFrom(0);
-        QCOMPARE(rig.run([&] { rig.key(Qt::Key_F8); }), CompetitorEditor::MoveToVacant);
+        QCOMPARE(rig.run([&] { rig.keyAndAnswer(Qt::Key_F8, Qt::Key_Return); }),
+                 CompetitorEditor::MoveToVacant);
         rig.editor.fillFrom(1);
         QCOMPARE(rig.run([&] {
             rig.type(QStringLiteral("x"));
@@ -200,6 +237,138 @@ private Q_SLOTS:
         }),
                  CompetitorEditor::Cancel);
         QCOMPARE(rig.window.exitStatus()->text(), CompetitorEditor::Cancel);
+        QCOMPARE(rig.closeQuestion,
+                 QStringLiteral("Close the editor without saving what was typed?"));
+        // The close box without typing asks nothing.
+        rig.closeQuestion.clear();
+        rig.editor.fillFrom(1);
+        QCOMPARE(rig.run([] {}), CompetitorEditor::Cancel);
+        QVERIFY(rig.closeQuestion.isEmpty());
+    }
+
+    // Adding: a typed class does not enable making vacant or deleting, so F8 keeps the entry;
+    // Esc asks before it throws the typed entry away, and "no" keeps the window.
+    void addKeepsTheTypedEntry() {
+        Rig rig;
+        rig.editor.setRemovalAllowed(false);
+        rig.editor.clearBoxes();
+        QString escQuestion;
+        bool openAfterF8 = false, openAfterNo = false;
+        const QString result = rig.run([&] {
+            QCOMPARE(rig.focus(), rig.window.boxWidget(B::Class));
+            rig.type(QStringLiteral("m21"));
+            QVERIFY(!rig.window.button(CompetitorEditor::Button::MoveToVacant)->isEnabled());
+            rig.key(Qt::Key_Return);
+            rig.type(QStringLiteral("petrov"));
+            rig.key(Qt::Key_F8);
+            openAfterF8 = rig.window.isVisible();
+            QVERIFY(!rig.window.button(CompetitorEditor::Button::MoveToVacant)->isEnabled());
+            QVERIFY(!rig.window.button(CompetitorEditor::Button::Delete)->isEnabled());
+            escQuestion = rig.keyAndAnswer(Qt::Key_Escape, Qt::Key_Escape);
+            openAfterNo = rig.window.isVisible();
+            rig.key(Qt::Key_S, Qt::ControlModifier);
+        });
+        QVERIFY(openAfterF8);
+        QVERIFY(openAfterNo);
+        QCOMPARE(escQuestion, QStringLiteral("Close the editor without saving what was typed?"));
+        QCOMPARE(result, CompetitorEditor::Ok);
+        QCOMPARE(rig.editor.text(B::Class), QStringLiteral("M21"));
+        QCOMPARE(rig.editor.text(B::Surname), QStringLiteral("Petrov"));
+    }
+
+    // The buttons follow the class box as it is typed: F8 right after emptying it, the focus
+    // still there, deletes (after its question).
+    void f8RightAfterEmptyingTheClass() {
+        Rig rig;
+        rig.editor.fillFrom(0);
+        QString question;
+        const QString result = rig.run([&] {
+            rig.window.boxWidget(B::Class)->setFocus();
+            rig.window.lineEdit(B::Class)->selectAll();
+            rig.key(Qt::Key_Backspace);
+            QCOMPARE(rig.focus(), rig.window.boxWidget(B::Class));
+            QVERIFY(rig.window.button(CompetitorEditor::Button::Delete)->isEnabled());
+            QVERIFY(!rig.window.button(CompetitorEditor::Button::MoveToVacant)->isEnabled());
+            question = rig.keyAndAnswer(Qt::Key_F8, Qt::Key_Return);
+        });
+        QCOMPARE(question, QStringLiteral("Delete the competitor?"));
+        QCOMPARE(result, CompetitorEditor::DeleteCompetitor);
+    }
+
+    // Making vacant asks first: Esc keeps everything, Enter makes the place vacant.
+    void makeVacantAsks() {
+        Rig rig;
+        rig.editor.fillFrom(0);
+        QString question;
+        QString surnameAfterNo;
+        const QString result = rig.run([&] {
+            rig.keyAndAnswer(Qt::Key_F8, Qt::Key_Escape);
+            surnameAfterNo = rig.window.lineEdit(B::Surname)->text();
+            QVERIFY(rig.window.isVisible());
+            question = rig.keyAndAnswer(Qt::Key_F8, Qt::Key_Return);
+        });
+        QCOMPARE(surnameAfterNo, QStringLiteral("Ivanov"));
+        QCOMPARE(question, QStringLiteral("Make the place vacant? The surname, name, club, year "
+                                          "and phone are cleared."));
+        QCOMPARE(result, CompetitorEditor::MoveToVacant);
+        QCOMPARE(rig.editor.text(B::Surname), QStringLiteral(" "));
+    }
+
+    // Every mark is worked out again at the opening: none is left from the competitor before,
+    // none beside "<>".
+    void marksAtOpening() {
+        Rig rig;
+        rig.captions.setRegions({QStringLiteral("North")});
+        const int stranger = rig.table.AddBlankRecord(rig.table.NewCompetitorKey());
+        for (const auto &[key, value] : {std::pair{"CLASS", "X99"},
+                                         {"TEAM", "Nowhere"},
+                                         {"REGION", "South"},
+                                         {"SURNAME", "Stranger"}})
+            rig.table.SetFieldValue(stranger, QString::fromLatin1(key), QString::fromLatin1(value));
+        const auto marks = [&] {
+            return QList<bool>{rig.window.mark(B::Class)->isVisibleTo(&rig.window),
+                               rig.window.mark(B::Team)->isVisibleTo(&rig.window),
+                               rig.window.mark(B::Region)->isVisibleTo(&rig.window)};
+        };
+        QList<bool> first, second, multi;
+        rig.editor.fillFrom(stranger);
+        rig.run([&] { first = marks(); });
+        rig.editor.fillFrom(0);
+        rig.editor.setText(B::Region, QStringLiteral("North"));
+        rig.run([&] { second = marks(); });
+        rig.editor.fillFrom(stranger);
+        rig.editor.setCaption(CompetitorEditor::MultiLineCaption);
+        rig.editor.markDifferences(0);
+        rig.run([&] { multi = marks(); });
+        QCOMPARE(first, (QList<bool>{true, true, true}));
+        QCOMPARE(second, (QList<bool>{false, false, false}));
+        QCOMPARE(rig.editor.text(B::Team), CompetitorEditor::Differs);
+        QCOMPARE(multi, (QList<bool>{false, false, false}));
+    }
+
+    // Ctrl+S and F10 save from any box, the rules of the box left applying first.
+    void saveKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+S, Russian layout") << 0x042B << int(Qt::ControlModifier);
+    }
+    void saveKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Rig rig;
+        rig.editor.fillFrom(0);
+        const QString result = rig.run([&] {
+            rig.window.boxWidget(B::Class)->setFocus();
+            rig.window.lineEdit(B::Class)->selectAll();
+            rig.type(QStringLiteral("w21"));
+            // QTest knows no Cyrillic keys: the event as a Russian layout gives it.
+            QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+            QApplication::sendEvent(rig.focus(), &press);
+        });
+        QCOMPARE(result, CompetitorEditor::Ok);
+        QCOMPARE(rig.editor.text(B::Class), QStringLiteral("W21"));
     }
 
     // The conflict question: one row per field with both values as large buttons, Save only
