@@ -7,7 +7,9 @@
 // keystroke's text and `sort -f` of the lines, under the Russian locale (made with localedef in
 // a temporary folder when the system lacks it), each timed as a whole process. Prints the
 // ratios after the runs.
+#include "competitorlistmodel.h"
 #include "competitortable.h"
+#include "eventcheck.h"
 #include "eventgenerator.h"
 #include "eventjournal.h"
 #include "fieldlists.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -51,6 +54,21 @@ TCompetitorTable &event() {
         return t;
     }();
     return table;
+}
+
+// An event of `competitors` (the same generator: the first 22,000 of the 100,000 are the
+// 22,000 event).
+const TCompetitorTable &eventOf(int competitors) {
+    if (competitors == Competitors)
+        return event();
+    static std::map<int, TCompetitorTable> made;
+    auto [it, fresh] = made.try_emplace(competitors);
+    if (fresh) {
+        EventGenerator generator;
+        for (int i = 0; i < competitors; ++i)
+            it->second.StoreRecord(EventGenerator::key(i), generator.competitor(i));
+    }
+    return it->second;
 }
 
 // Nanoseconds per iteration of each measured side, filled by the runs.
@@ -253,6 +271,102 @@ void BM_PlainSort(benchmark::State &state) {
     g_plainSort = perIteration(timed, state);
 }
 
+// The page's list as the window thread keeps it: the shown list and the view's model over it,
+// filled once (every sort key made) as the page is after a load.
+struct PageList {
+    ShownList list;
+    CompetitorListModel model{list};
+    explicit PageList(const TCompetitorTable &table)
+        : list(table, fieldKeys(), russian()) {
+        list.rebuild();
+    }
+};
+
+// The first letter typed after a load: every row's searched text is made for it.
+void BM_ColdFirstKeystroke(benchmark::State &state) {
+    const TCompetitorTable &table = eventOf(int(state.range(0)));
+    Clock_::duration timed{};
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<PageList>(table);
+        state.ResumeTiming();
+        const auto begin = Clock_::now();
+        page->list.setSearchText(QStringLiteral("к"));
+        timed += Clock_::now() - begin;
+        shown = page->list.count();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["shown"] = shown;
+    state.counters["ms"] = perIteration(timed, state) / 1e6;
+}
+
+// One letter typed into the empty search box (the searched texts kept from before): a large
+// share of the event is shown, in sort order.
+void BM_OneLetterSearch(benchmark::State &state) {
+    PageList page(eventOf(int(state.range(0))));
+    page.list.setSearchText(QStringLiteral("к"));
+    Clock_::duration timed{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.list.setSearchText(QString());
+        state.ResumeTiming();
+        const auto begin = Clock_::now();
+        page.list.setSearchText(QStringLiteral("к"));
+        timed += Clock_::now() - begin;
+    }
+    state.counters["shown"] = page.list.count();
+    state.counters["ms"] = perIteration(timed, state) / 1e6;
+}
+
+// Backspace from one letter back to the empty search box: every competitor shown again.
+void BM_BackspaceToEmpty(benchmark::State &state) {
+    PageList page(eventOf(int(state.range(0))));
+    Clock_::duration timed{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.list.setSearchText(QStringLiteral("к"));
+        state.ResumeTiming();
+        const auto begin = Clock_::now();
+        page.list.setSearchText(QString());
+        timed += Clock_::now() - begin;
+    }
+    state.counters["shown"] = page.list.count();
+    state.counters["ms"] = perIteration(timed, state) / 1e6;
+}
+
+// The event check over every competitor, beside the plain pass over the same event.
+void BM_EventCheck(benchmark::State &state) {
+    const TCompetitorTable &table = eventOf(int(state.range(0)));
+    qsizetype findings = 0;
+    for (auto _ : state) {
+        const QList<EventCheck::Finding> found = EventCheck(russian(), 2026).run(table);
+        findings = found.size();
+    }
+    state.counters["findings"] = double(findings);
+}
+
+// The plain pass of BM_PlainPass at the same sizes as the check.
+void BM_PlainPassSized(benchmark::State &state) {
+    const TCompetitorTable &table = eventOf(int(state.range(0)));
+    const QString pattern = QStringLiteral("ова");
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int row = 0; row < table.Count(); ++row) {
+            QString joined;
+            for (const QString &field : fieldKeys()) {
+                joined += table.FieldValue(row, field);
+                joined += QLatin1Char('|');
+            }
+            found += joined.contains(pattern);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 } // namespace
 
 // The summary table by club and class: every competitor in one pass, a few dozen values.
@@ -307,6 +421,11 @@ BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryClubClass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryRowsByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdFirstKeystroke)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLetterSearch)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackspaceToEmpty)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventCheck)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPassSized)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrepFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Unit(benchmark::kMillisecond);
 
