@@ -340,12 +340,13 @@ void BM_BackspaceToEmpty(benchmark::State &state) {
 // The event check over every competitor, beside the plain pass over the same event.
 void BM_EventCheck(benchmark::State &state) {
     const TCompetitorTable &table = eventOf(int(state.range(0)));
-    qsizetype findings = 0;
-    for (auto _ : state) {
-        const QList<EventCheck::Finding> found = EventCheck(russian(), 2026).run(table);
-        findings = found.size();
-    }
-    state.counters["findings"] = double(findings);
+    QList<EventCheck::Finding> found;
+    for (auto _ : state)
+        found = EventCheck(russian(), 2026).run(table);
+    const auto counts = EventCheck::counts(found);
+    for (int kind = 0; kind < EventCheck::KindCount; ++kind)
+        state.counters[EventCheck::kindName(EventCheck::Kind(kind)).toStdString()] =
+            counts[size_t(kind)];
 }
 
 // The plain pass of BM_PlainPass at the same sizes as the check.

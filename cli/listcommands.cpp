@@ -5,11 +5,13 @@
 #include "commands.h"
 
 #include "competitortable.h"
+#include "eventcheck.h"
 #include "fieldlists.h"
 #include "listoptions.h"
 #include "summarytable.h"
 #include "texttable.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <optional>
@@ -87,15 +89,46 @@ int summary(const QStringList &args) {
     return CliOk;
 }
 
+// What the event check finds, one line per finding; finding something is no failure.
+int check(const QStringList &args) {
+    const CliArgs a =
+        parseCliArgs(args, {QStringLiteral("--year"), QStringLiteral("--locale")}, {});
+    QString error = a.error;
+    if (error.isEmpty() && a.words.size() != 2)
+        error = QStringLiteral("usage: orvanta-cli check DB [--year YYYY] [--locale NAME]");
+    int year = QDate::currentDate().year();
+    if (error.isEmpty() && a.values.contains(QStringLiteral("--year"))) {
+        bool ok = false;
+        year = a.values.value(QStringLiteral("--year")).toInt(&ok);
+        if (!ok || year < 1900 || year > 9999)
+            error = QStringLiteral("--year needs a year, not '%1'")
+                        .arg(a.values.value(QStringLiteral("--year")));
+    }
+    const std::optional<QLocale> locale = cliLocale(a, error);
+    ReadOnlyEvent event;
+    if (const auto code = loadUnlessBad(event, a, error))
+        return *code;
+
+    QString out;
+    for (const EventCheck::Finding &f : EventCheck(*locale, year).run(event.table))
+        out += EventCheck::kindName(f.kind) + QLatin1Char('\t') + f.keys.join(QLatin1Char(',')) +
+               QLatin1Char('\t') + f.detail() + QLatin1Char('\n');
+    printOut(out);
+    return CliOk;
+}
+
 } // namespace
 
 std::optional<int> runListCommand(const QStringList &args) {
     if (args.isEmpty())
         return std::nullopt;
     const QString &command = args.first();
-    if (command != QLatin1String("list") && command != QLatin1String("summary"))
+    if (command != QLatin1String("list") && command != QLatin1String("summary") &&
+        command != QLatin1String("check"))
         return std::nullopt;
     try {
+        if (command == QLatin1String("check"))
+            return check(args);
         return command == QLatin1String("list") ? list(args) : summary(args);
     } catch (const std::exception &e) {
         printError(QString::fromUtf8(e.what()));
@@ -115,6 +148,12 @@ QString listCommandsUsage() {
         "       [--locale NAME]           the summary table as its copy button writes it (rows\n"
         "                                  TEAM, columns CLASS, counts unless --cells, totals\n"
         "                                  unless --no-total): TAB-separated, CR LF row ends\n"
+        "  check DB [--year YYYY] [--locale NAME]\n"
+        "                                  what will hurt at the start or the finish, one line\n"
+        "                                  per finding: KIND<TAB>KEYS<TAB>DETAIL (KIND number,\n"
+        "                                  person, lookalike, start or age; KEYS the\n"
+        "                                  competitors' keys by commas); ages count in YYYY\n"
+        "                                  (default: this year); exit 0 also with findings\n"
         "  FIELD is a field key: NUMBER CLASS SURNAME NAME TEAM REGION BORNYEAR COUNTRY COMMENT\n"
         "  MONEY PAYMENT PHONE START ZABEG; --locale sets upper-casing and collation (default:\n"
         "  the environment's)\n");

@@ -7,6 +7,8 @@
 #include "competitorspage.h"
 #include "drawwindow.h"
 #include "editcmp.h"
+#include "eventcheck.h"
+#include "eventcheckwindow.h"
 #include "keyrouter.h"
 #include "numberassignment.h"
 #include "numbersinuse.h"
@@ -14,9 +16,12 @@
 #include "outlistwindow.h"
 #include "setnumberswindow.h"
 #include "stringspage.h"
+#include "summaryfilter.h"
 #include "vacancies.h"
 #include "vacancywindows.h"
 
+#include <QDate>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -51,6 +56,7 @@ void TRiridur::installBulkTools() {
     addTranslatedWindow(m_reserves);
     addTranslatedWindow(m_addReserv);
     addTranslatedWindow(m_delReserv);
+    installEventCheck();
     if (QToolButton *vacancy = m_competitorsPage->bulkButton(QStringLiteral("Vacancy"))) {
         connect(vacancy, &QToolButton::clicked, this, &TRiridur::VacancyClick);
         m_keys->routeFunctionKey(
@@ -129,4 +135,46 @@ void TRiridur::DrawClick() {
     rows.changed = m_drawWnd->writtenKeys();
     std::sort(rows.changed.begin(), rows.changed.end());
     m_event.reportChanges(rows);
+}
+
+QList<EventCheck::Finding> TRiridur::checkEvent() const {
+    return EventCheck(QLocale(), QDate::currentDate().year()).run(m_event.table());
+}
+
+void TRiridur::installEventCheck() {
+    m_eventCheck = new TEventCheck(*m_captions, this);
+    addTranslatedWindow(m_eventCheck);
+    TEventCheck::Hooks hooks;
+    hooks.show = [this](const QStringList &keys) {
+        SummaryFilter::showOnly(m_competitorsPage->shownList(), m_event.table(), keys);
+        m_competitorsPage->searchBox()->setFocus();
+    };
+    // A rename is an edit like any other: queued and flushed, then the views follow.
+    hooks.rename = [this](const EventCheck::Rename &rename) {
+        if (m_event.journalWorkRunning())
+            return checkEvent();
+        CompetitorChanges rows;
+        runJournal([&] {
+            rows.changed = EventCheck::applyRename(m_event.table(), rename);
+            for (const QString &key : std::as_const(rows.changed))
+                m_event.journal().QueueChange(m_event.table().IndexOfKey(key));
+            return m_event.journal().SaveChangesClick();
+        });
+        m_event.reportChanges(rows);
+        return checkEvent();
+    };
+    m_eventCheck->setHooks(std::move(hooks));
+    if (QToolButton *check = m_competitorsPage->bulkButton(QStringLiteral("CheckEvent")))
+        connect(check, &QToolButton::clicked, this, &TRiridur::EventCheckClick);
+}
+
+void TRiridur::EventCheckClick() {
+    if (m_event.journalWorkRunning())
+        return;
+    m_eventCheck->setFindings(checkEvent());
+    const QRect area = geometry();
+    m_eventCheck->resize(qMin(area.width(), qMax(640, area.width() * 3 / 4)),
+                         qMin(area.height(), qMax(400, area.height() * 3 / 4)));
+    m_eventCheck->move(area.center() - m_eventCheck->rect().center());
+    m_eventCheck->exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions.h"
+#include "eventcheck.h"
 #include "journalcommands.h"
 #include "localfolder.h"
 #include "pathdialog.h"
@@ -52,6 +53,7 @@ class TDrawWnd;
 class TAddReserv;
 class TDelReserv;
 class TReserves;
+class TEventCheck;
 
 // What to do with changes the database file does not hold yet (TEventJournal::Unwritten) before
 // another database takes the event's place or the window closes.
@@ -124,6 +126,7 @@ public:
     TDrawWnd *drawWindow() const { return m_drawWnd; }
     TOutList *outListWindow() const { return m_outList; }
     TReserves *reservesWindow() const { return m_reserves; }
+    TEventCheck *eventCheckWindow() const { return m_eventCheck; }
     TAddReserv *addReservesWindow() const { return m_addReserv; }
     TDelReserv *deleteReservesWindow() const { return m_delReserv; }
     CoursesPage *coursesPage() const { return m_coursesPage; }
@@ -202,6 +205,9 @@ public Q_SLOTS:
     // The competitors page's vacancy button (and F3): the vacancies window, then the vacancy in
     // the editor, or vacancies added or deleted and a compaction.
     void VacancyClick();
+    // The competitors page's check button: what will hurt at the start or the finish, with the
+    // way to its competitors and the look-alike spellings' renames.
+    void EventCheckClick();
     // Opens a database file as the open command does once its dialog is answered (and the
     // question about unwritten changes, if any).
     void openDatabase(const QString &path);
@@ -232,6 +238,8 @@ private:
     void installCallUpVoice();
     void installCompetitorsPage();
     void installBulkTools();
+    void installEventCheck();
+    QList<EventCheck::Finding> checkEvent() const;
     void installCompetitorEditor(CompetitorsPage *page);
     void installCoursesPage();
     void installClipboardExchange();
@@ -306,6 +314,7 @@ private:
     TReserves *m_reserves = nullptr;
     TAddReserv *m_addReserv = nullptr;
     TDelReserv *m_delReserv = nullptr;
+    TEventCheck *m_eventCheck = nullptr;
     CoursesPage *m_coursesPage = nullptr;
     TExportFields *m_exportFields = nullptr;
     TImport_box *m_importBox = nullptr;

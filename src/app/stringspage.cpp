@@ -140,6 +140,24 @@ const Message Messages[] = {
     {"DiscardTypedQuestion", "Close the editor without saving what was typed?"},
     {"AnswerYes", "Yes"},
     {"AnswerNo", "No"},
+    // The event check's texts (the kinds' lines with their places, the counts, the mend).
+    {"CheckNumber", "Number %1 is held by %2 competitors"},
+    {"CheckPerson", "%1 %2, born %3, is entered %4 times"},
+    {"CheckLookalikeLatin",
+     "%1 \"%2\" (%3) has the Latin letters %4 where \"%5\" (%6) has Cyrillic ones"},
+    {"CheckLookalikeCyrillic",
+     "%1 \"%2\" (%3) has the Cyrillic letters %4 where \"%5\" (%6) has Latin ones"},
+    {"CheckLookalikeCase", "%1 \"%2\" (%3) differs from \"%4\" (%5) only by case or blanks"},
+    {"CheckStartFormat", "%1: the start time \"%2\" is not HH:MM:SS"},
+    {"CheckStartClash",
+     "Class %1: %2 competitors start at %3, the class's other starts are one at a time"},
+    {"CheckAgeOld", "%1: born %2, too old for %3 (up to %4 years in %5)"},
+    {"CheckAgeYoung", "%1: born %2, too young for %3 (from %4 years in %5)"},
+    {"CheckCounts", "Numbers: %1   People: %2   Look-alikes: %3   Start: %4   Age: %5"},
+    {"CheckNothing", "Nothing found that would hurt at the start or the finish."},
+    {"CheckRename", "Rename to \"%1\""},
+    {"CheckRenameQuestion", "Rename %1 \"%2\" to \"%3\" in %4 competitors?"},
+    {"CheckClose", "Close"},
 };
 } // namespace
 

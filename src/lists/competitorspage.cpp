@@ -184,6 +184,9 @@ QWidget *CompetitorsPage::buildDown() {
     adding->addWidget(m_add);
     adding->addWidget(makeButton("Vacancy", QStringLiteral("Vacancies"),
                                  QStringLiteral("Vacant places (F3)"), m_down));
+    adding->addWidget(makeButton("CheckEvent", QStringLiteral("Check"),
+                                 QStringLiteral("What will hurt at the start or the finish"),
+                                 m_down));
     adding->addStretch(1);
     down->addLayout(adding);
 

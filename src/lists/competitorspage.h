@@ -52,7 +52,8 @@ public:
     QPushButton *countBadge() const { return m_badge; }
     QToolButton *addButton() const { return m_add; }
     // A button of the page by its object name (`LBcopy`, `LBpaste`, `Draw`, `PrintList`,
-    // `PrintNumbers`, `Vacancy`, `SetNumbers`, `AddCompetitor`), null for another name.
+    // `PrintNumbers`, `Vacancy`, `CheckEvent`, `SetNumbers`, `AddCompetitor`), null for another
+    // name.
     QToolButton *bulkButton(const QString &name) const;
 
     // The summary table's widget for the right panel; the page takes it over (a former one

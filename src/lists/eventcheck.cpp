@@ -39,8 +39,7 @@ QString fillIn(const QString &text, const QStringList &arguments) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'%' && i + 1 < text.size() && text.at(i + 1) >= u'1' &&
-            text.at(i + 1) <= u'9') {
+        if (c == u'%' && i + 1 < text.size() && text.at(i + 1) >= u'1' && text.at(i + 1) <= u'9') {
             const qsizetype n = text.at(i + 1).unicode() - u'1';
             if (n < arguments.size()) {
                 out += arguments.at(n);
@@ -58,10 +57,11 @@ QString caption(const Captions *captions, const char *name, const char *design) 
     return captions ? captions->captionOr(QString::fromLatin1(name), text) : text;
 }
 
-EventCheck::Finding finding(EventCheck::Kind kind, QStringList keys, const char *textName,
-                            const char *design, QStringList arguments) {
+EventCheck::Finding finding(EventCheck::Kind kind, int firstRow, QStringList keys,
+                            const char *textName, const char *design, QStringList arguments) {
     EventCheck::Finding f;
     f.kind = kind;
+    f.firstRow = firstRow;
     f.keys = std::move(keys);
     f.textName = QString::fromLatin1(textName);
     f.design = QString::fromUtf8(design);
@@ -104,9 +104,8 @@ QStringList keysOf(const TCompetitorTable &table, const std::vector<int> &rows) 
 }
 
 int latinCount(const QString &text) {
-    return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) {
-        return c.script() == QChar::Script_Latin;
-    }));
+    return int(std::count_if(text.cbegin(), text.cend(),
+                             [](QChar c) { return c.script() == QChar::Script_Latin; }));
 }
 
 // A folded text made once per distinct text.
@@ -219,10 +218,8 @@ QList<EventCheck::Finding> EventCheck::run(const TCompetitorTable &table) const 
     startTimes(table, out);
     ages(table, out);
     // Within a kind, by the first competitor (keys are in key order, so are rows).
-    std::stable_sort(out.begin(), out.end(), [&](const Finding &a, const Finding &b) {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        return table.IndexOfKey(a.keys.value(0)) < table.IndexOfKey(b.keys.value(0));
+    std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.firstRow < b.firstRow;
     });
     return out;
 }
@@ -237,10 +234,10 @@ void EventCheck::numbers(const TCompetitorTable &table, QList<Finding> &out) con
     }
     for (const std::vector<int> &rows : groups.rows)
         if (rows.size() > 1)
-            out.append(finding(Kind::Number, keysOf(table, rows), "CheckNumber",
-                               "Number %1 is held by %2 competitors",
-                               {table.fieldRef(rows.front(), column),
-                                QString::number(rows.size())}));
+            out.append(
+                finding(Kind::Number, rows.front(), keysOf(table, rows), "CheckNumber",
+                        "Number %1 is held by %2 competitors",
+                        {table.fieldRef(rows.front(), column), QString::number(rows.size())}));
 }
 
 void EventCheck::persons(const TCompetitorTable &table, QList<Finding> &out) const {
@@ -254,15 +251,16 @@ void EventCheck::persons(const TCompetitorTable &table, QList<Finding> &out) con
         const QString &surname = table.fieldRef(row, surnameColumn);
         if (TCompetitorTable::stripBlanks(surname).isEmpty())
             continue; // a vacancy
-        groups.add(folds.of(surname, fold) + u'\t' + folds.of(table.fieldRef(row, nameColumn), fold) +
-                       u'\t' + TCompetitorTable::stripBlanks(table.fieldRef(row, yearColumn)),
+        groups.add(folds.of(surname, fold) + u'\t' +
+                       folds.of(table.fieldRef(row, nameColumn), fold) + u'\t' +
+                       TCompetitorTable::stripBlanks(table.fieldRef(row, yearColumn)),
                    row);
     }
     for (const std::vector<int> &rows : groups.rows) {
         if (rows.size() < 2)
             continue;
         const int first = rows.front();
-        out.append(finding(Kind::Person, keysOf(table, rows), "CheckPerson",
+        out.append(finding(Kind::Person, first, keysOf(table, rows), "CheckPerson",
                            "%1 %2, born %3, is entered %4 times",
                            {table.fieldRef(first, surnameColumn), table.fieldRef(first, nameColumn),
                             table.fieldRef(first, yearColumn), QString::number(rows.size())}));
@@ -297,7 +295,8 @@ void EventCheck::lookalikes(const TCompetitorTable &table, const QString &fieldK
         // The spelling most competitors use; on a tie the one with fewer Latin letters, then
         // the one met first.
         const auto better = [&](int a, int b) {
-            const size_t na = spellings.rows[size_t(a)].size(), nb = spellings.rows[size_t(b)].size();
+            const size_t na = spellings.rows[size_t(a)].size(),
+                         nb = spellings.rows[size_t(b)].size();
             if (na != nb)
                 return na > nb;
             return latinCount(texts.at(a)) < latinCount(texts.at(b));
@@ -315,7 +314,8 @@ void EventCheck::lookalikes(const TCompetitorTable &table, const QString &fieldK
             const QString a = upperWithoutBlanks(from), b = upperWithoutBlanks(to);
             Finding f;
             if (a == b || a.size() != b.size()) {
-                f = finding(Kind::Lookalike, keysOf(table, rows), "CheckLookalikeCase",
+                f = finding(Kind::Lookalike, rows.front(), keysOf(table, rows),
+                            "CheckLookalikeCase",
                             "%1 \"%2\" (%3) differs from \"%4\" (%5) only by case or blanks",
                             {fieldKey, from, fromCount, to, toCount});
             } else {
@@ -329,11 +329,12 @@ void EventCheck::lookalikes(const TCompetitorTable &table, const QString &fieldK
                     if (!letters.contains(a.at(i)))
                         letters += a.at(i);
                 }
-                f = latin ? finding(Kind::Lookalike, keysOf(table, rows), "CheckLookalikeLatin",
+                f = latin ? finding(Kind::Lookalike, rows.front(), keysOf(table, rows),
+                                    "CheckLookalikeLatin",
                                     "%1 \"%2\" (%3) has the Latin letters %4 where \"%5\" (%6) "
                                     "has Cyrillic ones",
                                     {fieldKey, from, fromCount, letters, to, toCount})
-                          : finding(Kind::Lookalike, keysOf(table, rows),
+                          : finding(Kind::Lookalike, rows.front(), keysOf(table, rows),
                                     "CheckLookalikeCyrillic",
                                     "%1 \"%2\" (%3) has the Cyrillic letters %4 where \"%5\" (%6) "
                                     "has Latin ones",
@@ -357,7 +358,7 @@ void EventCheck::startTimes(const TCompetitorTable &table, QList<Finding> &out) 
         if (TCompetitorTable::stripBlanks(start).isEmpty())
             continue;
         if (!isClockTime(start)) {
-            out.append(finding(Kind::Start, {table.KeyAt(row)}, "CheckStartFormat",
+            out.append(finding(Kind::Start, row, {table.KeyAt(row)}, "CheckStartFormat",
                                "%1: the start time \"%2\" is not HH:MM:SS",
                                {who(table, row), start}));
             continue;
@@ -376,15 +377,15 @@ void EventCheck::startTimes(const TCompetitorTable &table, QList<Finding> &out) 
         std::map<size_t, int> sizes;
         for (const auto &entry : byTime)
             ++sizes[entry.second.size()];
-        const auto usual = std::max_element(sizes.begin(), sizes.end(), [](auto &a, auto &b) {
-            return a.second < b.second;
-        });
+        const auto usual = std::max_element(sizes.begin(), sizes.end(),
+                                            [](auto &a, auto &b) { return a.second < b.second; });
         if (usual->first != 1)
             continue;
         for (const auto &[time, atTime] : byTime) {
             if (atTime.size() < 2)
                 continue;
-            out.append(finding(Kind::Start, keysOf(table, atTime), "CheckStartClash",
+            out.append(finding(Kind::Start, atTime.front(), keysOf(table, atTime),
+                               "CheckStartClash",
                                "Class %1: %2 competitors start at %3, the class's other starts "
                                "are one at a time",
                                {table.fieldRef(atTime.front(), classColumn),
@@ -412,12 +413,12 @@ void EventCheck::ages(const TCompetitorTable &table, QList<Finding> &out) const 
         const AgeClass age = **it;
         const int years = m_eventYear - year;
         if (age.upTo && years > age.years)
-            out.append(finding(Kind::Age, {table.KeyAt(row)}, "CheckAgeOld",
+            out.append(finding(Kind::Age, row, {table.KeyAt(row)}, "CheckAgeOld",
                                "%1: born %2, too old for %3 (up to %4 years in %5)",
                                {who(table, row), yearText, cls, QString::number(age.years),
                                 QString::number(m_eventYear)}));
         else if (!age.upTo && years < age.years)
-            out.append(finding(Kind::Age, {table.KeyAt(row)}, "CheckAgeYoung",
+            out.append(finding(Kind::Age, row, {table.KeyAt(row)}, "CheckAgeYoung",
                                "%1: born %2, too young for %3 (from %4 years in %5)",
                                {who(table, row), yearText, cls, QString::number(age.years),
                                 QString::number(m_eventYear)}));

@@ -39,7 +39,8 @@ public:
         QString textName;
         QString design;
         QStringList arguments;
-        Rename rename; // a look-alike's mend
+        Rename rename;     // a look-alike's mend
+        int firstRow = -1; // the table row of its first competitor when it was found
         // The text with its places filled, translated when `captions` are given (the field
         // name of a look-alike too), else as designed.
         QString detail(const Captions *captions = nullptr) const;

@@ -11,6 +11,8 @@ namespace {
 const QString kNumber = QStringLiteral("NUMBER");
 const QString kZabeg = QStringLiteral("ZABEG");
 const QChar kBar = QLatin1Char('|');
+const QChar kYo = QChar(0x0401); // Ё
+const QChar kYe = QChar(0x0415); // Е
 
 } // namespace
 
@@ -188,23 +190,38 @@ void ShownList::forgetAll() {
     m_orderValid = false;
 }
 
-QString ShownList::subject(int row, const QString &field) const {
-    if (!field.isEmpty())
-        return m_caseless.upper(m_table.FieldValue(row, field));
+QString ShownList::subject(int row, const Search &search) const {
     QString joined;
-    for (const QString &fieldKey : m_fieldKeys) {
-        joined += m_table.FieldValue(row, fieldKey);
-        joined += kBar;
+    for (size_t i = 0; i < search.columns.size(); ++i) {
+        const int column = search.columns[i];
+        // As FieldValue reads them: an empty field is a blank.
+        if (column < 0) {
+            joined += m_table.FieldValue(
+                row, search.field.isEmpty() ? m_fieldKeys.value(qsizetype(i)) : search.field);
+        } else {
+            const QString &text = m_table.fieldRef(row, column);
+            joined += text.isEmpty() ? TCompetitorTable::Blank : text;
+        }
+        if (search.field.isEmpty())
+            joined += kBar;
     }
-    return m_caseless.upper(joined);
+    QString upper = m_caseless.upper(joined);
+    if (!search.wholeCell)
+        upper.replace(kYo, kYe);
+    return upper;
 }
 
+// Without "Whole Cell" Ё and Е are one letter, and a text of several words finds a competitor
+// in whose searched fields each word occurs (under "Anywhere" in any of them).
 bool ShownList::matches(int row, const Search &search) const {
     QString &text = (*search.texts)[size_t(row)];
     if (text.isNull())
-        text = subject(row, search.field);
+        text = subject(row, search);
     if (search.wholeCell)
         return text == search.pattern;
+    if (!search.words.isEmpty())
+        return std::all_of(search.words.cbegin(), search.words.cend(),
+                           [&](const QString &word) { return text.contains(word); });
     return !search.pattern.isEmpty() && text.contains(search.pattern);
 }
 
@@ -241,7 +258,7 @@ void ShownList::refresh() {
     align();
     // Every field's subjects exist before any is pointed at: adding one may move the others.
     for (const Criterion &criterion : m_criteria)
-        m_upper[criterion.field];
+        m_upper[subjectsKey(criterion)];
     Searches searches;
     searches.reserve(m_criteria.size());
     for (const Criterion &criterion : m_criteria)
@@ -269,12 +286,25 @@ void ShownList::dropStaleCaches() {
     }
 }
 
+QString ShownList::subjectsKey(const Criterion &criterion) {
+    return criterion.wholeCell ? criterion.field : criterion.field + kYe;
+}
+
 ShownList::Search ShownList::searchFor(const Criterion &criterion) {
     Search search;
     search.field = criterion.field;
     search.wholeCell = criterion.wholeCell;
     search.pattern = m_caseless.upper(criterion.text);
-    search.texts = &m_upper[criterion.field];
+    if (!criterion.wholeCell) {
+        search.pattern.replace(kYo, kYe);
+        search.words = search.pattern.split(u' ', Qt::SkipEmptyParts);
+        if (search.words.size() < 2)
+            search.words.clear(); // one word is the text as it stands, blanks and all
+    }
+    for (const QString &fieldKey :
+         criterion.field.isEmpty() ? m_fieldKeys : QStringList{criterion.field})
+        search.columns.push_back(m_table.columnOf(fieldKey));
+    search.texts = &m_upper[subjectsKey(criterion)];
     if (search.texts->size() != m_rows.size())
         search.texts->assign(m_rows.size(), QString());
     return search;

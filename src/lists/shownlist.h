@@ -121,9 +121,14 @@ private:
     struct Search {
         QString field;
         bool wholeCell = false;
-        QString pattern;                       // upper-cased search text
+        QString pattern;                       // upper-cased search text (Ё as Е unless whole)
+        QStringList words;                     // its words, when it has several
+        std::vector<int> columns;              // the searched fields' columns
         std::vector<QString> *texts = nullptr; // m_upper's subjects for the searched field
     };
+    // The key of m_upper's subjects for a criterion: "Whole Cell" keeps Ё, the others read it
+    // as Е.
+    static QString subjectsKey(const Criterion &criterion);
     using Searches = std::vector<Search>;
     // Whether a row's subject, made once into `texts` (by row), matches the pattern.
     bool matches(int row, const Search &search) const;
@@ -148,7 +153,7 @@ private:
     // Made once and kept in the row's cache.
     const CaselessText::Key &sortKeyOf(int row);
     bool sortsBefore(int a, int b) const;
-    QString subject(int row, const QString &field) const;
+    QString subject(int row, const Search &search) const;
     QString sortStamp() const;
     QString cacheStamp() const;
     // Lines the kept rows up with the table's rows again (by key: both are in key order); rows

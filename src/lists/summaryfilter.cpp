@@ -1,5 +1,6 @@
 #include "summaryfilter.h"
 
+#include "competitortable.h"
 #include "shownlist.h"
 #include "summarytable.h"
 
@@ -79,4 +80,20 @@ void SummaryFilter::cellClick(ShownList &list, const SummaryTable &table, int ro
     list.setSearchInFound(true);
     header(list, table, 0, column, true);
     list.setSearchInFound(false);
+}
+
+void SummaryFilter::showOnly(ShownList &list, const TCompetitorTable &table,
+                             const QStringList &keys) {
+    // A whole-cell search for the placeholder finds nobody; the keys then join the empty list.
+    list.setSuppressed(true);
+    list.setSearchText(Placeholder); // its rebuild only clears the flag
+    quietly(list, [&] { list.setSearchField(QString()); });
+    quietly(list, [&] { list.setWholeCell(true); });
+    list.setSearchInFound(false);
+    list.rebuild();
+    for (const QString &key : keys)
+        if (table.IndexOfKey(key) >= 0)
+            list.appendKey(key);
+    list.setSelected(list.count() > 0 ? 0 : -1);
+    neutral(list);
 }

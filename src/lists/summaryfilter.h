@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ShownList;
 class SummaryTable;
+class TCompetitorTable;
 
 // What clicks on the summary table do to the competitor list: a header shows the competitors
 // behind it, a body cell those of its row and column. Each leaves the search settings neutral
@@ -34,6 +36,10 @@ public:
     // A "Total" column cell gives the row's, a "Total" row cell the column's, the corner of the
     // totals every competitor.
     static void cellClick(ShownList &list, const SummaryTable &table, int row, int column);
+
+    // Exactly these competitors (another tool's finding), in key order, the first selected;
+    // the settings are left neutral as after a cell. Keys no longer in the table are left out.
+    static void showOnly(ShownList &list, const TCompetitorTable &table, const QStringList &keys);
 
 private:
     static void header(ShownList &list, const SummaryTable &table, int row, int column,

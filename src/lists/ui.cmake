@@ -12,6 +12,7 @@ add_library(orvanta_lists_ui STATIC
   exportfields.h exportfields.cpp
   clipboardexchange.h clipboardexchange.cpp
   vacancywindows.h vacancywindows.cpp
+  eventcheckwindow.h eventcheckwindow.cpp
   outlistwindow.h outlistwindow.cpp
 )
 target_link_libraries(orvanta_lists_ui PUBLIC orvanta_lists orvanta_lists_print orvanta_widgets_ui

@@ -69,6 +69,14 @@ private Q_SLOTS:
         QTest::newRow("whole cell blank: no club")
             << QStringList{"--find", " ", "--field", "TEAM", "--whole-cell"} << ivanova;
         QTest::newRow("nothing found") << QStringList{"--find", "zzz"} << QByteArray();
+        QTest::newRow("ё and е alike")
+            << QStringList{"--find", "елкин", "--locale", "ru_RU"} << yolkina;
+        QTest::newRow("е and ё alike")
+            << QStringList{"--find", "ёжов", "--locale", "ru_RU"} << ezhov;
+        QTest::newRow("each word in some field")
+            << QStringList{"--find", "иван  азимут", "--locale", "ru_RU"} << ezhov;
+        QTest::newRow("a word found nowhere")
+            << QStringList{"--find", "иван лидер"} << QByteArray();
         QTest::newRow("sort by surname, Russian: Ё beside Е")
             << QStringList{"--sort", "SURNAME", "--locale", "ru_RU"}
             << QByteArray(ezhov + yolkina + ivanova + yashin);
@@ -123,6 +131,40 @@ private Q_SLOTS:
         QCOMPARE(read(m_db), before);
     }
 
+    // One line per finding, KIND, keys, English detail; findings are no failure, and the file
+    // is left as it was.
+    void check() {
+        const QString db = m_dir.filePath(QStringLiteral("check.riridur"));
+        QFile f(db);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("h000000\tv5.01\t1\t1\t0\tD\tS\r\n" + cliRecord("c000000", kEzhov) +
+                cliRecord("c000001", kYolkina) + cliRecord("c000002", {"10", "M21", "Попов"}) +
+                cliRecord("c000003", kIvanova));
+        f.close();
+        const QByteArray before = read(db);
+        const Run r =
+            cli({QStringLiteral("check"), db, QStringLiteral("--year"), QStringLiteral("2027"),
+                 QStringLiteral("--locale"), QStringLiteral("ru_RU")});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("number\tc000000,c000002\tNumber 10 is held by 2 competitors\n"
+                                   "lookalike\tc000002\tClass \"M21\" (1) has the Latin letters "
+                                   "M where \"М21\" (1) has Cyrillic ones\n"
+                                   "lookalike\tc000003\tClass \"ж21\" (1) differs from \"Ж21\" "
+                                   "(1) only by case or blanks\n"));
+        QCOMPARE(read(db), before);
+        const QString cleanDb = m_dir.filePath(QStringLiteral("clean.riridur"));
+        QFile c(cleanDb);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write("h000000\tv5.01\t1\t1\t0\tD\tS\r\n" + cliRecord("c000000", kEzhov) +
+                cliRecord("c000001", kYolkina) + cliRecord("c000002", kYashin));
+        c.close();
+        const Run clean = cli({QStringLiteral("check"), cleanDb, QStringLiteral("--locale"),
+                               QStringLiteral("ru_RU")});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out, QByteArray());
+    }
+
     void badArguments_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -138,6 +180,8 @@ private Q_SLOTS:
         QTest::newRow("list missing file") << QStringList{"list", "missing.riridur"} << 2;
         QTest::newRow("summary unknown field") << QStringList{"summary", db, "--cells", "X"} << 2;
         QTest::newRow("summary extra word") << QStringList{"summary", db, "more"} << 2;
+        QTest::newRow("check bad year") << QStringList{"check", db, "--year", "soon"} << 2;
+        QTest::newRow("check without DB") << QStringList{"check"} << 2;
         QTest::newRow("summary missing file") << QStringList{"summary", "missing.riridur"} << 2;
     }
     void badArguments() {

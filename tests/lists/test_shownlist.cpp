@@ -32,8 +32,22 @@ private Q_SLOTS:
                                                << "" << false << keysOf({3, 0});
         QTest::newRow("field only") << "иван"
                                     << "SURNAME" << false << keysOf({3, 0});
-        QTest::newRow("yo is its own letter") << "ЕЛК"
+        QTest::newRow("е finds ё") << "ЕЛК"
+                                   << "" << false << keysOf({1});
+        QTest::newRow("ё finds е and ё") << "пёт"
+                                         << "NAME" << false << keysOf({0});
+        QTest::newRow("whole cell keeps ё apart") << "елкина"
+                                                  << "SURNAME" << true << QStringList();
+        QTest::newRow("whole cell with ё") << "ЁЛКИНА"
+                                           << "SURNAME" << true << keysOf({1});
+        QTest::newRow("words in several fields") << "анна ока"
+                                                 << "" << false << keysOf({1});
+        QTest::newRow("words in any order, blanks between") << "  мария   иванова "
+                                                            << "" << false << keysOf({3});
+        QTest::newRow("each word must occur") << "мария ока"
                                               << "" << false << QStringList();
+        QTest::newRow("words in one chosen field") << "ivan lynx"
+                                                   << "NAME" << false << QStringList();
         QTest::newRow("latin without case") << "lynx"
                                             << "TEAM" << false << keysOf({2, 4});
         QTest::newRow("part of a cell, whole off") << "21"
