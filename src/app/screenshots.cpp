@@ -9,6 +9,7 @@
 #include "courseeditor.h"
 #include "coursespage.h"
 #include "cpointeditor.h"
+#include "deskshots.h"
 #include "editcmp.h"
 #include "eventpump.h"
 #include "eventsettingspage.h"
@@ -587,6 +588,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     ok = shootConflict(window, sizes, out) && ok;
     ok = shootChangedElsewhere(window, sizes, out) && ok;
     ok = shootCourses(window, sizes, out) && ok;
+    ok = shootEntriesDesk(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
