@@ -454,9 +454,10 @@ bool TEditCmp::keepAsNew(const QString &key, const QStringList &opened) {
 }
 
 bool TEditCmp::confirm(const QString &question) {
-    const QWidget *main = parentWidget() ? parentWidget()->window() : this;
+    QWidget *main = parentWidget() ? parentWidget()->window() : this;
+    // Asked before the window opens (the count of a multi-line edit): over the main window.
     QMessageBox box(QMessageBox::Question, main->windowTitle(), question, QMessageBox::NoButton,
-                    this);
+                    isVisible() ? this : main);
     box.setObjectName(QStringLiteral("EditorQuestion"));
     QPushButton *yes =
         box.addButton(m_captions.captionOr(QStringLiteral("AnswerYes"), QStringLiteral("Yes")),
