@@ -117,7 +117,6 @@ private:
     void focusBox(int box);
     int boxOfWidget(QObject *widget) const;
     void focusChanged(QWidget *old, QWidget *now);
-    bool handleKey(QWidget *focus, int key);
     QString fieldCaption(const QString &field) const;
     QString text(const char *label, const char *design) const;
     bool handleKey(QWidget *focus, const QKeyEvent &key);

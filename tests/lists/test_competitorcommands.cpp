@@ -545,6 +545,8 @@ private Q_SLOTS:
         QCOMPARE(rig.field(kept, "PHONE"), QStringLiteral("555"));
         QCOMPARE(b.field(kept, QStringLiteral("PHONE")), QStringLiteral("555"));
         QCOMPARE(rig.reloaded(), rig.inMemory());
+    }
+
     // Opening the editor for several competitors asks with their count; a "no" opens nothing.
     // Saving more than a few at once asks again, and a "no" there keeps the window open.
     void multiLineAsksTheCount_data() {
