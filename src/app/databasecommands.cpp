@@ -4,13 +4,16 @@
 
 #include "eventsettingspage.h"
 #include "journaldebugpage.h"
+#include "neweventdialog.h"
 #include "openevent.h"
 #include "startpage.h"
+#include "startscreen.h"
 #include "storedsettings.h"
 #include "stringspage.h"
 #include "topbar.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -135,15 +138,56 @@ bool TRiridur::settleUnwritten() {
 }
 
 void TRiridur::FileNewClick() {
-    if (m_journalBusy || !settleUnwritten())
+    if (m_journalBusy)
         return;
-    m_event.journal().FileNew();
-    m_settingsPage->showSettings();
-    // No database is open now: the title must not go on naming the old file.
-    BaseFilenameClick();
+    NewEventAnswer proposal;
+    proposal.folder =
+        databaseOpen() ? QFileInfo(m_event.journal().databasePath()).absolutePath() : m_lastFolder;
+    if (proposal.folder.isEmpty())
+        proposal.folder = QDir::homePath();
+    const std::optional<NewEventAnswer> answer = askNewEvent(proposal);
+    // Asked once the new event is named: a discard then always goes with the new file.
+    if (!answer || !settleUnwritten())
+        return;
+    if (!createEvent(*answer))
+        return;
     showPage(BaseSettingsTS);
-    m_pageButtons[CompetitorsTS]->setEnabled(false);
     m_settingsPage->eventTitle()->setFocus();
+}
+
+std::optional<NewEventAnswer> TRiridur::askNewEvent(const NewEventAnswer &proposal) {
+    if (m_options.askNewEvent)
+        return m_options.askNewEvent(proposal);
+    return askNewEventWithDialog(proposal);
+}
+
+std::optional<NewEventAnswer> TRiridur::askNewEventWithDialog(const NewEventAnswer &proposal) {
+    return NewEventDialog::ask(
+        *m_captions, [this](const PathRequest &request) { return askPath(request); }, proposal,
+        this);
+}
+
+bool TRiridur::createEvent(const NewEventAnswer &answer) {
+    const QString path = NewEvent::path(answer);
+    if (NewEvent::check(answer) != NewEvent::Problem::None)
+        return false;
+    TEventJournal &journal = m_event.journal();
+    journal.FileNew();
+    TEventSettings &settings = m_event.settings();
+    settings.eventTitle = QStringList{answer.name};
+    settings.SetNumberOfDaysText(QString::number(answer.days));
+    m_event.table().SetDayCount(settings.dayCount());
+    // The file exists from the start: the first compaction writes it at the path chosen.
+    const JournalResult result =
+        runJournal([&journal, path] { return journal.OptimizationClick([path] { return path; }); });
+    m_settingsPage->showSettings();
+    BaseFilenameClick();
+    if (!result.ok)
+        return false;
+    m_lastFolder = answer.folder;
+    StoredSettings().setFileName(path);
+    rememberRecent(path);
+    return true;
 }
 
 void TRiridur::FileOpenClick() {
@@ -165,8 +209,10 @@ void TRiridur::openDatabase(const QString &path) {
         return;
     m_event.journal().setDatabasePath(path);
     StoredSettings().setFileName(path);
-    loadDatabase();
-    showPage(BaseSettingsTS);
+    const JournalResult loaded = loadDatabase();
+    if (loaded.ok)
+        rememberRecent(path);
+    showPage(databaseOpen() ? BaseSettingsTS : StartScreenTS);
 }
 
 QString TRiridur::askNewDatabasePath() {
@@ -195,12 +241,22 @@ QString TRiridur::askPath(PathRequest request) {
 
 void TRiridur::BaseFilenameClick() {
     const QString path = m_event.journal().databasePath();
-    // The name once; the platform adds nothing, as no application display name is set.
+    // The name once; the platform adds nothing, as no application display name is set. The
+    // event's title comes first among what names the database.
     const QString product = m_captions->text(ProductName);
-    setWindowTitle(path.isEmpty() ? product : product + QStringLiteral(" - ") + path);
+    const QString title = m_event.settings().eventTitle.join(QLatin1Char(' ')).simplified();
+    if (path.isEmpty())
+        setWindowTitle(product);
+    else
+        setWindowTitle(product + QStringLiteral(" - ") +
+                       (title.isEmpty() ? path : title + QStringLiteral(" - ") + path));
     const bool open = !path.isEmpty();
-    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS})
+    // Off without an event, and the hint says so (the caption under the icon stays the hint).
+    const QString why = m_strings->caption(QStringLiteral("NeedEvent"));
+    for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS}) {
         m_pageButtons[i]->setEnabled(open);
+        m_pageButtons[i]->setNote(open ? QString() : why);
+    }
 }
 
 JournalResult TRiridur::runJournal(const std::function<JournalResult()> &command) {

@@ -2,6 +2,7 @@
 //   orvanta-terminal [--virtual-station] [--virtual-station-latency=MS] [--language=en|ru]
 //                    [event.riridur]
 
+#include "appearance.h"
 #include "icons.h"
 #include "latecompetitors.h"
 #include "openevent.h"
@@ -51,6 +52,8 @@ QCommandLineOption hidden(const QString &name, const QString &description,
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The interface scale takes effect only before the application object is made.
+    applyStoredScale();
     TerminalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvanta-terminal"));
     // No application display name: the platform would add it to every window title, and the
@@ -58,6 +61,8 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("orvanta-terminal"));
     QApplication::setWindowIcon(appIcon());
     setTerminalFont();
+    // The terminal's own light palette also on a dark desktop, or the daylight one.
+    applyAppearance(app, StoredSettings().palette());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -152,11 +157,7 @@ int main(int argc, char *argv[]) {
         QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
 
         window.show();
-        if (stationWindow) {
-            stationWindow->move(window.geometry().right() - stationWindow->sizeHint().width(),
-                                window.geometry().top() + 80);
-            stationWindow->show();
-        }
+        window.setVirtualStationWindow(stationWindow.get());
         if (parser.isSet(reportReady)) {
             QObject::connect(
                 &window, &TRiridur::formShown, &window,

@@ -1,5 +1,6 @@
 #include "riridur.h"
 
+#include "appearance.h"
 #include "callupvoice.h"
 #include "clipboardexchange.h"
 #include "competitorcommands.h"
@@ -26,6 +27,7 @@
 #include "splitpage.h"
 #include "startclock.h"
 #include "startpage.h"
+#include "startscreen.h"
 #include "storedsettings.h"
 #include "stringspage.h"
 #include "summarypanel.h"
@@ -34,9 +36,13 @@
 #include "touchkeyboard.h"
 #include "translationtable.h"
 #include "translator.h"
+#include "windowplacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -95,6 +101,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     m_keys = new KeyRouter(*this);
     m_translated.append(this);
     installHardwarePage();
+    installStartScreen();
 
     m_clock = new MainClock(m_event.clock(), m_event.tone(), m_event.pump(), this);
     m_clock->setCtrlQuery(
@@ -118,9 +125,12 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
             &EventSettingsPage::showSettings);
     connect(&m_event, &OpenEvent::databasePathChanged, this, &TRiridur::BaseFilenameClick);
     installWatcher();
+    connect(&m_event, &OpenEvent::settingsChanged, this, &TRiridur::BaseFilenameClick);
+    // The hints of the page buttons that are off say why in the interface's language.
+    connect(m_captions, &Captions::captionsChanged, this, &TRiridur::BaseFilenameClick);
 
-    // Step A: the hardware page, 8/10 of the screen, centred; no database.
-    showPage(HardwareTS);
+    // Step A: the start screen, 8/10 of the screen, centred; no database.
+    showPage(StartScreenTS);
     placeOnScreen();
     BaseFilenameClick();
     m_clock->start();
@@ -169,8 +179,13 @@ QWidget *TRiridur::buildTopBar() {
                                   topBarIcon(TopBarIcon::OpenBase), bar);
     m_fileNew = new TopBarButton(QStringLiteral("FileNew"), QStringLiteral("Create new database"),
                                  topBarIcon(TopBarIcon::NewBase), bar);
+    m_stationButton =
+        new TopBarButton(QStringLiteral("VirtualStation"), QStringLiteral("Virtual station"),
+                         topBarIcon(TopBarIcon::Hardware), bar);
+    m_stationButton->hide();
     m_clockPanel = new ClockPanel(bar);
     // From the right: the clock panel, then new, open and keyboard.
+    row->addWidget(m_stationButton);
     row->addWidget(m_keyboardButton);
     row->addWidget(m_fileOpen);
     row->addWidget(m_fileNew);
@@ -188,6 +203,7 @@ QWidget *TRiridur::buildTopBar() {
     connect(m_pageButtons[BaseSettingsTS], &TopBarButton::activated, this,
             &TRiridur::BaseSettingsTabSheetClick);
     connect(m_keyboardButton, &TopBarButton::activated, this, &TRiridur::KeyboardClick);
+    connect(m_stationButton, &TopBarButton::activated, this, &TRiridur::showStationWindow);
     connect(m_fileOpen, &TopBarButton::activated, this, &TRiridur::FileOpenClick);
     connect(m_fileNew, &TopBarButton::activated, this, &TRiridur::FileNewClick);
     connect(m_clockPanel, &ClockPanel::clicked, this, &TRiridur::ClockPanelClick);
@@ -218,9 +234,11 @@ void TRiridur::buildPages() {
     m_settingsPage = new EventSettingsPage(m_event.settings(), m_event.table(), m_event.journal(),
                                            *this, *m_captions, m_pages);
     m_debugPage = new JournalDebugPage(m_event.journal(), *this, m_pages);
+    m_startScreen = new StartScreen(m_pages);
     QWidget *pages[PageCount] = {
         m_split[StartTS],       m_split[FinishTS], m_split[HardwareTS], courses,
-        m_split[CompetitorsTS], m_settingsPage,    m_debugPage,         m_strings};
+        m_split[CompetitorsTS], m_settingsPage,    m_debugPage,         m_strings,
+        m_startScreen};
     for (QWidget *p : pages)
         m_pages->addWidget(p);
     connect(m_debugPage, &JournalDebugPage::baseFilenameClicked, this,
@@ -436,7 +454,8 @@ void TRiridur::setSetUnitMonitor(TSetUnitMonitor *monitor) {
 
 void TRiridur::replacePage(int index, QWidget *page) {
     QWidget *old = m_pages->widget(index);
-    if (!old || !page || index == BaseSettingsTS || index == DebugTS || index == StringsTS)
+    if (!old || !page || index == BaseSettingsTS || index == DebugTS || index == StringsTS ||
+        index == StartScreenTS)
         return;
     const bool current = currentPage() == index;
     m_pages->insertWidget(index, page);
@@ -459,6 +478,85 @@ void TRiridur::placeOnScreen() {
     resize(screen.width() * 8 / 10, screen.height() * 8 / 10);
     FormResize();
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    // On a real screen the window comes back as it was left: size, place, screen, maximised.
+    // (Tests and screenshots lay it out for a given screen size instead.)
+    if (!m_options.screenSize) {
+        const QByteArray geometry = StoredSettings().windowGeometry();
+        if (!geometry.isEmpty())
+            restoreGeometry(geometry);
+    }
+}
+
+void TRiridur::installStartScreen() {
+    StartScreen *screen = m_startScreen;
+    connect(screen, &StartScreen::newEventRequested, this, &TRiridur::FileNewClick);
+    connect(screen, &StartScreen::openEventRequested, this, &TRiridur::FileOpenClick);
+    connect(screen, &StartScreen::recentEventChosen, this, [this](const QString &path) {
+        if (!m_journalBusy && settleUnwritten())
+            openDatabase(path);
+    });
+    connect(screen, &StartScreen::scaleChosen, this, [this](int percent) {
+        StoredSettings stored;
+        stored.setScalePercent(percent);
+        m_startScreen->setScaleNote(m_strings->caption(QStringLiteral("ScaleNextStart")));
+    });
+    connect(screen, &StartScreen::daylightChosen, this, [](bool on) {
+        const auto palette =
+            on ? StoredSettings::Palette::Daylight : StoredSettings::Palette::Light;
+        StoredSettings().setPalette(palette);
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            applyAppearance(*app, palette);
+    });
+    connect(this, &TRiridur::layoutChanged, screen, &StartScreen::setSideBySide);
+}
+
+void TRiridur::rememberRecent(const QString &path) {
+    StoredSettings stored;
+    stored.addRecentFile(path);
+    m_startScreen->setRecentEvents(stored.recentFiles());
+}
+
+void TRiridur::setVirtualStationWindow(QWidget *window) {
+    if (m_stationWindow)
+        m_stationWindow->removeEventFilter(this);
+    m_stationWindow = window;
+    m_stationButton->setVisible(window && window->isHidden());
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    showStationWindow();
+}
+
+void TRiridur::showStationWindow() {
+    QWidget *w = m_stationWindow;
+    if (!w)
+        return;
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = s ? s->availableGeometry() : QRect(QPoint(), screenSize());
+    // The frame is known once shown; before that its size hint and a title bar's room.
+    constexpr int TitleRoom = 32;
+    const QSize other =
+        w->isVisible() ? w->frameGeometry().size() : w->sizeHint() + QSize(0, TitleRoom);
+    const WindowPlacement p = placeBeside(available, frameGeometry(), other,
+                                          minimumWidth() + frameGeometry().width() - width(),
+                                          TitleRoom + TopBarButton::BarHeight);
+    if (p.main != frameGeometry() && !isMaximized() && !isFullScreen()) {
+        move(p.main.topLeft());
+        resize(p.main.width() - (frameGeometry().width() - width()), height());
+    }
+    w->move(p.other.topLeft());
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool TRiridur::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_stationWindow &&
+        (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+        m_stationButton->setVisible(event->type() == QEvent::Hide);
+        showCaptionsWhereTheyFit();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int TRiridur::currentPage() const {
@@ -551,6 +649,9 @@ const Captions &TRiridur::captions() const {
 
 void TRiridur::restoreStoredState() {
     const StoredSettings stored;
+    m_startScreen->setRecentEvents(stored.recentFiles());
+    m_startScreen->showAppearance(stored.scalePercent(),
+                                  stored.palette() == StoredSettings::Palette::Daylight);
     // The last database's folder is where the file dialogs open, also when the file is gone.
     const QFileInfo last(stored.fileName());
     if (!stored.fileName().isEmpty() && last.absoluteDir().exists())
@@ -573,7 +674,11 @@ void TRiridur::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    StoredSettings().store(currentPage(), m_event.journal().databasePath());
+    StoredSettings stored;
+    const int page = currentPage() == StartScreenTS ? StoredSettings::DefaultPage : currentPage();
+    stored.store(page, m_event.journal().databasePath());
+    if (m_started)
+        stored.setWindowGeometry(saveGeometry());
 }
 
 void TRiridur::FormResize() {
@@ -591,6 +696,7 @@ void TRiridur::FormResize() {
         if (p)
             p->setSideBySide(sideBySide);
     m_settingsPage->setSideBySide(sideBySide);
+    m_startScreen->setSideBySide(sideBySide);
     m_inResize = false;
     Q_EMIT layoutChanged(sideBySide);
 }
@@ -618,7 +724,7 @@ void TRiridur::showPage(int index) {
     for (int i = 0; i < 6; ++i)
         m_pageButtons[i]->setCurrent(i == index || (i == BaseSettingsTS && index == DebugTS) ||
                                      (i == HardwareTS && index == StringsTS));
-    if (index == StartTS || index == CompetitorsTS) {
+    if (index == StartTS || index == CompetitorsTS || index == StartScreenTS) {
         m_keyboard->hide();
         m_keyboardButton->hide();
     } else if (index == HardwareTS) {

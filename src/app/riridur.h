@@ -4,6 +4,7 @@
 #include "eventcheck.h"
 #include "journalcommands.h"
 #include "localfolder.h"
+#include "newevent.h"
 #include "pathdialog.h"
 #include "translator.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClipboardExchange;
 class ClockPanel;
@@ -36,6 +38,7 @@ class QStackedWidget;
 class QTranslator;
 class SplitPage;
 class StartPage;
+class StartScreen;
 class StartSchedule;
 class CallUpVoice;
 class StringsCaptions;
@@ -61,6 +64,8 @@ enum class UnwrittenAnswer { WriteAgain, Discard, Cancel };
 // Asks the user; `newDatabase`: no file yet, writing asks for one.
 using UnwrittenQuestion =
     std::function<UnwrittenAnswer(const TEventJournal::Unwritten &, bool newDatabase)>;
+// Asks for a new event's name, folder and days, starting from `proposal`; none: cancelled.
+using NewEventQuestion = std::function<std::optional<NewEventAnswer>(const NewEventAnswer &)>;
 // The product's question: a message box with "Write again" (or "Save" for a new database),
 // "Discard" and "Cancel".
 UnwrittenAnswer askUnwrittenWithMessageBox(QWidget *parent,
@@ -82,6 +87,8 @@ public:
         BaseSettingsTS,
         DebugTS,
         StringsTS,
+        // What shows while no event is open: new, open, the recent events.
+        StartScreenTS,
         PageCount
     };
 
@@ -91,6 +98,7 @@ public:
         std::function<QSize()> screenSize; // default: the window's screen
         QString databaseOnCommandLine;     // opened as the open command opens a file
         UnwrittenQuestion askUnwritten;    // default: askUnwrittenWithMessageBox
+        NewEventQuestion askNewEvent;      // default: NewEventDialog, folders by pathDialog
         bool translate = true;             // false: the design captions (English)
     };
 
@@ -111,6 +119,7 @@ public:
     SplitPage *splitPage(int index) const;
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
     StartPage *startPage() const { return m_startPage; }
+    StartScreen *startScreen() const { return m_startScreen; }
     // Keeps the start signal and the big clock on the schedule while the start page is not shown.
     StartSchedule *startSchedule() const { return m_schedule; }
     CallUpVoice *callUpVoice() const { return m_callUpVoice.get(); }
@@ -146,6 +155,8 @@ public:
     TopBarButton *keyboardButton() const { return m_keyboardButton; }
     TopBarButton *fileNewButton() const { return m_fileNew; }
     TopBarButton *fileOpenButton() const { return m_fileOpen; }
+    // Shown while the virtual station's window is closed: it brings the window back.
+    TopBarButton *stationButton() const { return m_stationButton; }
     ClockPanel *clockPanel() const { return m_clockPanel; }
     QLabel *waitStatus() const { return m_waitStatus; }
     TouchKeyb *touchKeyboard() const { return m_keyboard; }
@@ -175,6 +186,12 @@ public:
     // The latecomers dialog and the big start clock, created right after this one: the start
     // page opens and switches them, the main clock sets the big clock's time.
     void setStartWindows(TLateCompetitors *late, TStartClock *bigClock);
+    // The virtual station's window: placed beside this one and shown; once closed, the top
+    // bar's station button brings it back.
+    void setVirtualStationWindow(QWidget *window);
+
+    // The product's new-event question (NewEventDialog; its folder through the path dialog).
+    std::optional<NewEventAnswer> askNewEventWithDialog(const NewEventAnswer &proposal);
 
     // JournalCommands
     JournalResult runJournal(const std::function<JournalResult()> &command) override;
@@ -224,6 +241,7 @@ Q_SIGNALS:
     void formShown();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -231,6 +249,13 @@ protected:
 private:
     QWidget *buildTopBar();
     void installHardwarePage();
+    void installStartScreen();
+    void showStationWindow();
+    // The databases opened lately, for the start screen; `path` joins them first.
+    void rememberRecent(const QString &path);
+    // A new event's file made at once from the answer: header, title, days (a compaction).
+    bool createEvent(const NewEventAnswer &answer);
+    std::optional<NewEventAnswer> askNewEvent(const NewEventAnswer &proposal);
     void installStartPage();
     // The start signal and the big clock on the schedule whatever page is shown (riridurstart.cpp).
     void installStartSchedule();
@@ -288,6 +313,8 @@ private:
     TopBarButton *m_fileNew = nullptr;
     TopBarButton *m_fileOpen = nullptr;
     TopBarButton *m_keyboardButton = nullptr;
+    TopBarButton *m_stationButton = nullptr;
+    QPointer<QWidget> m_stationWindow;
     ClockPanel *m_clockPanel = nullptr;
     QLabel *m_waitStatus = nullptr;
     QStackedWidget *m_pages = nullptr;
@@ -301,6 +328,7 @@ private:
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
+    StartScreen *m_startScreen = nullptr;
     StartSchedule *m_schedule = nullptr;
     std::unique_ptr<CallUpVoice> m_callUpVoice;
     CompetitorsPage *m_competitorsPage = nullptr;

@@ -107,6 +107,60 @@ const Message Messages[] = {
     // IOF XML start times at another offset (%1 the file's, %2 this computer's, as +03:00).
     {"ImportZoneConverted", "The start times of the file are at UTC%1, this computer's clock at "
                             "UTC%2: they were converted to this computer's time."},
+    // The page buttons that are off without an event say why in their hint.
+    {"NeedEvent", "Open an event or create a new one first."},
+    // The new-event question (%1: the file's path).
+    {"NewEventTitle", "New event"},
+    {"NewEventName", "Event name"},
+    {"NewEventDays", "Number of days"},
+    {"NewEventFolder", "Folder"},
+    {"NewEventChoose", "Choose folder…"},
+    {"NewEventFile", "File: %1"},
+    {"NewEventCreate", "Create"},
+    {"NewEventCancel", "Cancel"},
+    {"NewEventNoName", "Type the event's name."},
+    {"NewEventNoFolder", "Choose the folder for the event's file."},
+    {"NewEventExists", "The folder holds an event of that name already: %1. Choose another name, "
+                       "or open it with Open event."},
+    // After another interface scale was chosen.
+    {"ScaleNextStart", "The new scale takes effect at the next start of the terminal."},
+    // How a card or station operation on the hardware page ended.
+    {"CardFormatted", "Card %1 formatted"},
+    {"CardNotFormatted", "Card NOT formatted: %1 of 128 cells written. Lay the card on the "
+                         "station again and format it again."},
+    {"CardNoCard", "No card on the station. Lay the card on the station and try again."},
+    {"CardNoStation", "No master station found. Plug the station in (or unplug it and plug it in "
+                      "again) and try again."},
+    {"CardNoAccess", "No access to the master station. Install the package's udev rule "
+                     "70-orvanta-master-station.rules (the .deb package does), then unplug the "
+                     "station and plug it in again."},
+    {"CardNotWritten", "The card was NOT written: it read back otherwise. Lay the card on the "
+                       "station again and try again."},
+    {"CardActiveOn", "Active mode card ready (%1): punch it at each station to switch active "
+                     "mode on"},
+    {"CardActiveOff", "Active mode off card ready: punch it at each station"},
+    {"CardBatteryCheck", "Battery check card ready: punch it at a station, and the station's "
+                         "beeps tell the state of its battery"},
+    {"CardBeaconOn", "Beacon mode card ready: punch it at each station"},
+    {"CardBeaconOff", "Beacon mode off card ready: punch it at each station"},
+    {"CardDelay", "Repeat delay card ready: punch it at each station"},
+    {"CardPin", "PIN card ready: punch it at each station"},
+    {"CardCellRead", "Cell %1 read: %2"},
+    {"CardCellWritten", "Cell %1 sent to the card: %2 (Read checks it)"},
+    {"CardReadAll", "Card read: all 128 cells"},
+    {"CardReadPart", "Card read only up to cell %1. Lay the card on the station again and read it "
+                     "again."},
+    {"CardWrittenAll", "Card written: all 128 cells checked"},
+    {"CardWrittenPart", "Card NOT written: %1 of 128 cells checked. Lay the card on the station "
+                        "again and write it again."},
+    {"CardPunches", "Punches read: %1"},
+    {"CardPunchesPart", "Only %1 punches read: the card left the station. Lay it again and read "
+                        "again."},
+    {"StationBeeped", "The station beeped"},
+    {"SetupFailed", "The station was NOT set up: the card read back otherwise. Lay the card on "
+                    "the station again and try again."},
+    {"ReaderNoFile", "The reader runs WITHOUT an output file: the cards read are not saved. Choose "
+                     "the output file to keep them."},
     // The voice call-up of the big start clock (%1: the start time HH:MM, %2: the numbers due),
     // and the espeak-ng voice that says it, in the language of the interface.
     {"VoiceCallUp", "Start %1. Numbers: %2."},

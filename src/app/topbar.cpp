@@ -41,7 +41,7 @@ QSize TopBarButton::sizeHint() const {
 int TopBarButton::captionWidth() const {
     QFont caption = font();
     caption.setPixelSize(CaptionPixels);
-    return qMax(int(Width), QFontMetrics(caption).horizontalAdvance(toolTip()) + CaptionPadding);
+    return qMax(int(Width), QFontMetrics(caption).horizontalAdvance(hint()) + CaptionPadding);
 }
 
 void TopBarButton::setCaptionShown(bool on) {
@@ -53,10 +53,15 @@ void TopBarButton::setCaptionShown(bool on) {
         caption.setPixelSize(CaptionPixels);
         setFont(caption);
     }
-    setText(on ? toolTip() : QString());
+    setText(on ? hint() : QString());
     setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     setIconSize(on ? QSize(IconOverCaption, IconOverCaption) : QSize(IconOnly, IconOnly));
     updateGeometry();
+}
+
+void TopBarButton::setNote(const QString &note) {
+    const QString hintText = hint();
+    setToolTip(note.isEmpty() ? hintText : hintText + QLatin1Char('\n') + note);
 }
 
 void TopBarButton::setCurrent(bool on) {

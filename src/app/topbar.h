@@ -26,6 +26,10 @@ public:
     bool captionShown() const { return m_captionShown; }
     int captionWidth() const;
 
+    // A second line of the hint, such as why the button is off; the caption keeps the hint.
+    void setNote(const QString &note);
+    QString hint() const { return toolTip().section(QLatin1Char('\n'), 0, 0); }
+
     // Marks the button of the page shown.
     void setCurrent(bool on);
     bool isCurrent() const { return property("current").toBool(); }

@@ -163,6 +163,38 @@ QIcon beepIcon() {
 
 } // namespace
 
+ResultStrip::ResultStrip(QWidget *parent)
+    : QLabel(parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ResultStrip::showText(const QString &text) {
+    setText(text);
+    fit();
+}
+
+void ResultStrip::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void ResultStrip::fit() {
+    // The largest bold size at which the whole text fits the strip, wrapped.
+    const QRect room = contentsRect().adjusted(Padding, 0, -Padding, 0);
+    QFont f = font();
+    f.setBold(true);
+    for (int points = LargestPoints; points >= SmallestPoints; --points) {
+        f.setPointSize(points);
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 10000),
+                                                          Qt::TextWordWrap, text());
+        if (needed.height() <= room.height())
+            break;
+    }
+    if (f != font())
+        setFont(f);
+}
+
 void HardwarePage::buildControls() {
     QFont f = font();
     f.setPointSize(PageFontSize);
@@ -172,6 +204,8 @@ void HardwarePage::buildControls() {
                                  "QCheckBox::indicator, QRadioButton::indicator "
                                  "{ width: 24px; height: 24px; }")
                       .arg(ControlHeight - 2));
+    m_result = new ResultStrip(this);
+    m_result->setObjectName(QStringLiteral("CardResult"));
     m_leftPanel = new QWidget(this);
     m_leftPanel->setObjectName(QStringLiteral("HardLeftPanel"));
     m_rightPanel = new QWidget(this);

@@ -38,6 +38,7 @@ HardwarePage::HardwarePage(TStationLink &link, const Clock &clock, EventPump &pu
                            const Captions &captions, QWidget *parent)
     : QWidget(parent)
     , m_captions(captions)
+    , m_reports(captions)
     , m_runner(pump, link.guard())
     , m_cards(link, clock, m_runner)
     , m_setup(m_cards)
@@ -71,17 +72,21 @@ void HardwarePage::resizeEvent(QResizeEvent *event) {
 }
 
 void HardwarePage::layoutPanels() {
-    const int w = width(), h = height();
+    const int w = width();
+    m_result->setGeometry(0, 0, w, ResultHeight);
+    const int y = ResultHeight + Gap / 2;
+    const int h = qMax(0, height() - y);
     // The split of HardLeftPanel is the main window's page rule, from the one place it lives.
-    const int extent = SplitPage::panelExtent(SplitPage::Rule::HardwareLeft, size(), m_sideBySide);
+    const int extent =
+        SplitPage::panelExtent(SplitPage::Rule::HardwareLeft, QSize(w, h), m_sideBySide);
     if (m_sideBySide) {
         const int left = extent;
-        m_leftPanel->setGeometry(0, 0, left, h);
-        m_rightPanel->setGeometry(left + Gap, 0, w - left - Gap, h);
+        m_leftPanel->setGeometry(0, y, left, h);
+        m_rightPanel->setGeometry(left + Gap, y, w - left - Gap, h);
     } else {
         const int top = extent;
-        m_leftPanel->setGeometry(0, 0, w, top);
-        m_rightPanel->setGeometry(0, top + Gap, w, h - top - Gap);
+        m_leftPanel->setGeometry(0, y, w, top);
+        m_rightPanel->setGeometry(0, y + top + Gap, w, h - top - Gap);
     }
     const QSize l = m_leftPanel->size();
     const int setUnit = (l.width() - Gap) / 2;
@@ -158,20 +163,32 @@ bool HardwarePage::runCardOperation(const std::function<void()> &operation, Prog
         m_progress->setValue(0);
         m_progressSlot->setCurrentWidget(m_progress);
     }
-    const quint64 reads = m_cards.readCount();
+    const OperationTrace::Mark before = OperationTrace::mark(m_cards.link(), m_cards);
     m_runner.run(operation);
+    m_trace = OperationTrace::since(before, m_cards.link(), m_cards);
     showBoxes();
-    operationEnded(m_cards.readCount() > reads && m_cards.boxes().valueRead.isEmpty());
+    operationEnded();
     return true;
 }
 
-void HardwarePage::operationEnded(bool noCard) {
-    // The bar is only for the operation that runs; afterwards the beep (or its absence) tells
-    // the outcome, and the status line says when there was no card to work on.
+void HardwarePage::operationEnded() {
+    // The bar is only for the operation that runs; afterwards the strip at the top says how it
+    // ended.
     m_progressFrom = Progress::None;
-    m_cardStatus->setText(noCard ? m_captions.text(QStringLiteral("No card on the station"))
-                                 : QString());
     m_progressSlot->setCurrentWidget(m_cardStatus);
+}
+
+void HardwarePage::showReport(const CardReport &report) {
+    m_report = report;
+    m_result->showText(report.text);
+    QString colours = QStringLiteral("color: #1B5E20; background: #E3F2E5;");
+    if (report.kind == CardReport::Kind::Warning)
+        colours = QStringLiteral("color: black; background: #FFC266;");
+    else if (report.isFailure())
+        colours = QStringLiteral("color: white; background: #C62828;");
+    m_result->setStyleSheet(QStringLiteral("QLabel { %1 padding: 0 %2px; }")
+                                .arg(report.text.isEmpty() ? QString() : colours)
+                                .arg(ResultStrip::Padding));
 }
 
 void HardwarePage::showProgress() {
@@ -196,15 +213,25 @@ void HardwarePage::showBoxes() {
 }
 
 void HardwarePage::ActiveOnClick() {
-    runCardOperation([this] { m_cards.ActiveOn(m_activeSpeed->currentIndex()); });
+    bool ok = false;
+    if (runCardOperation([&] { ok = m_cards.ActiveOn(m_activeSpeed->currentIndex()); }))
+        showReport(m_reports.serviceCard(m_trace, ok, CardReports::ServiceCard::ActiveOn,
+                                         m_activeSpeed->currentText()));
 }
 
 void HardwarePage::ActiveOffClick() {
-    runCardOperation([this] { m_cards.ActiveOff(); });
+    runServiceCard([this] { return m_cards.ActiveOff(); }, CardReports::ServiceCard::ActiveOff);
 }
 
 void HardwarePage::BatCheckClick() {
-    runCardOperation([this] { m_cards.BatCheck(); });
+    runServiceCard([this] { return m_cards.BatCheck(); }, CardReports::ServiceCard::BatteryCheck);
+}
+
+void HardwarePage::runServiceCard(const std::function<bool()> &write,
+                                  CardReports::ServiceCard card) {
+    bool ok = false;
+    if (runCardOperation([&] { ok = write(); }))
+        showReport(m_reports.serviceCard(m_trace, ok, card));
 }
 
 void HardwarePage::FormatCardClick() {
@@ -214,22 +241,29 @@ void HardwarePage::FormatCardClick() {
         Progress::Writes);
     if (!ran)
         return;
+    showReport(m_reports.format(m_trace, result, m_fcNum->text()));
     m_fcNum->setText(result.numberText);
     m_fcNum->setFocus(Qt::OtherFocusReason);
     m_fcNum->selectAll();
 }
 
 void HardwarePage::SimpleReadClick() {
-    runCardOperation([this] { m_cards.ReadCell(m_cellToRead->text()); });
+    QString value;
+    if (runCardOperation([&] { value = m_cards.ReadCell(m_cellToRead->text()); }))
+        showReport(m_reports.cellRead(m_trace, m_cards.boxes().cellToRead, value));
 }
 
 void HardwarePage::SimpleWriteClick() {
-    runCardOperation([this] { m_cards.WriteCell(m_cellToWrite->text(), m_valueToWrite->text()); });
+    QString value;
+    if (runCardOperation(
+            [&] { value = m_cards.WriteCell(m_cellToWrite->text(), m_valueToWrite->text()); }))
+        showReport(m_reports.cellWritten(m_trace, m_cards.boxes().cellToWrite, value));
 }
 
 void HardwarePage::BeepBtnClick() {
     // The beep reopens the link, so it waits its turn like any other exchange.
-    runCardOperation([this] { m_cards.link().StationBeep(); });
+    if (runCardOperation([this] { m_cards.link().StationBeep(); }))
+        showReport(m_reports.beep(m_trace));
 }
 
 void HardwarePage::SetAsControlClick() {
@@ -254,6 +288,8 @@ void HardwarePage::setAs(QToolButton *sender) {
     });
     if (!ran)
         return;
+    // A set-up that worked shows its count-down; one that did not says why here.
+    showReport(result.ok ? CardReport() : m_reports.setupFailed(m_trace));
     if (result.ok && m_monitor)
         m_monitor->showSetUp(result.unitName, result.setTime, window()->size());
     if (role == StationRole::Control) {
@@ -264,27 +300,33 @@ void HardwarePage::setAs(QToolButton *sender) {
 }
 
 void HardwarePage::CheckControlsClick() {
-    runCardOperation([this] {
+    CardListResult result;
+    const bool ran = runCardOperation([&] {
         m_checkControlsLB->clear();
-        m_checkControlsLB->addItems(m_setup.CheckControlsClick().items);
+        result = m_setup.CheckControlsClick();
+        m_checkControlsLB->addItems(result.items);
     });
+    if (ran)
+        showReport(m_reports.punches(m_trace, result));
 }
 
 void HardwarePage::BeaconOnClick() {
-    runCardOperation([this] { m_setup.BeaconOn(); });
+    runServiceCard([this] { return m_setup.BeaconOn(); }, CardReports::ServiceCard::BeaconOn);
 }
 
 void HardwarePage::BeaconOffClick() {
-    runCardOperation([this] { m_setup.BeaconOff(); });
+    runServiceCard([this] { return m_setup.BeaconOff(); }, CardReports::ServiceCard::BeaconOff);
 }
 
 void HardwarePage::RepeatDelayBtnClick() {
-    runCardOperation([this] { m_setup.RepeatDelayBtnClick(m_repeatDelay->displayText()); });
+    runServiceCard([this] { return m_setup.RepeatDelayBtnClick(m_repeatDelay->displayText()); },
+                   CardReports::ServiceCard::Delay);
 }
 
 void HardwarePage::SetPinClick() {
     const bool clear = sender() == m_clearPin;
-    runCardOperation([this, clear] { m_setup.SetPinClick(m_pin->text(), clear); });
+    runServiceCard([this, clear] { return m_setup.SetPinClick(m_pin->text(), clear); },
+                   CardReports::ServiceCard::Pin);
 }
 
 void HardwarePage::MakeExchangeCardClick() {
@@ -329,6 +371,8 @@ void HardwarePage::setReaderRunning(bool on) {
     if (on) {
         m_reader.start();
         m_readerTimer->start();
+        showReport(m_reader.outputFileName().isEmpty() ? m_reports.readerWithoutFile()
+                                                       : CardReport());
     } else {
         m_readerTimer->stop();
         m_reader.stop();
@@ -400,13 +444,20 @@ void HardwarePage::showGrid(const CardGrid &grid) {
 
 void HardwarePage::ReadCardClick() {
     CardGrid grid = gridFromTable();
-    if (runCardOperation([&] { m_cards.ReadCard(grid); }, Progress::Reads))
+    bool ok = false;
+    int rows = 0;
+    if (runCardOperation([&] { ok = m_cards.ReadCard(grid, &rows); }, Progress::Reads)) {
         showGrid(grid);
+        showReport(m_reports.cardRead(m_trace, ok, rows));
+    }
 }
 
 void HardwarePage::WriteCardClick() {
     const CardGrid grid = gridFromTable();
-    runCardOperation([&] { m_cards.WriteCard(grid); }, Progress::Writes);
+    bool ok = false;
+    int rows = 0;
+    if (runCardOperation([&] { ok = m_cards.WriteCard(grid, &rows); }, Progress::Writes))
+        showReport(m_reports.cardWritten(m_trace, ok, rows));
 }
 
 void HardwarePage::InsertInCardClick() {

@@ -4,12 +4,14 @@
 
 #include "captions.h"
 #include "cardoperations.h"
+#include "cardreport.h"
 #include "hardwarerunner.h"
 #include "memoryreadout.h"
 #include "pathdialog.h"
 #include "permanentreader.h"
 #include "stationsetup.h"
 
+#include <QLabel>
 #include <QList>
 #include <QWidget>
 
@@ -22,7 +24,6 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -32,6 +33,24 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 class TSetUnitMonitor;
+
+// The strip that says how the last operation ended: as large as its room allows. Its texts are
+// translated already, so it is a class of its own, which the translation pass leaves alone.
+class ResultStrip : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int Padding = 12;
+    static constexpr int LargestPoints = 16;
+    static constexpr int SmallestPoints = 9;
+    explicit ResultStrip(QWidget *parent = nullptr);
+    void showText(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fit();
+};
 
 // The hardware page (`HardwareTS`): card tools, station set-up with its count-down, extended
 // station service cards, the punch list, the exchange card read-out and the permanent reader.
@@ -45,6 +64,8 @@ public:
     static constexpr int Gap = 6;
     static constexpr QRgb CardHandled = 0xFFFF00;
     static constexpr int PageFontSize = 12;
+    // The strip at the top of the page that says how the last operation ended.
+    static constexpr int ResultHeight = 40;
 
     // The link, clock, pump and captions must outlive the page.
     HardwarePage(TStationLink &link, const Clock &clock, EventPump &pump, const Captions &captions,
@@ -65,6 +86,9 @@ public:
     bool readerRunning() const;
     bool busy() const { return m_runner.isBusy(); }
     QTimer *readerTimer() const { return m_readerTimer; }
+    // How the last operation ended, as the strip at the top shows it (`CardResult`).
+    const CardReport &lastReport() const { return m_report; }
+    ResultStrip *resultLabel() const { return m_result; }
 
 public Q_SLOTS:
     // The main window showed the page: the focus goes to the control number, text selected.
@@ -125,7 +149,9 @@ private:
     bool runCardOperation(const std::function<void()> &operation,
                           Progress progress = Progress::None);
     void showProgress();
-    void operationEnded(bool noCard);
+    void runServiceCard(const std::function<bool()> &write, CardReports::ServiceCard card);
+    void operationEnded();
+    void showReport(const CardReport &report);
     void showBoxes();
     // Fills `ActiveSpeed` from the ActiveSpeeds caption (fastest first) and chooses the first.
     void showActiveSpeeds();
@@ -136,6 +162,9 @@ private:
     void showGrid(const CardGrid &grid);
 
     const Captions &m_captions;
+    CardReports m_reports;
+    CardReport m_report;
+    OperationTrace m_trace; // what the last operation met on the link
     HardwareRunner m_runner;
     CardOperations m_cards;
     StationSetup m_setup;
@@ -171,6 +200,7 @@ private:
     QLineEdit *m_valueToWrite = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_cardStatus = nullptr;
+    ResultStrip *m_result = nullptr;
     QStackedLayout *m_progressSlot = nullptr;
 
     NumberEdit *m_cNumber = nullptr;

@@ -32,6 +32,16 @@ int firstMasterStation(const QList<HidDeviceEntry> &entries) {
     return -1;
 }
 
+StationTransport::OpenFailure classifyOpenFailure(int openErrno, const QString &hidapiError) {
+    if (openErrno == EACCES || openErrno == EPERM)
+        return StationTransport::OpenFailure::AccessDenied;
+    for (const int code : {EACCES, EPERM}) {
+        if (hidapiError.contains(QString::fromLocal8Bit(std::strerror(code))))
+            return StationTransport::OpenFailure::AccessDenied;
+    }
+    return StationTransport::OpenFailure::Other;
+}
+
 HidapiTransport::~HidapiTransport() {
     close();
 }
@@ -75,11 +85,13 @@ bool HidapiTransport::enumerate(QList<HidDeviceEntry> &entries) {
 bool HidapiTransport::open() {
     close();
     m_lastError.clear();
+    m_openFailure = OpenFailure::Other;
     QList<HidDeviceEntry> entries;
     if (!enumerate(entries))
         return false;
     const int index = firstMasterStation(entries);
     if (index < 0) {
+        m_openFailure = OpenFailure::NotFound;
         fail(QStringLiteral("no master station (USB 2047:0301) found"));
         return false;
     }
@@ -93,6 +105,7 @@ bool HidapiTransport::open() {
         QString text =
             QStringLiteral("cannot open the master station at ") + QString::fromLocal8Bit(path);
         const QString error = hidError(nullptr);
+        m_openFailure = classifyOpenFailure(openErrno, error);
         if (!error.isEmpty())
             text += QStringLiteral(": ") + error;
         else if (openErrno != 0)
@@ -112,6 +125,7 @@ bool HidapiTransport::open() {
     }
     m_device = device;
     m_path = path;
+    m_openFailure = OpenFailure::None;
     qCDebug(lcStation) << "opened" << path;
     return true;
 }

@@ -17,6 +17,10 @@ struct HidDeviceEntry {
 // in enumeration order; -1 when there is none. Usage pages and interfaces are not looked at.
 int firstMasterStation(const QList<HidDeviceEntry> &entries);
 
+// Why hid_open_path failed, from the errno it left and hidapi's error text (which names the
+// system's error where errno was overwritten since): the node's permissions, or anything else.
+StationTransport::OpenFailure classifyOpenFailure(int openErrno, const QString &hidapiError);
+
 // The real master station through hidapi (hidraw on Linux). This adapter is the only code that
 // talks to hidapi; every hidapi result is checked and a failure never passes for success.
 class HidapiTransport final : public StationTransport {
@@ -29,6 +33,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return m_device != nullptr; }
+    OpenFailure openFailure() const override { return m_openFailure; }
     int write(const QByteArray &report) override;
     int read(QByteArray &buffer, int timeoutMs) override;
 
@@ -48,4 +53,5 @@ private:
     void *m_device = nullptr; // hid_device *, kept opaque so hidapi.h stays in the .cpp
     QByteArray m_path;
     QString m_lastError;
+    OpenFailure m_openFailure = OpenFailure::None;
 };

@@ -26,6 +26,9 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return m_open; }
+    OpenFailure openFailure() const override {
+        return m_open || m_connected ? OpenFailure::None : OpenFailure::NotFound;
+    }
     int write(const QByteArray &report) override;
     int read(QByteArray &buffer, int timeoutMs) override;
 

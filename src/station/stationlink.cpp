@@ -59,8 +59,13 @@ const QByteArray &beepReport() {
 bool TStationLink::OpenStation() {
     CloseStation();
     const bool opened = m_transport.open();
-    if (!opened)
+    if (!opened) {
         qCInfo(lcStation) << "no master station opened";
+        ++m_openFailures;
+        m_lastOpenFailure = m_transport.openFailure();
+        if (m_lastOpenFailure == StationTransport::OpenFailure::None)
+            m_lastOpenFailure = StationTransport::OpenFailure::Other;
+    }
     return opened;
 }
 

@@ -17,6 +17,10 @@ public:
     bool OpenStation();
     void CloseStation();
     bool isOpen() const { return m_transport.isOpen(); }
+    // How many opens failed so far, and why the last one failed: with the count taken before
+    // an operation, whether it found no station and why.
+    int openFailures() const { return m_openFailures; }
+    StationTransport::OpenFailure lastOpenFailure() const { return m_lastOpenFailure; }
 
     // One exchange on the open handle: sends the frame of `count` command bytes (code first)
     // and returns the response text ("XX " per reply byte from report byte 2), or the empty
@@ -51,6 +55,8 @@ private:
 
     StationTransport &m_transport;
     CardOperationGuard m_guard;
+    int m_openFailures = 0;
+    StationTransport::OpenFailure m_lastOpenFailure = StationTransport::OpenFailure::None;
     QByteArray m_report; // the output report being sent
     QByteArray m_reply;  // the input report of the last exchange
     QByteArray m_stale;  // what the drain reads and drops

@@ -6,6 +6,10 @@
 // station. The link above speaks frames; this only moves 64-byte reports.
 class StationTransport {
 public:
+    // Why the last open() failed: no station is plugged in, or one is there but this user may
+    // not open it (the device node's permissions), or something else went wrong.
+    enum class OpenFailure { None, NotFound, AccessDenied, Other };
+
     virtual ~StationTransport() = default;
 
     // Finds the first device with vendor 0x2047 and product 0x0301 in enumeration order,
@@ -13,6 +17,8 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // None after a successful open() (and before any).
+    virtual OpenFailure openFailure() const { return OpenFailure::None; }
 
     // Writes one 64-byte output report (report ID first). Returns the byte count or -1.
     virtual int write(const QByteArray &report) = 0;

@@ -15,7 +15,10 @@ QString askWithFileDialog(QWidget *parent, const PathRequest &request) {
                              if (m.hasMatch())
                                  dialog.setDefaultSuffix(m.captured(1));
                          });
-    if (request.mode == PathRequest::Mode::Save) {
+    if (request.mode == PathRequest::Mode::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.mode == PathRequest::Mode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);

@@ -7,9 +7,10 @@
 class QWidget;
 
 // A question for a file path: the open dialog of the open-database command, the save dialog
-// of a new database's first compaction or of the permanent reader's output file.
+// of a new database's first compaction or of the permanent reader's output file; or for a
+// folder (a new event's).
 struct PathRequest {
-    enum class Mode { OpenExisting, Save };
+    enum class Mode { OpenExisting, Save, Folder };
     Mode mode = Mode::OpenExisting;
     QString title;
     QString filter;        // "Orvanta terminal database (*.riridur)"

@@ -67,7 +67,18 @@ struct TerminalFixture {
             return unwrittenAnswers.isEmpty() ? UnwrittenAnswer::Cancel
                                               : unwrittenAnswers.takeFirst();
         };
-        options.screenSize = [this] { return screenSize; };
+        options.askNewEvent =
+            [this](const NewEventAnswer &proposal) -> std::optional<NewEventAnswer> {
+            newEventProposals.append(proposal);
+            if (realNewEventDialog)
+                return window->askNewEventWithDialog(proposal);
+            if (newEventAnswers.isEmpty())
+                return std::nullopt;
+            return newEventAnswers.takeFirst();
+        };
+        // An invalid size: the window's real screen (and its stored geometry).
+        if (screen.isValid())
+            options.screenSize = [this] { return screenSize; };
         window = std::make_unique<TRiridur>(*event, std::move(options));
     }
 
@@ -93,6 +104,11 @@ struct TerminalFixture {
     QList<UnwrittenQuestionAsked> unwrittenQuestions;
     QList<UnwrittenAnswer> unwrittenAnswers;
     bool realUnwrittenQuestion = false;
+    // The new-event question: answered from the list (cancelled when empty), or the real
+    // dialog, which the test then answers.
+    QList<NewEventAnswer> newEventProposals;
+    QList<NewEventAnswer> newEventAnswers;
+    bool realNewEventDialog = false;
 };
 
 inline QSettings storedSettings() {

@@ -59,11 +59,11 @@ private Q_SLOTS:
     void pageOpensOnlyWithADatabase() {
         TerminalFixture none;
         none.start();
-        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+        QCOMPARE(none.window->currentPage(), int(Page::StartScreenTS));
         clickCoursesButton(none);
-        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+        QCOMPARE(none.window->currentPage(), int(Page::StartScreenTS));
         none.window->CoursesTabSheetClick();
-        QCOMPARE(none.window->currentPage(), int(Page::HardwareTS));
+        QCOMPARE(none.window->currentPage(), int(Page::StartScreenTS));
 
         QTemporaryDir dir;
         TerminalFixture open({}, QSize(1366, 768), databaseIn(dir));

@@ -186,34 +186,52 @@ void TestHardwarePage::formatStopsAtAFailingCell() {
     QVERIFY(!rig.page->busy());
 }
 
-// The bar shows only while a whole-card operation runs; what is left after one that found no
-// card is a status line, which the next operation that reads a card clears.
+// The bar shows only while a whole-card operation runs; afterwards the strip at the top of the
+// page says how it ended, large: red with what to do when it failed (no station is told from no
+// card), until the next operation's outcome takes its place.
 void TestHardwarePage::progressEndsWithTheOperation() {
     PageRig rig;
     auto *bar = rig.find<QProgressBar>("CardProgress");
+    ResultStrip *strip = rig.page->resultLabel();
+    QCOMPARE(strip->objectName(), QString("CardResult"));
+    QVERIFY(strip->text().isEmpty());
+    QVERIFY(strip->font().pointSize() > HardwarePage::PageFontSize);
+    const auto says = [&](CardReport::Kind kind, const QString &start) {
+        QCOMPARE(rig.page->lastReport().kind, kind);
+        QVERIFY2(strip->text().startsWith(start), qPrintable(strip->text()));
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->styleSheet().contains("#C62828"), rig.page->lastReport().isFailure());
+    };
+
     rig.station.takeCardAway();
     rig.click("FormatCard");
     QVERIFY(bar->isHidden());
-    auto *status = rig.page->findChild<QLabel *>("CardStatus");
-    QVERIFY(status);
-    QCOMPARE(status->text(), QString("No card on the station"));
-    QVERIFY(status->isVisible());
+    says(CardReport::Kind::NoCard, "No card on the station. Lay the card");
+
+    rig.station.setConnected(false);
+    rig.click("BatCheck");
+    says(CardReport::Kind::NoStation, "No master station found");
+    rig.station.setConnected(true);
 
     rig.station.layCard();
     rig.setCell(5, "12345678");
     rig.type("CellToRead", "5");
     rig.click("SimpleRead");
     QVERIFY(bar->isHidden());
-    QVERIFY(status->text().isEmpty());
+    says(CardReport::Kind::Done, "Cell 05 read: 12345678");
 
-    rig.station.takeCardAway();
     rig.click("BatCheck");
-    QCOMPARE(status->text(), QString("No card on the station"));
-    rig.station.layCard();
+    says(CardReport::Kind::Done, "Battery check card ready");
+    rig.type("FCnum", "25");
     rig.click("FormatCard");
-    QCOMPARE(rig.station.beepCount(), 1);
+    QCOMPARE(rig.station.beepCount(), 2);
     QVERIFY(bar->isHidden());
-    QVERIFY(status->text().isEmpty());
+    says(CardReport::Kind::Done, "Card 25 formatted");
+
+    // The reader started without an output file warns, and runs.
+    rig.click("PermanentReader");
+    QVERIFY(rig.page->readerRunning());
+    says(CardReport::Kind::Warning, "The reader runs WITHOUT an output file");
 }
 
 void TestHardwarePage::clicksDuringAFormatAreRefusedAndProgressShows() {
@@ -790,11 +808,12 @@ void TestHardwarePage::layout_data() {
     QTest::addColumn<int>("columnWidth");
 
     // 1366x768 and 1920x1080 screens, landscape minimum, portrait and its minimum.
-    QTest::newRow("laptop") << QSize(1092, 550) << true << QSize(434, 550) << 214 << 215;
-    QTest::newRow("full hd") << QSize(1536, 800) << true << QSize(612, 800) << 303 << 304;
-    QTest::newRow("landscape minimum") << QSize(1000, 536) << true << QSize(397, 536) << 195 << 197;
-    QTest::newRow("portrait") << QSize(864, 1472) << false << QSize(864, 733) << 429 << 286;
-    QTest::newRow("portrait minimum") << QSize(600, 936) << false << QSize(600, 465) << 297 << 198;
+    // Below the result strip (40 px and half a gap).
+    QTest::newRow("laptop") << QSize(1092, 550) << true << QSize(434, 507) << 214 << 215;
+    QTest::newRow("full hd") << QSize(1536, 800) << true << QSize(612, 757) << 303 << 304;
+    QTest::newRow("landscape minimum") << QSize(1000, 536) << true << QSize(397, 493) << 195 << 197;
+    QTest::newRow("portrait") << QSize(864, 1472) << false << QSize(864, 711) << 429 << 286;
+    QTest::newRow("portrait minimum") << QSize(600, 936) << false << QSize(600, 443) << 297 << 198;
 }
 
 void TestHardwarePage::layout() {

@@ -62,6 +62,7 @@ void TestHardwarePageInWindow::pageInPlaceAndFocused() {
     QApplication::setActiveWindow(t.window.get());
     HardwarePage *page = hardwarePage(t);
     QVERIFY(page);
+    QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton);
     QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
     QVERIFY(control(t, "CNumber")->hasFocus());
     QVERIFY(t.window->keyboardButton()->isVisible());
@@ -69,7 +70,10 @@ void TestHardwarePageInWindow::pageInPlaceAndFocused() {
     t.window->resize(1000, 1100); // higher than wide: stacked
     QCoreApplication::processEvents();
     QVERIFY(!page->sideBySide());
-    QCOMPARE(control(t, "HardLeftPanel")->height(), (page->height() - 6) / 2);
+    // Below the strip that tells how card operations ended.
+    const int below = HardwarePage::ResultHeight + HardwarePage::Gap / 2;
+    QCOMPARE(control(t, "HardLeftPanel")->y(), below);
+    QCOMPARE(control(t, "HardLeftPanel")->height(), (page->height() - below - 6) / 2);
     t.window->resize(1300, 700);
     QCoreApplication::processEvents();
     QVERIFY(page->sideBySide());
@@ -80,6 +84,7 @@ void TestHardwarePageInWindow::leavingThePageStopsTheReader() {
     TerminalFixture t;
     t.start();
     HardwarePage *page = hardwarePage(t);
+    QTest::mouseClick(t.window->pageButton(Page::HardwareTS), Qt::LeftButton);
     QTest::mouseClick(control(t, "PermanentReader"), Qt::LeftButton);
     QVERIFY(page->readerRunning());
     // Ctrl with the hardware button opens the Strings page, even with no database.

@@ -63,6 +63,7 @@ void TestHardwarePageLayout::controlsStayWhole() {
         {"PIN", "0000"},       {"RepeatDelay", "00:30"},  {"ExchangeStart", "12:00"}};
     TerminalFixture t({}, screen);
     t.start();
+    t.window->showPage(Page::HardwareTS);
     // Laid out first on a screen of the other shape, as after turning it: nothing of that
     // layout may stay behind.
     t.screenSize = screen.transposed();
@@ -103,6 +104,7 @@ void TestHardwarePageLayout::translatedCaptionsStayWhole() {
     strings.close();
     TerminalFixture t({local.path()});
     t.start();
+    t.window->showPage(Page::HardwareTS);
     t.window->resize(1000, 600);
     QTest::mouseClick(t.window->keyboardButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
