@@ -172,6 +172,7 @@ bool TRiridur::createEvent(const NewEventAnswer &answer) {
     if (NewEvent::check(answer) != NewEvent::Problem::None)
         return false;
     TEventJournal &journal = m_event.journal();
+    const QString previous = journal.databasePath();
     journal.FileNew();
     TEventSettings &settings = m_event.settings();
     settings.eventTitle = QStringList{answer.name};
@@ -182,8 +183,15 @@ bool TRiridur::createEvent(const NewEventAnswer &answer) {
         runJournal([&journal, path] { return journal.OptimizationClick([path] { return path; }); });
     m_settingsPage->showSettings();
     BaseFilenameClick();
-    if (!result.ok)
+    if (!result.ok) {
+        // The file could not be made (the error was shown): the event open before comes back.
+        journal.discardPendingChanges();
+        if (!previous.isEmpty())
+            openDatabase(previous);
+        else
+            showPage(StartScreenTS);
         return false;
+    }
     m_lastFolder = answer.folder;
     StoredSettings().setFileName(path);
     rememberRecent(path);

@@ -1,4 +1,5 @@
 #include "localfolder.h"
+#include "newevent.h"
 #include "storedsettings.h"
 #include "translationtable.h"
 
@@ -155,6 +156,100 @@ private Q_SLOTS:
         QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta"));
         QCOMPARE(raw.value(QStringLiteral("Page")).toString(), QStringLiteral("7"));
         QVERIFY(raw.fileName().endsWith(QLatin1String("Orvanta.conf")));
+    }
+
+    // Newest first, once each, at most MaxRecentFiles; files gone since are left out.
+    void recentFiles() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta")).clear();
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < StoredSettings::MaxRecentFiles + 2; ++i) {
+            paths.append(dir.filePath(QStringLiteral("e%1.riridur").arg(i)));
+            QFile f(paths.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        StoredSettings stored;
+        stored.addRecentFile(paths[0]);
+        stored.addRecentFile(paths[1]);
+        stored.addRecentFile(paths[0]);
+        QCOMPARE(StoredSettings().recentFiles(), QStringList({paths[0], paths[1]}));
+        QVERIFY(QFile::remove(paths[1]));
+        QCOMPARE(StoredSettings().recentFiles(), QStringList{paths[0]});
+        for (const QString &p : paths)
+            stored.addRecentFile(p);
+        const QStringList recent = StoredSettings().recentFiles();
+        QCOMPARE(recent.size(), StoredSettings::MaxRecentFiles);
+        QCOMPARE(recent.constFirst(), paths.constLast());
+        QVERIFY(!recent.contains(paths[0]));
+    }
+
+    void lookReadBack_data() {
+        QTest::addColumn<QVariant>("scale");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QByteArray>("factor");
+        QTest::newRow("missing") << QVariant() << 100 << QByteArray();
+        QTest::newRow("offered") << QVariant(QStringLiteral("150")) << 150 << QByteArray("1.5");
+        QTest::newRow("a quarter") << QVariant(QStringLiteral("125")) << 125 << QByteArray("1.25");
+        QTest::newRow("not offered") << QVariant(QStringLiteral("130")) << 100 << QByteArray();
+        QTest::newRow("not a number") << QVariant(QStringLiteral("big")) << 100 << QByteArray();
+    }
+    // The interface scale, the palette and the window's geometry come back as stored.
+    void lookReadBack() {
+        QFETCH(QVariant, scale);
+        QFETCH(int, percent);
+        QFETCH(QByteArray, factor);
+        {
+            QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta"));
+            raw.clear();
+            if (scale.isValid())
+                raw.setValue(QStringLiteral("InterfaceScale"), scale);
+        }
+        QCOMPARE(StoredSettings().scalePercent(), percent);
+        QCOMPARE(scaleFactorText(StoredSettings().scalePercent()), factor);
+        QCOMPARE(StoredSettings().palette(), StoredSettings::Palette::Light);
+        StoredSettings().setPalette(StoredSettings::Palette::Daylight);
+        QCOMPARE(StoredSettings().palette(), StoredSettings::Palette::Daylight);
+        const QByteArray geometry("\x01\xD9\xD0\xCB\x00\x03", 6);
+        StoredSettings().setWindowGeometry(geometry);
+        QCOMPARE(StoredSettings().windowGeometry(), geometry);
+        StoredSettings().setScalePercent(175);
+        QCOMPARE(StoredSettings().scalePercent(), 175);
+    }
+
+    void newEventFileName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Spring cup"
+                               << "Spring cup.riridur";
+        QTest::newRow("Cyrillic") << "Кубок весны"
+                                  << "Кубок весны.riridur";
+        QTest::newRow("blanks squeezed") << "  Night   sprint "
+                                         << "Night sprint.riridur";
+        QTest::newRow("forbidden characters") << "A/B\\C:D*E?F\"G<H>I|J"
+                                              << "A_B_C_D_E_F_G_H_I_J.riridur";
+        QTest::newRow("dots at the end") << "Cup 2027..."
+                                         << "Cup 2027.riridur";
+        QTest::newRow("nothing left") << " . "
+                                      << "";
+    }
+    void newEventFileName() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(NewEvent::fileName(name), file);
+    }
+
+    void newEventProblems() {
+        QTemporaryDir dir;
+        QFile taken(dir.filePath(QStringLiteral("Cup.riridur")));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        using P = NewEvent::Problem;
+        QCOMPARE(NewEvent::check({QStringLiteral("Night"), dir.path(), 1}), P::None);
+        QCOMPARE(NewEvent::path({QStringLiteral("Night"), dir.path(), 1}),
+                 dir.filePath(QStringLiteral("Night.riridur")));
+        QCOMPARE(NewEvent::check({QStringLiteral(" "), dir.path(), 1}), P::NoName);
+        QCOMPARE(NewEvent::check({QStringLiteral("Night"), dir.filePath("gone"), 1}), P::NoFolder);
+        QCOMPARE(NewEvent::check({QStringLiteral("Night"), QString(), 1}), P::NoFolder);
+        QCOMPARE(NewEvent::check({QStringLiteral("Cup"), dir.path(), 1}), P::Exists);
     }
 };
 

@@ -4,14 +4,17 @@
 #include "competitorspage.h"
 #include "eventsettingspage.h"
 #include "filelock.h"
+#include "hardwarepage.h"
 #include "icons.h"
 #include "journaldebugpage.h"
 #include "keyrouter.h"
 #include "mainclock.h"
 #include "splitpage.h"
+#include "startscreen.h"
 #include "stringspage.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
+#include "windowplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +90,11 @@ private Q_SLOTS:
     void failedWriteAsksAgain();
     void unwrittenQuestionIsAMessageBox();
     void closeBySignalLogsWhatIsLost();
+    void startScreenWithoutAnEvent();
+    void helperWindowPlacedBeside_data();
+    void helperWindowPlacedBeside();
+    void virtualStationWindowComesBack();
+    void windowComesBackAsLeft();
 };
 
 void TestRiridur::pageButtons_data() {
@@ -182,14 +190,15 @@ void TestRiridur::layout() {
         int page;
         const char *panel;
         std::function<int(QSize)> extent;
-        bool first; // left or top
+        bool first;  // left or top
+        int top = 0; // room above the panels (the hardware page's result strip)
     };
     const Expect expects[] = {
         {Page::StartTS, "StartKeyPanel",
          [&](QSize s) { return sideBySide ? (s.width() - 6) / 2 : (s.height() - 6) / 2; }, true},
         {Page::HardwareTS, "HardLeftPanel",
-         [&](QSize s) { return sideBySide ? (s.width() - 6) * 2 / 5 : (s.height() - 6) / 2; },
-         true},
+         [&](QSize s) { return sideBySide ? (s.width() - 6) * 2 / 5 : (s.height() - 6) / 2; }, true,
+         HardwarePage::ResultHeight + HardwarePage::Gap / 2},
         {Page::CompetitorsTS, "CompRightPanel",
          [&](QSize s) { return sideBySide ? s.width() / 2 : s.height() / 2; }, false},
         {Page::FinishTS, "FinLeftPanel",
@@ -201,13 +210,14 @@ void TestRiridur::layout() {
         QWidget *page = t.window->page(e.page);
         auto *panel = page->findChild<QWidget *>(QLatin1String(e.panel));
         QVERIFY2(panel, e.panel);
-        const QRect g = panel->geometry();
-        const int expected = e.extent(page->size());
+        const QRect g = panel->geometry().translated(0, -e.top);
+        const QSize room = page->size() - QSize(0, e.top);
+        const int expected = e.extent(room);
         QCOMPARE(sideBySide ? g.width() : g.height(), expected);
         // The panel spans the other direction whole and sits on its side.
-        QCOMPARE(sideBySide ? g.height() : g.width(), sideBySide ? page->height() : page->width());
-        const int edge = sideBySide ? (e.first ? g.left() : page->width() - 1 - g.right())
-                                    : (e.first ? g.top() : page->height() - 1 - g.bottom());
+        QCOMPARE(sideBySide ? g.height() : g.width(), sideBySide ? room.height() : room.width());
+        const int edge = sideBySide ? (e.first ? g.left() : room.width() - 1 - g.right())
+                                    : (e.first ? g.top() : room.height() - 1 - g.bottom());
         QVERIFY2(edge == 0, e.panel);
     }
 }
@@ -244,7 +254,7 @@ void TestRiridur::pageButtonCaptionsWhereTheBarHasRoom() {
         for (int i = 0; i < 6; ++i) {
             TopBarButton *b = t.window->pageButton(i);
             QCOMPARE(b->captionShown(), captions);
-            QCOMPARE(b->text(), captions ? b->toolTip() : QString());
+            QCOMPARE(b->text(), captions ? b->hint() : QString());
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 4,
                      qPrintable(b->objectName()));
             QVERIFY(b->iconSize().height() + b->fontMetrics().height() <= b->height());
@@ -384,6 +394,7 @@ void TestRiridur::keysRoutedByTheWindow() {
 void TestRiridur::replacedPageSwitchesAndFollowsLayout() {
     TerminalFixture t;
     t.start();
+    t.window->showPage(Page::HardwareTS);
     QPointer<QWidget> empty = t.window->page(Page::HardwareTS);
     auto *hardware = new QLabel(QStringLiteral("hardware"));
     hardware->setObjectName(QStringLiteral("HardwareTS"));
@@ -554,7 +565,7 @@ void TestRiridur::withoutLocalFolder() {
              QStringLiteral("Impossible operation"));
     QVERIFY(captions.regions().isEmpty());
     QVERIFY(captions.countries().isEmpty());
-    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
 }
 
 void TestRiridur::pagesFillTheirBoxesAfterTranslation() {
@@ -607,7 +618,9 @@ void TestRiridur::settingsRestoredAtNextStart() {
         QCOMPARE(t.event->journal().databasePath(), path);
         QCOMPARE(t.event->table().Count(), 1);
         QCOMPARE(t.window->currentPage(), int(Page::DebugTS));
-        QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
+        // The title bar names the event, then its file.
+        QCOMPARE(t.window->windowTitle(),
+                 QStringLiteral("Orvanta terminal - Spring cup - ") + path);
         QVERIFY(t.window->debugPage()->baseFilename()->text() == path);
         t.window->showPage(Page::StringsTS);
     }
@@ -615,13 +628,18 @@ void TestRiridur::settingsRestoredAtNextStart() {
         TerminalFixture t;
         t.start();
         QCOMPARE(t.window->currentPage(), int(Page::StringsTS));
-        t.window->FileNewClick(); // no database open at shutdown
+    }
+    QVERIFY(QFile::remove(path));
+    {
+        TerminalFixture t; // the file is gone: no database open at shutdown
+        t.start();
+        QVERIFY(!t.event->journal().isOpen());
     }
     QCOMPARE(storedSettings().value(QStringLiteral("FileName")).toString(), QString());
     TerminalFixture t;
     t.start();
     QVERIFY(!t.event->journal().isOpen());
-    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
 }
 
 void TestRiridur::storedFileThatNoLongerExists() {
@@ -632,7 +650,7 @@ void TestRiridur::storedFileThatNoLongerExists() {
     TerminalFixture t;
     t.start();
     QVERIFY(!t.event->journal().isOpen());
-    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
     QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gone.riridur"))));
 }
@@ -663,12 +681,12 @@ void TestRiridur::openCommand() {
     QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal database (*.riridur)"));
     QCOMPARE(t.requests[0].defaultSuffix, QStringLiteral("riridur"));
     QVERIFY(!t.event->journal().isOpen());
-    QCOMPARE(t.window->currentPage(), int(Page::HardwareTS));
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
 
     t.answers = {path};
     QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
     QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
-    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - Spring cup - ") + path);
     EventSettingsPage *page = t.window->eventSettingsPage();
     QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Spring cup"));
     QCOMPARE(page->numOfDays()->text(), QStringLiteral("2"));
@@ -928,12 +946,9 @@ void TestRiridur::fileDialogsOpenInTheEventsFolder() {
     QCOMPARE(readerRequest.defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(readerRequest.folder, eventFolder);
 
-    // A new database: no folder of its own, the last one used.
+    // A new event is proposed in the open event's folder.
     QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
-    QTest::mouseClick(t.window->eventSettingsPage()->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.requests.last().mode, PathRequest::Mode::Save);
-    QVERIFY(t.requests.last().confirmOverwrite);
-    QCOMPARE(t.requests.last().folder, eventFolder);
+    QCOMPARE(t.newEventProposals.last().folder, eventFolder);
     QCOMPARE(t.requestOnWindowThread, QList<bool>(t.requests.size(), true));
 }
 
@@ -995,8 +1010,8 @@ void runAction(TerminalFixture &t, Action action) {
 // The event left the window: another database, a new one, or the window closed.
 bool actionDone(TerminalFixture &t, Action action, const QString &firstPath) {
     switch (action) {
-    case Action::New:
-        return !t.event->journal().isOpen();
+    case Action::New: // the new event's file is open
+        return t.event->journal().databasePath().endsWith(QLatin1String("/Fresh.riridur"));
     case Action::Open:
         return t.event->journal().databasePath() != firstPath;
     case Action::OpenSame: // loaded again: nothing queued is left either way
@@ -1047,6 +1062,7 @@ void TestRiridur::unwrittenLinesAskFirst() {
     const QByteArray before = readFile(path);
 
     t.answers = {Action(action) == Action::OpenSame ? path : otherPath};
+    t.newEventAnswers = {{QStringLiteral("Fresh"), dir.path(), 1}};
     t.unwrittenAnswers = {UnwrittenAnswer(answer)};
     runAction(t, Action(action));
     QCOMPARE(t.unwrittenQuestions.size(), 1);
@@ -1073,12 +1089,12 @@ void TestRiridur::unwrittenSettingsAskFirst_data() {
     QTest::addColumn<int>("answer");
     QTest::newRow("open database, write again") << false << int(UnwrittenAnswer::WriteAgain);
     QTest::newRow("open database, discard") << false << int(UnwrittenAnswer::Discard);
-    QTest::newRow("new database, save") << true << int(UnwrittenAnswer::WriteAgain);
-    QTest::newRow("new database, cancel") << true << int(UnwrittenAnswer::Cancel);
+    QTest::newRow("new event, write again") << true << int(UnwrittenAnswer::WriteAgain);
+    QTest::newRow("new event, cancel") << true << int(UnwrittenAnswer::Cancel);
 }
 
 // Settings edits reach the file only with a compaction; opening another file asks first, and
-// writing them is that compaction (for a new database with the path asked for).
+// writing them is that compaction (for a new event, into the file made when it was named).
 void TestRiridur::unwrittenSettingsAskFirst() {
     QFETCH(bool, newDatabase);
     QFETCH(int, answer);
@@ -1089,22 +1105,24 @@ void TestRiridur::unwrittenSettingsAskFirst() {
     writeFile(otherPath, twoDayDatabase());
     TerminalFixture t({}, QSize(1366, 768), newDatabase ? QString() : path);
     t.start();
+    const QString newPath = dir.filePath(QStringLiteral("new.riridur"));
     if (newDatabase) {
+        t.newEventAnswers = {{QStringLiteral("new"), dir.path(), 1}};
         QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
         QVERIFY(t.unwrittenQuestions.isEmpty()); // nothing to lose yet
+        QCOMPARE(t.event->journal().databasePath(), newPath);
     }
-    const QString newPath = dir.filePath(QStringLiteral("new.riridur"));
     EventSettingsPage *page = t.window->eventSettingsPage();
     page->eventTitle()->selectAll();
     QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
 
-    t.answers = newDatabase ? QStringList{otherPath, newPath} : QStringList{otherPath};
+    t.answers = QStringList{otherPath};
     t.unwrittenAnswers = {UnwrittenAnswer(answer)};
     QTest::mouseClick(t.window->fileOpenButton(), Qt::LeftButton);
     QCOMPARE(t.unwrittenQuestions.size(), 1);
     QVERIFY(t.unwrittenQuestions[0].unwritten.settings);
     QCOMPARE(t.unwrittenQuestions[0].unwritten.competitors, 0);
-    QCOMPARE(t.unwrittenQuestions[0].newDatabase, newDatabase);
+    QVERIFY(!t.unwrittenQuestions[0].newDatabase);
 
     const QString written = newDatabase ? newPath : path;
     switch (UnwrittenAnswer(answer)) {
@@ -1118,9 +1136,9 @@ void TestRiridur::unwrittenSettingsAskFirst() {
         QCOMPARE(t.event->journal().databasePath(), otherPath);
         break;
     case UnwrittenAnswer::Cancel:
-        QVERIFY(!QFile::exists(newPath));
+        QVERIFY(!readFile(written).contains("Night sprint"));
         QCOMPARE(t.requests.size(), 1); // the open dialog only
-        QVERIFY(!t.event->journal().isOpen());
+        QCOMPARE(t.event->journal().databasePath(), written);
         QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Night sprint"));
         break;
     }
@@ -1175,12 +1193,14 @@ void TestRiridur::unwrittenQuestionIsAMessageBox() {
         QCOMPARE(box->escapeButton()->objectName(), QStringLiteral("Cancel"));
         box->findChild<QPushButton *>(QStringLiteral("Discard"))->click();
     });
+    t.newEventAnswers = {{QStringLiteral("Fresh"), dir.path(), 1}};
     QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
     buttons.sort();
     QCOMPARE(buttons, QStringList({QStringLiteral("Cancel"), QStringLiteral("Discard"),
                                    QStringLiteral("WriteAgain")}));
     QVERIFY2(text.contains(QStringLiteral("1 competitor")), qPrintable(text));
-    QVERIFY(!t.event->journal().isOpen()); // discarded: the new database took its place
+    // Discarded: the new event took its place.
+    QCOMPARE(t.event->journal().databasePath(), dir.filePath(QStringLiteral("Fresh.riridur")));
     QVERIFY(t.event->journal().PendingChanges().isEmpty());
 }
 
@@ -1231,4 +1251,135 @@ void TestRiridur::closeBySignalWaitsForTheCommand() {
 }
 
 QTEST_MAIN(TestRiridur)
+// With no event the window opens on the start screen: large New and Open, the recent events,
+// and the page buttons that need an event off, saying why.
+void TestRiridur::startScreenWithoutAnEvent() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Spring cup.riridur"));
+    writeFile(path, twoDayDatabase());
+    {
+        TerminalFixture t;
+        t.start();
+        QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
+        StartScreen *screen = t.window->startScreen();
+        QVERIFY(screen->isVisible());
+        for (QToolButton *b : {screen->newButton(), screen->openButton()}) {
+            QVERIFY(b->isVisible());
+            QVERIFY(b->height() >= 90);
+        }
+        QCOMPARE(screen->newButton()->text(), QStringLiteral("New event"));
+        QVERIFY(screen->recentButtons().isEmpty());
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("NoRecentEvents"))->isVisible());
+        for (int i : {Page::StartTS, Page::FinishTS, Page::CoursesTS, Page::CompetitorsTS,
+                      Page::BaseSettingsTS}) {
+            QVERIFY(!t.window->pageButton(i)->isEnabled());
+            QVERIFY2(t.window->pageButton(i)->toolTip().endsWith(
+                         QStringLiteral("\nOpen an event or create a new one first.")),
+                     qPrintable(t.window->pageButton(i)->toolTip()));
+        }
+        QVERIFY(t.window->pageButton(Page::HardwareTS)->isEnabled());
+        QVERIFY(!t.window->keyboardButton()->isVisible());
+
+        QTest::mouseClick(screen->openButton(), Qt::LeftButton); // cancelled
+        QCOMPARE(t.requests.size(), 1);
+        QCOMPARE(t.requests[0].mode, PathRequest::Mode::OpenExisting);
+        QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
+        t.answers = {path};
+        QTest::mouseClick(screen->openButton(), Qt::LeftButton);
+        QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
+        QCOMPARE(t.window->pageButton(Page::CompetitorsTS)->toolTip(),
+                 QStringLiteral("Competitors"));
+    }
+    storedSettings().setValue(QStringLiteral("FileName"), QString());
+    TerminalFixture t;
+    t.start();
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
+    const QList<RecentEventButton *> recent = t.window->startScreen()->recentButtons();
+    QCOMPARE(recent.size(), 1);
+    QVERIFY(recent[0]->text().startsWith(QStringLiteral("Spring cup\n")));
+    QTest::mouseClick(recent[0], Qt::LeftButton);
+    QCOMPARE(t.event->journal().databasePath(), path);
+    QCOMPARE(t.event->table().Count(), 1);
+    QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
+    QVERIFY(t.window->pageButton(Page::CompetitorsTS)->isEnabled());
+}
+
+void TestRiridur::helperWindowPlacedBeside_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("expectedMain");
+    QTest::addColumn<QRect>("expectedOther");
+    QTest::addColumn<int>("least");
+    const QSize other(320, 400);
+    // A 1366x768 screen; the main window's least width; its top 96 px kept clear.
+    QTest::newRow("room on the right") << QRect(0, 0, 1000, 700) << QRect(0, 0, 1000, 700)
+                                       << QRect(QPoint(1000, 0), other) << 1000;
+    QTest::newRow("room on the left") << QRect(366, 10, 1000, 700) << QRect(366, 10, 1000, 700)
+                                      << QRect(QPoint(46, 10), other) << 1000;
+    QTest::newRow("centred: narrowed to make room")
+        << QRect(136, 76, 1093, 614) << QRect(0, 76, 1046, 614) << QRect(QPoint(1046, 76), other)
+        << 1000;
+    QTest::newRow("no room: over the lower right, clear of the top")
+        << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768) << QRect(QPoint(1046, 368), other)
+        << 1100;
+}
+
+void TestRiridur::helperWindowPlacedBeside() {
+    QFETCH(QRect, main);
+    QFETCH(QRect, expectedMain);
+    QFETCH(QRect, expectedOther);
+    QFETCH(int, least);
+    const WindowPlacement p =
+        placeBeside(QRect(0, 0, 1366, 768), main, expectedOther.size(), least, 96);
+    QCOMPARE(p.main, expectedMain);
+    QCOMPARE(p.other, expectedOther);
+    QVERIFY(!p.other.intersects(QRect(p.main.topLeft(), QSize(p.main.width(), 96))));
+}
+
+// The station window opens beside the window, clear of its top bar (New and Open), and once
+// closed the top bar's button brings it back.
+void TestRiridur::virtualStationWindowComesBack() {
+    TerminalFixture t;
+    t.start();
+    QWidget station;
+    station.setMinimumSize(300, 400);
+    t.window->setVirtualStationWindow(&station);
+    QCoreApplication::processEvents();
+    QVERIFY(station.isVisible());
+    QVERIFY(!t.window->stationButton()->isVisible());
+    for (QWidget *b : {static_cast<QWidget *>(t.window->fileNewButton()),
+                       static_cast<QWidget *>(t.window->fileOpenButton())}) {
+        const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY(!station.frameGeometry().intersects(button));
+    }
+    station.close();
+    QVERIFY(t.window->stationButton()->isVisible());
+    QTest::mouseClick(t.window->stationButton(), Qt::LeftButton);
+    QVERIFY(station.isVisible());
+    QVERIFY(!t.window->stationButton()->isVisible());
+    t.window->setVirtualStationWindow(nullptr);
+}
+
+// On a real screen (no size given) the window's geometry is stored at the end and restored at
+// the next start: its size and place, and its maximised state.
+void TestRiridur::windowComesBackAsLeft() {
+    QRect left;
+    {
+        TerminalFixture t({}, QSize());
+        t.start();
+        t.window->setGeometry(20, 30, 1010, 610);
+        QCoreApplication::processEvents();
+        left = t.window->geometry();
+    }
+    QVERIFY(!storedSettings().value(QStringLiteral("WindowGeometry")).toByteArray().isEmpty());
+    {
+        TerminalFixture t({}, QSize());
+        QCOMPARE(t.window->geometry(), left);
+        t.start();
+        t.window->showMaximized();
+        QCoreApplication::processEvents();
+    }
+    TerminalFixture t({}, QSize());
+    QVERIFY(t.window->windowState().testFlag(Qt::WindowMaximized));
+}
+
 #include "test_riridur.moc"

@@ -6,14 +6,20 @@
 #include "app/wholecontrols.h"
 #include "eventsettingspage.h"
 #include "icons.h"
+#include "modalanswer.h"
+#include "neweventdialog.h"
+#include "startscreen.h"
 #include "testhome.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,7 +40,7 @@ private Q_SLOTS:
 
     void dayChangeRewritesHeader();
     void headerDayChangeDoesNotCompact();
-    void newDatabaseAsksForPathAtFirstCompaction();
+    void newEventMakesItsFileAtOnce();
     void numberOfDaysLockedOnceTheFileHasAHeader_data();
     void numberOfDaysLockedOnceTheFileHasAHeader();
     void settingsPageStaysWhole_data();
@@ -91,7 +97,8 @@ void TestEventSettingsPageInWindow::headerDayChangeDoesNotCompact() {
     QCOMPARE(t.event->table().CurrentDay(), 2);
     QCOMPARE(readFile(path), written); // only read, not rewritten
 
-    // The new-database command sets day 1 without a compaction (which would ask for a path).
+    // A new event starts on day 1 in a file of its own; the old file is left as it was.
+    t.newEventAnswers = {{QStringLiteral("Fresh"), dir.path(), 1}};
     t.window->FileNewClick();
     QCOMPARE(t.window->eventSettingsPage()->curDayEdit()->text(), QStringLiteral("1"));
     QCOMPARE(t.event->table().CurrentDay(), 1);
@@ -99,47 +106,75 @@ void TestEventSettingsPageInWindow::headerDayChangeDoesNotCompact() {
     QCOMPARE(readFile(path), written);
 }
 
-void TestEventSettingsPageInWindow::newDatabaseAsksForPathAtFirstCompaction() {
+// New event asks for the name (typed on the dialog's own keyboard), the folder (through the
+// path dialog) and the days, refuses a name the folder holds already, and makes the file at
+// once; the settings follow, and the title bar and the recent events name it.
+void TestEventSettingsPageInWindow::newEventMakesItsFileAtOnce() {
     QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("Taken.riridur")), twoDayDatabase());
     TerminalFixture t;
     t.start();
-    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+    QCOMPARE(t.window->currentPage(), int(Page::StartScreenTS));
+    t.realNewEventDialog = true;
+    t.answers = {dir.path()};
+    QString refusal;
+    answerModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<NewEventDialog *>(modal);
+        QVERIFY(dialog);
+        // A failed check leaves no dialog behind to block the test.
+        const auto closing = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(dialog->keyboard()->isVisible());
+        QCOMPARE(dialog->focusWidget(), dialog->nameBox());
+        // Typed with the dialog's keyboard, whose keys go to the focused box.
+        for (const QString &key : {QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("k"),
+                                   QStringLiteral("e"), QStringLiteral("n")}) {
+            QToolButton *b = nullptr;
+            for (QToolButton *k : dialog->keyboard()->findChildren<QToolButton *>())
+                if (k->text().compare(key, Qt::CaseInsensitive) == 0)
+                    b = k;
+            QVERIFY2(b, qPrintable(key));
+            if (key.at(0).isUpper())
+                dialog->keyboard()->setShifted(true);
+            b->click();
+        }
+        QCOMPARE(dialog->nameBox()->text(), QStringLiteral("Taken"));
+        dialog->folderButton()->click();
+        QCOMPARE(t.requests.last().mode, PathRequest::Mode::Folder);
+        dialog->daysBox()->setCurrentIndex(2);
+        dialog->createButton()->click();
+        refusal = dialog->problemLabel()->text();
+        QVERIFY(dialog->isVisible()); // refused: the folder holds that event
+        dialog->nameBox()->setText(QStringLiteral("Night sprint"));
+        dialog->createButton()->click();
+    });
+    QTest::mouseClick(t.window->startScreen()->newButton(), Qt::LeftButton);
+    QVERIFY2(refusal.contains(QStringLiteral("already")), qPrintable(refusal));
+
+    const QString path = dir.filePath(QStringLiteral("Night sprint.riridur"));
+    QCOMPARE(t.event->journal().databasePath(), path);
+    const QString text = QString::fromUtf8(readFile(path));
+    QVERIFY2(text.contains(QStringLiteral("h000000\tv5.01\t3\t1\t0")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("t000000\tNight sprint\r\n")));
     EventSettingsPage *page = t.window->eventSettingsPage();
     QCOMPARE(t.window->currentPage(), int(Page::BaseSettingsTS));
-    QVERIFY(page->eventTitle()->hasFocus() || QApplication::focusWidget() == nullptr ||
-            QApplication::focusWidget() == page->eventTitle());
-    QVERIFY(!t.window->pageButton(Page::CompetitorsTS)->isEnabled());
-    QVERIFY(!page->numOfDays()->isReadOnly());
-
-    page->numOfDays()->selectAll();
-    QTest::keyClicks(page->numOfDays(), QStringLiteral("3"));
+    QCOMPARE(page->eventTitle()->toPlainText(), QStringLiteral("Night sprint"));
     QCOMPARE(page->schedule()->rowCount(), 3);
-    QCOMPARE(page->schedule()->item(2, 0)->text(), QStringLiteral("3"));
-    QCOMPARE(t.event->table().DayCount(), 3);
-    QTest::keyClicks(page->eventTitle(), QStringLiteral("Night sprint"));
-    page->schedule()->item(2, 1)->setText(QStringLiteral("Final"));
-
-    // Cancelled: still no database and no file.
-    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.requests.size(), 1);
-    QCOMPARE(t.requests[0].mode, PathRequest::Mode::Save);
-    QCOMPARE(t.requests[0].filter, QStringLiteral("Orvanta terminal bases (*.riridur)"));
-    QVERIFY(!t.event->journal().isOpen());
-
-    const QString path = dir.filePath(QStringLiteral("new.riridur"));
-    t.answers = {path};
-    QTest::mouseClick(page->optimizationButton(), Qt::LeftButton);
-    QCOMPARE(t.event->journal().databasePath(), path);
-    // The compaction runs beside the window's thread; its dialog does not.
-    QCOMPARE(t.requestOnWindowThread, (QList<bool>{true, true}));
     QVERIFY(page->numOfDays()->isReadOnly());
     QVERIFY(t.window->pageButton(Page::CompetitorsTS)->isEnabled());
-    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - ") + path);
-    const QString text = QString::fromUtf8(readFile(path));
-    QVERIFY(text.contains(QStringLiteral("\th000000\tv5.01\t3\t1\t0")) ||
-            text.contains(QStringLiteral("h000000\tv5.01\t3\t1\t0")));
-    QVERIFY(text.contains(QStringLiteral("t000000\tNight sprint\r\n")));
-    QVERIFY(text.contains(QStringLiteral("u000003\tFinal\t\t\t\r\n")));
+    QCOMPARE(t.window->windowTitle(), QStringLiteral("Orvanta terminal - Night sprint - ") + path);
+    QCOMPARE(storedSettings().value(QStringLiteral("RecentFiles")).toStringList(),
+             QStringList{path});
+    QCOMPARE(t.window->startScreen()->recentButtons().size(), 1);
+    QCOMPARE(t.window->startScreen()->recentButtons().constFirst()->path(), path);
+
+    // Cancelled: nothing changes.
+    t.realNewEventDialog = false;
+    QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
+    QCOMPARE(t.event->journal().databasePath(), path);
 }
 
 // Every way the database gets a header locks the number of days, also when the header was
