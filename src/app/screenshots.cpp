@@ -589,6 +589,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     ok = shootChangedElsewhere(window, sizes, out) && ok;
     ok = shootCourses(window, sizes, out) && ok;
     ok = shootEntriesDesk(window, sizes, out) && ok;
+    ok = saveFirstMinutesShots(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QDir;
 class TRiridur;
 class TSetUnitMonitor;
 class QWidget;
@@ -30,3 +31,7 @@ private:
 // a portrait second screen. False when a file could not be written.
 bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
                      ScreenshotSizes &sizes, const QString &dir);
+
+// The start screen, the new-event question and card operations' outcomes on a 1366x768 and a
+// 1024x600 screen (first-WxH-*.png).
+bool saveFirstMinutesShots(TRiridur &window, ScreenshotSizes &sizes, const QDir &out);

@@ -40,19 +40,18 @@ QToolButton *commandButton(const QString &name, const QString &caption, const QI
 } // namespace
 
 RecentEventButton::RecentEventButton(const QString &path, QWidget *parent)
-    : QToolButton(parent)
+    : QPushButton(parent)
     , m_path(path) {
     setObjectName(QStringLiteral("RecentEvent"));
     const QFileInfo file(path);
     setText(file.completeBaseName() + QLatin1Char('\n') +
             QDir::toNativeSeparators(file.absolutePath()));
     setToolTip(QDir::toNativeSeparators(path));
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     setMinimumHeight(RecentHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QToolButton { text-align: left; background: #EEF2F7; border: "
+    setStyleSheet(QStringLiteral("QPushButton { text-align: left; background: #EEF2F7; border: "
                                  "1px solid #C9CED6; border-radius: 4px; padding: 4px 12px; }"
-                                 "QToolButton:pressed { background: #D5DEE9; }"));
+                                 "QPushButton:pressed { background: #D5DEE9; }"));
 }
 
 StartScreen::StartScreen(QWidget *parent)
@@ -63,6 +62,10 @@ StartScreen::StartScreen(QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
+    // White as the pages are, in either palette.
+    content->setBackgroundRole(QPalette::Base);
+    content->setAutoFillBackground(true);
+    scroll->viewport()->setBackgroundRole(QPalette::Base);
     scroll->setWidget(content);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +169,7 @@ void StartScreen::setRecentEvents(const QStringList &paths) {
         delete b;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         auto *b = new RecentEventButton(paths.at(i), m_noRecent->parentWidget());
-        connect(b, &QToolButton::clicked, this,
+        connect(b, &QPushButton::clicked, this,
                 [this, path = paths.at(i)] { Q_EMIT recentEventChosen(path); });
         m_recentList->insertWidget(int(i), b);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
@@ -12,7 +13,7 @@ class QVBoxLayout;
 
 // One recent event on the start screen: the file's name large, its folder below. A class of
 // its own: its texts are paths, which the translation pass must leave alone.
-class RecentEventButton : public QToolButton {
+class RecentEventButton : public QPushButton {
     Q_OBJECT
 public:
     RecentEventButton(const QString &path, QWidget *parent = nullptr);
