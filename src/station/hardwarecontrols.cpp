@@ -317,8 +317,8 @@ QGroupBox *HardwarePage::buildSpecCard() {
     writeRow->setAlignment(writeButtons, Qt::AlignRight);
     v->addLayout(writeRow);
 
-    // One line at the bottom: the progress of a whole-card operation while it runs, the
-    // status of the last operation otherwise.
+    // One line at the bottom: the progress of a whole-card operation while it runs, empty
+    // otherwise (the strip at the top of the page tells how it ended).
     auto *slot = new QWidget(g);
     slot->setObjectName(QStringLiteral("CardProgressSlot"));
     m_progressSlot = new QStackedLayout(slot);
@@ -327,11 +327,11 @@ QGroupBox *HardwarePage::buildSpecCard() {
     m_progress->setRange(0, CardText::CellCount);
     m_progress->setValue(0);
     m_progress->setFormat(QStringLiteral("Cell %v of %m"));
-    m_cardStatus = label(QStringLiteral("CardStatus"), QString(), slot);
-    m_cardStatus->setStyleSheet(QStringLiteral("color: #B04A00; font-weight: bold;"));
+    m_progressIdle = new QWidget(slot);
+    m_progressIdle->setObjectName(QStringLiteral("CardProgressIdle"));
     m_progressSlot->addWidget(m_progress);
-    m_progressSlot->addWidget(m_cardStatus);
-    m_progressSlot->setCurrentWidget(m_cardStatus);
+    m_progressSlot->addWidget(m_progressIdle);
+    m_progressSlot->setCurrentWidget(m_progressIdle);
     slot->setMinimumHeight(m_progress->sizeHint().height());
     v->addWidget(slot);
     return g;

@@ -175,7 +175,7 @@ void HardwarePage::operationEnded() {
     // The bar is only for the operation that runs; afterwards the strip at the top says how it
     // ended.
     m_progressFrom = Progress::None;
-    m_progressSlot->setCurrentWidget(m_cardStatus);
+    m_progressSlot->setCurrentWidget(m_progressIdle);
 }
 
 void HardwarePage::showReport(const CardReport &report) {

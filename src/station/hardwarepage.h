@@ -199,7 +199,7 @@ private:
     QLineEdit *m_cellToWrite = nullptr;
     QLineEdit *m_valueToWrite = nullptr;
     QProgressBar *m_progress = nullptr;
-    QLabel *m_cardStatus = nullptr;
+    QWidget *m_progressIdle = nullptr;
     ResultStrip *m_result = nullptr;
     QStackedLayout *m_progressSlot = nullptr;
 

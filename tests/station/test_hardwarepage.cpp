@@ -182,7 +182,9 @@ void TestHardwarePage::formatStopsAtAFailingCell() {
     QCOMPARE(rig.cell(39), QString("00000000"));
     QCOMPARE(rig.cell(41), QString("DEADBEEF"));
     QCOMPARE(rig.find<QProgressBar>("CardProgress")->value(), 41); // where it stopped
-    QVERIFY(rig.find<QLabel>("CardStatus")->text().isEmpty());     // a card was there
+    // A card was there: the outcome says how far the format came.
+    QCOMPARE(rig.page->lastReport().kind, CardReport::Kind::Failed);
+    QVERIFY(rig.page->resultLabel()->text().startsWith("Card NOT formatted: 40 of 128"));
     QVERIFY(!rig.page->busy());
 }
 
