@@ -76,13 +76,14 @@ bool saveFirstMinutesShots(TRiridur &window, ScreenshotSizes &sizes, const QDir 
             QStringLiteral("first-%1x%2-").arg(screen.width()).arg(screen.height());
         window.showPage(TRiridur::StartScreenTS);
         ok = shootWindow(window, out.filePath(prefix + QStringLiteral("start-screen.png"))) && ok;
-        NewEventDialog dialog(window.captions(), {},
-                              {QStringLiteral("Весенний кубок"),
-                               QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/events")),
-                               2},
-                              &window);
+        NewEventDialog dialog(
+            window.captions(), {},
+            {QStringLiteral("Весенний кубок"),
+             QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/events")), 2},
+            &window);
         dialog.setWindowFlag(Qt::Window);
-        ok = shootOver(window, dialog, out.filePath(prefix + QStringLiteral("new-event.png"))) && ok;
+        ok =
+            shootOver(window, dialog, out.filePath(prefix + QStringLiteral("new-event.png"))) && ok;
         ok = shootCardOutcomes(window, out.filePath(prefix)) && ok;
     }
     window.showPage(page);
