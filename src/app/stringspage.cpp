@@ -169,8 +169,11 @@ const Message Messages[] = {
     {"StartNotLogged", "%1 started at %2, but NOT in the start log yet"},
     {"StartNoCard", "%1 NOT started: no card on the station. Lay the card on the station and start "
                     "again."},
-    {"StartNoStation", "%1 NOT started: no station, or no access to it. Check the station's cable "
-                       "and start again."},
+    {"StartNoStation", "%1 NOT started: no master station found. Check the station's cable "
+                       "(unplug it and plug it in again) and start again."},
+    {"StartNoAccess", "%1 NOT started: no access to the master station. Install the package's "
+                      "udev rule 70-orvanta-master-station.rules, then unplug the station and "
+                      "plug it in again."},
     {"StartWriteFailed", "%1 NOT started: the card write failed. Lay the card again and start "
                          "again."},
     {"StartCardTakenOff", "%1 NOT started: the card was taken off during the write; the card may "

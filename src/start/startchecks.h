@@ -44,7 +44,8 @@ struct StartOutcome {
         Started,          // card written, station beeped, start logged
         StartedNotLogged, // card written and beeped; the log line waits (the log's error)
         NoCard,           // nothing written: no card on the station
-        NoStation,        // nothing written: no station, or no access to it
+        NoStation,        // nothing written: no station found
+        NoAccess,         // nothing written: a station is there, but this user may not open it
         WriteFailed,      // the card did not read back as written
         CardTakenOff,     // the card left during the write: it may be half written
         Declined,         // the question was answered no: nothing written

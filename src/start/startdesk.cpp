@@ -397,6 +397,10 @@ StartOutcome StartDesk::outcomeFor(StartOutcome::Kind kind, const QString &numbe
 }
 
 StartDesk::StartResult StartDesk::notStarted(StartOutcome::Kind kind, const QString &number) {
+    // A station that is there but may not be opened needs another remedy than a missing one.
+    if (kind == StartOutcome::Kind::NoStation &&
+        m_link.lastOpenFailure() == StationTransport::OpenFailure::AccessDenied)
+        kind = StartOutcome::Kind::NoAccess;
     // The number comes back for the operator to start again, unless the next one is being typed.
     if (m_number.isEmpty())
         setNumberText(number);
@@ -406,6 +410,7 @@ StartDesk::StartResult StartDesk::notStarted(StartOutcome::Kind kind, const QStr
     switch (kind) {
     case StartOutcome::Kind::NoCard:
     case StartOutcome::Kind::NoStation:
+    case StartOutcome::Kind::NoAccess:
         return StartResult::NoCard;
     case StartOutcome::Kind::Declined:
         return StartResult::Declined;

@@ -71,8 +71,15 @@ QString StartTexts::outcome(const StartOutcome &o) const {
                                    "station and start again.")
             .arg(o.number);
     case Kind::NoStation:
-        return text("StartNoStation", "%1 NOT started: no station, or no access to it. Check the "
-                                      "station's cable and start again.")
+        return text("StartNoStation", "%1 NOT started: no master station found. Check the "
+                                      "station's cable (unplug it and plug it in again) and start "
+                                      "again.")
+            .arg(o.number);
+    case Kind::NoAccess:
+        return text("StartNoAccess",
+                    "%1 NOT started: no access to the master station. Install the package's udev "
+                    "rule 70-orvanta-master-station.rules, then unplug the station and plug it in "
+                    "again.")
             .arg(o.number);
     case Kind::WriteFailed:
         return text("StartWriteFailed", "%1 NOT started: the card write failed. Lay the card "

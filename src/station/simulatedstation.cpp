@@ -36,7 +36,7 @@ SimulatedStation::SimulatedStation() {
 bool SimulatedStation::open() {
     m_replies.clear();
     m_holdBack = false;
-    m_open = m_connected;
+    m_open = m_connected && !m_accessDenied;
     return m_open;
 }
 
@@ -171,6 +171,10 @@ void SimulatedStation::clearLog() {
 
 void SimulatedStation::setConnected(bool connected) {
     m_connected = connected;
+}
+
+void SimulatedStation::setAccessDenied(bool on) {
+    m_accessDenied = on;
 }
 
 void SimulatedStation::takeCardAwayAfter(int exchanges) {

@@ -27,7 +27,11 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     OpenFailure openFailure() const override {
-        return m_open || m_connected ? OpenFailure::None : OpenFailure::NotFound;
+        if (m_open)
+            return OpenFailure::None;
+        if (!m_connected)
+            return OpenFailure::NotFound;
+        return m_accessDenied ? OpenFailure::AccessDenied : OpenFailure::None;
     }
     int write(const QByteArray &report) override;
     int read(QByteArray &buffer, int timeoutMs) override;
@@ -51,6 +55,7 @@ public:
 
     // Faults on demand.
     void setConnected(bool connected);        // false: open() finds no station
+    void setAccessDenied(bool on);            // open() finds the station but may not open it
     void takeCardAwayAfter(int exchanges);    // card vanishes after k more exchanges (-1: never)
     void setReplyCode(quint8 code);           // reply frame byte 1 for cell reads (0x01 is right)
     void setWrongCellReplies(bool on);        // a read is answered with the next cell's index
@@ -90,6 +95,7 @@ private:
     bool m_holdBack = false; // the newest reply has not arrived yet (late reply mode)
     QList<QByteArray> m_written;
     bool m_open = false;
+    bool m_accessDenied = false;
     bool m_connected = true;
     bool m_cardPresent = true;
     bool m_shortReads = false;

@@ -798,6 +798,7 @@ private Q_SLOTS:
         QTest::newRow("none") << QString() << int(K::Started) << int(R::Started);
         QTest::newRow("no card") << "no card" << int(K::NoCard) << int(R::NoCard);
         QTest::newRow("no station") << "no station" << int(K::NoStation) << int(R::NoCard);
+        QTest::newRow("no access") << "no access" << int(K::NoAccess) << int(R::NoCard);
         QTest::newRow("taken off") << "taken off" << int(K::CardTakenOff) << int(R::CardFailed);
         QTest::newRow("read back wrong") << "wrong" << int(K::WriteFailed) << int(R::CardFailed);
     }
@@ -813,6 +814,8 @@ private Q_SLOTS:
             d.rig.station.takeCardAway();
         if (fault == QLatin1String("no station"))
             d.rig.station.setConnected(false);
+        if (fault == QLatin1String("no access"))
+            d.rig.station.setAccessDenied(true);
         d.check(9, 59, 0);
         if (fault == QLatin1String("taken off"))
             d.rig.station.takeCardAwayAfter(3); // after cell 1, before cell 2 reads back

@@ -214,6 +214,10 @@ void TestHardwarePage::progressEndsWithTheOperation() {
     rig.click("BatCheck");
     says(CardReport::Kind::NoStation, "No master station found");
     rig.station.setConnected(true);
+    rig.station.setAccessDenied(true);
+    rig.click("BatCheck");
+    says(CardReport::Kind::NoAccess, "No access to the master station. Install the package's udev");
+    rig.station.setAccessDenied(false);
 
     rig.station.layCard();
     rig.setCell(5, "12345678");
