@@ -259,8 +259,10 @@ void TRiridur::BaseFilenameClick() {
         setWindowTitle(product + QStringLiteral(" - ") +
                        (title.isEmpty() ? path : title + QStringLiteral(" - ") + path));
     const bool open = !path.isEmpty();
-    // Off without an event, and the hint says so (the caption under the icon stays the hint).
-    const QString why = m_strings->caption(QStringLiteral("NeedEvent"));
+    // Off without an event, and the hint says so (the caption under the icon stays the hint);
+    // the note joins the hints once they are translated, in the interface's language.
+    const QString why =
+        m_hintsTranslated ? m_strings->caption(QStringLiteral("NeedEvent")) : QString();
     for (int i : {StartTS, FinishTS, CoursesTS, CompetitorsTS, BaseSettingsTS}) {
         m_pageButtons[i]->setEnabled(open);
         m_pageButtons[i]->setNote(open ? QString() : why);

@@ -127,7 +127,10 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     installWatcher();
     connect(&m_event, &OpenEvent::settingsChanged, this, &TRiridur::BaseFilenameClick);
     // The hints of the page buttons that are off say why in the interface's language.
-    connect(m_captions, &Captions::captionsChanged, this, &TRiridur::BaseFilenameClick);
+    connect(m_captions, &Captions::captionsChanged, this, [this] {
+        m_hintsTranslated = true;
+        BaseFilenameClick();
+    });
 
     // Step A: the start screen, 8/10 of the screen, centred; no database.
     showPage(StartScreenTS);

@@ -307,6 +307,7 @@ private:
     bool m_journalBusy = false;
     bool m_closeAfterCommand = false; // closed without asking while a command ran
     bool m_closeWithoutAsking = false;
+    bool m_hintsTranslated = false; // the translation pass is over: notes may join the hints
     QString m_lastFolder;
 
     TopBarButton *m_pageButtons[6] = {};

@@ -43,6 +43,8 @@ RecentEventButton::RecentEventButton(const QString &path, QWidget *parent)
     : QPushButton(parent)
     , m_path(path) {
     setObjectName(QStringLiteral("RecentEvent"));
+    // Its texts are a file's name and folder: data, in no language.
+    setProperty("showsData", true);
     const QFileInfo file(path);
     setText(file.completeBaseName() + QLatin1Char('\n') +
             QDir::toNativeSeparators(file.absolutePath()));

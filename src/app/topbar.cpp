@@ -74,9 +74,9 @@ void TopBarButton::setCurrent(bool on) {
 
 bool TopBarButton::event(QEvent *event) {
     if (event->type() == QEvent::ToolTipChange) {
-        setAccessibleName(toolTip());
+        setAccessibleName(hint());
         if (m_captionShown)
-            setText(toolTip());
+            setText(hint());
         updateGeometry();
     }
     return QToolButton::event(event);

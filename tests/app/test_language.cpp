@@ -91,7 +91,9 @@ QList<ShownText> textsOf(QWidget *window) {
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
     for (QWidget *w : std::as_const(widgets)) {
-        if (w->window() != window || !w->isVisibleTo(window) || inKeyboard(w))
+        // A control that shows data (a recent event's file name) has no text of ours.
+        if (w->window() != window || !w->isVisibleTo(window) || inKeyboard(w) ||
+            w->property("showsData").toBool())
             continue;
         add(w, "tooltip", w->toolTip());
         if (auto *l = qobject_cast<QLabel *>(w))
