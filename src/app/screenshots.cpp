@@ -75,7 +75,9 @@ bool shoot(QWidget &w, const QString &path) {
 bool shootEditor(TRiridur &window, const QString &path) {
     TEditCmp *editor = window.competitorEditor();
     CompetitorCommands *commands = window.competitorCommands();
-    if (!editor || !commands)
+    // Without a competitor to open the editor never runs the queued shot, which would then
+    // run later on this function's locals.
+    if (!editor || !commands || window.competitorsPage()->shownList().selected() < 0)
         return true;
     window.showPage(TRiridur::CompetitorsTS);
     bool ok = false;
