@@ -143,9 +143,7 @@ bool shootEntriesDesk(TRiridur &window, ScreenshotSizes &sizes, const QDir &out)
          {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
           std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
         sizes.set(screen);
-        window.setMinimumSize(0, 0);
-        window.resize(size);
-        QCoreApplication::processEvents();
+        resizeWindow(window, size);
         // clang 14 lets no lambda capture a structured binding.
         const QString sizeName = QLatin1String(name);
         const auto file = [&](const char *what) {

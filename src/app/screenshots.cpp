@@ -51,9 +51,6 @@ std::function<QSize()> ScreenshotSizes::provider() const {
     };
 }
 
-namespace {
-// The window at `size`: the top bar's captions, laid out for the size before, would keep it
-// wider; the layout rules run for the new size, then the size is asked for again.
 void resizeWindow(TRiridur &window, QSize size) {
     window.setMinimumSize(0, 0);
     window.resize(size);
@@ -61,6 +58,8 @@ void resizeWindow(TRiridur &window, QSize size) {
     window.resize(size);
     QCoreApplication::processEvents();
 }
+
+namespace {
 
 bool shoot(QWidget &w, const QString &path) {
     QCoreApplication::processEvents();

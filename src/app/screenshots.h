@@ -24,6 +24,10 @@ private:
     std::shared_ptr<QSize> m_current;
 };
 
+// The window at `size`: the top bar's captions, laid out for the size before, would keep it
+// wider; the layout rules run for the new size, then the size is asked for again.
+void resizeWindow(TRiridur &window, QSize size);
+
 // Saves every page of the window as a PNG (maximised on a 1366x768 and a 1080x1920 screen, and
 // at the least window sizes 1000x600 and 600x1000), the hardware and settings pages also with
 // the on-screen keyboard, the set-up count-down and the virtual station window if there are

@@ -35,8 +35,11 @@ TEventCheck::TEventCheck(const Captions &captions, QWidget *parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("EventCheckList"));
-    m_list->setUniformItemSizes(true);
-    m_list->setTextElideMode(Qt::ElideMiddle);
+    // A finding's text wraps rather than losing its middle: a touch screen shows no tooltip.
+    m_list->setWordWrap(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget::item { min-height: %1px; }").arg(LineHeight));
     m_list->setAlternatingRowColors(true);
     QFont larger = m_list->font();
     larger.setPointSize(larger.pointSize() + 2);
@@ -66,7 +69,6 @@ void TEventCheck::setFindings(const QList<EventCheck::Finding> &findings) {
         const EventCheck::Finding &f = m_findings.at(i);
         auto *item = new QListWidgetItem(f.detail(&m_captions), m_list);
         item->setData(FindingRole, i);
-        item->setSizeHint(QSize(0, LineHeight));
         item->setToolTip(item->text());
         if (!f.rename.isValid())
             continue;
