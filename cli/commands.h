@@ -16,6 +16,7 @@ std::optional<int> runListCommand(const QStringList &args);
 std::optional<int> runDrawCommand(const QStringList &args);
 std::optional<int> runExchangeCommand(const QStringList &args);
 std::optional<int> runCourseCommand(const QStringList &args);
+std::optional<int> runFinishCommand(const QStringList &args);
 // Built with the terminal's windows only (it paints with Qt Gui).
 std::optional<int> runPrintCommand(const QStringList &args);
 
@@ -26,4 +27,5 @@ QString listCommandsUsage();
 QString drawCommandsUsage();
 QString exchangeCommandsUsage();
 QString courseCommandsUsage();
+QString finishCommandsUsage();
 QString printCommandsUsage();

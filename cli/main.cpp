@@ -14,7 +14,8 @@ QString usage() {
     return QStringLiteral("usage: orvanta-cli COMMAND [ARGUMENTS]\n\n") + dataCommandsUsage() +
            QLatin1Char('\n') + stationCommandsUsage() + QLatin1Char('\n') + startCommandsUsage() +
            QLatin1Char('\n') + listCommandsUsage() + QLatin1Char('\n') + drawCommandsUsage() +
-           QLatin1Char('\n') + exchangeCommandsUsage() + QLatin1Char('\n') + courseCommandsUsage()
+           QLatin1Char('\n') + exchangeCommandsUsage() + QLatin1Char('\n') + courseCommandsUsage() +
+           QLatin1Char('\n') + finishCommandsUsage()
 #if defined(ORVANTA_CLI_PRINT)
            + QLatin1Char('\n') + printCommandsUsage()
 #endif
@@ -52,6 +53,8 @@ int main(int argc, char **argv) {
     if (const auto code = runExchangeCommand(args))
         return *code;
     if (const auto code = runCourseCommand(args))
+        return *code;
+    if (const auto code = runFinishCommand(args))
         return *code;
     if (const auto code = runStationCommand(args))
         return *code;

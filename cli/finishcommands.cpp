@@ -1,0 +1,285 @@
+// orvanta-cli's finish desk: the card on the station read out, stored and checked; the results
+// and the competitors still out, recomputed from the read-out log.
+#include "cliarguments.h"
+#include "clievent.h"
+#include "clioutput.h"
+#include "commands.h"
+
+#include "cardoperations.h"
+#include "cardreadout.h"
+#include "clock.h"
+#include "coursestore.h"
+#include "eventpump.h"
+#include "finishresults.h"
+#include "hidapitransport.h"
+#include "readoutlog.h"
+#include "simulatedstation.h"
+#include "startlog.h"
+#include "stationlink.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct FinishArgs {
+    QStringList words;
+    QString cls;
+    bool classGiven = false;
+    QString out;
+    bool virtualStation = false;
+    QString cardFile;
+    int latencyMs = 0;
+    QString error;
+};
+
+FinishArgs parseArgs(const QStringList &args) {
+    FinishArgs a;
+    for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
+        const QString &arg = args.at(i);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        if (takeLatencyOption(args, i, a.latencyMs, a.error)) {
+            a.virtualStation = true;
+        } else if (arg == QLatin1String("--virtual-station")) {
+            a.virtualStation = true;
+        } else if (name == QLatin1String("--virtual-station")) {
+            a.virtualStation = true;
+            a.cardFile = arg.mid(name.size() + 1);
+            if (a.cardFile.isEmpty())
+                a.error = QStringLiteral("--virtual-station= needs a file name");
+        } else if (name == QLatin1String("--class") || name == QLatin1String("--out")) {
+            QString value;
+            if (arg.contains(QLatin1Char('=')))
+                value = arg.section(QLatin1Char('='), 1);
+            else if (i + 1 < args.size())
+                value = args.at(++i);
+            else
+                a.error = QStringLiteral("%1 needs a value").arg(arg);
+            if (name == QLatin1String("--class")) {
+                a.cls = value;
+                a.classGiven = true;
+            } else {
+                a.out = value.isEmpty() ? QStringLiteral("-") : value;
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            a.words.append(arg);
+        }
+    }
+    return a;
+}
+
+int badArguments(const QString &error) {
+    printError(error);
+    return CliBadArguments;
+}
+
+QString dayOf(const ReadOnlyEvent &event) {
+    return QString::number(std::max(1, event.settings.currentDay()));
+}
+
+// Everything the results of the day are computed from.
+struct FinishInputs {
+    ReadOnlyEvent event;
+    QString day;
+    QList<Course> courses;
+    DayStarts starts;
+
+    std::optional<int> load(const QString &db) {
+        if (const auto code = event.load(db))
+            return code;
+        day = dayOf(event);
+        event.table.SetCurrentDay(day.toInt());
+        CourseStore store(event.pump);
+        store.setPath(CourseStore::PathFor(db));
+        courses = store.courses();
+        for (const StartLogEntry &e : StartLog::Read(StartLog::PathFor(db), day))
+            starts.addStart(e.number, e.time);
+        return std::nullopt;
+    }
+
+    FinishResults results(const ReadoutContents &log) const {
+        return FinishResults::compute(event.table, courses, starts, log, day);
+    }
+};
+
+QString timeText(const FinishEntry &e) {
+    return e.result.runningTime ? durationText(*e.result.runningTime) : QString();
+}
+
+QString placeText(const FinishEntry &e) {
+    return e.place > 0 ? QString::number(e.place) : QString();
+}
+
+QString missingText(const FinishEntry &e) {
+    QStringList codes;
+    for (int code : e.result.missing)
+        codes.append(QString::number(code));
+    return codes.join(QLatin1Char(','));
+}
+
+// The station the read is made on: the simulated one (its card from a file when one is named)
+// or the real one on USB.
+struct FinishStation {
+    std::unique_ptr<StationTransport> transport;
+    SimulatedStation *simulated = nullptr;
+    HidapiTransport *hidapi = nullptr;
+};
+
+int finish(const FinishArgs &a) {
+    if (a.words.size() != 2 || a.classGiven || !a.out.isEmpty())
+        return badArguments(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] "
+                                           "[--virtual-station-latency=MS] finish DB"));
+    const QString db = a.words.at(1);
+    FinishInputs inputs;
+    if (const auto code = inputs.load(db))
+        return *code;
+
+    FinishStation station;
+    SleepingPump pump;
+    if (a.virtualStation) {
+        auto simulated = std::make_unique<SimulatedStation>();
+        QString error;
+        if (!a.cardFile.isEmpty() && !simulated->loadCardFile(a.cardFile, &error)) {
+            printError(error);
+            return CliFailed;
+        }
+        simulated->setLatency(a.latencyMs, pump);
+        station.simulated = simulated.get();
+        station.transport = std::move(simulated);
+    } else {
+        auto hidapi = std::make_unique<HidapiTransport>();
+        station.hidapi = hidapi.get();
+        station.transport = std::move(hidapi);
+    }
+    TStationLink link(*station.transport);
+    SystemClock clock;
+    CardOperations cards(link, clock, pump);
+
+    CardRead read;
+    read.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    read.day = inputs.day;
+    switch (CardReadout::readCard(cards, read)) {
+    case CardReadout::Outcome::Read:
+        break;
+    case CardReadout::Outcome::NoStation: {
+        QString text = QStringLiteral("no master station found (USB HID device 2047:0301); "
+                                      "nothing was read");
+        if (station.hidapi && !station.hidapi->lastError().isEmpty())
+            text += QStringLiteral(" (%1)").arg(station.hidapi->lastError());
+        printError(text);
+        return CliFailed;
+    }
+    case CardReadout::Outcome::NoCard:
+        printError(QStringLiteral("no card on the master station; nothing was read"));
+        return CliFailed;
+    case CardReadout::Outcome::TakenOff:
+        printError(QStringLiteral("the card left the station during the read; lay it again"));
+        return CliFailed;
+    }
+
+    ReadoutLog log(pump);
+    log.setPath(ReadoutLog::PathFor(db));
+    if (!log.appendRead(read)) {
+        printError(QStringLiteral("the read of card %1 is NOT stored: %2")
+                       .arg(read.number, log.error()));
+        return CliFailed;
+    }
+    const ReadoutContents contents = log.contents();
+    const FinishResults results = inputs.results(contents);
+    const FinishEntry *e = results.entryOfRead(read.id, contents);
+    if (!e) {
+        printError(QStringLiteral("the read of card %1 was stored but not found again in %2")
+                       .arg(read.number, log.path()));
+        return CliFailed;
+    }
+    QString out = e->number + QLatin1Char('\t') + e->status + QLatin1Char('\t') + timeText(*e) +
+                  QLatin1Char('\t') + placeText(*e) + QLatin1Char('\n');
+    if (e->matched() && e->result.status == CourseCheck::Status::Mispunch)
+        out += QStringLiteral("missing\t") + missingText(*e) + QLatin1Char('\n');
+    printOut(out);
+    if (e->choicePending && e->readId != read.id)
+        printError(QStringLiteral("card %1 was read before with other punches: the first read "
+                                  "counts until an official chooses one")
+                       .arg(e->number));
+    return CliOk;
+}
+
+int results(const FinishArgs &a) {
+    if (!a.out.isEmpty())
+        return badArguments(QStringLiteral("results --out is not available yet; the results "
+                                           "are printed as text only"));
+    if (a.words.size() != 2 || a.virtualStation)
+        return badArguments(QStringLiteral("usage: orvanta-cli results DB [--class C]"));
+    const QString db = a.words.at(1);
+    FinishInputs inputs;
+    if (const auto code = inputs.load(db))
+        return *code;
+    const FinishResults results = inputs.results(ReadoutLog::Read(ReadoutLog::PathFor(db)));
+    QString out;
+    for (const FinishEntry &e : results.competitors) {
+        if (a.classGiven && e.cls.compare(a.cls, Qt::CaseInsensitive) != 0)
+            continue;
+        out += QStringList{e.cls,       placeText(e), e.number, e.surname,
+                           e.name,      timeText(e),  e.status}
+                   .join(QLatin1Char('\t')) +
+               QLatin1Char('\n');
+    }
+    printOut(out);
+    return CliOk;
+}
+
+int stillOutList(const FinishArgs &a) {
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+        return badArguments(QStringLiteral("usage: orvanta-cli still-out DB"));
+    const QString db = a.words.at(1);
+    FinishInputs inputs;
+    if (const auto code = inputs.load(db))
+        return *code;
+    const FinishResults results = inputs.results(ReadoutLog::Read(ReadoutLog::PathFor(db)));
+    QString out;
+    for (const StartLogEntry &s : stillOut(inputs.starts, results))
+        out += s.number + QLatin1Char('\t') + s.time + QLatin1Char('\n');
+    printOut(out);
+    return CliOk;
+}
+
+} // namespace
+
+std::optional<int> runFinishCommand(const QStringList &args) {
+    const FinishArgs a = parseArgs(args);
+    if (a.words.isEmpty())
+        return std::nullopt;
+    const QString &command = a.words.first();
+    if (command != QLatin1String("finish") && command != QLatin1String("results") &&
+        command != QLatin1String("still-out"))
+        return std::nullopt;
+    if (!a.error.isEmpty())
+        return badArguments(a.error);
+    if (a.words.size() >= 2 && !QFileInfo(a.words.at(1)).isFile())
+        return badArguments(QStringLiteral("no database file '%1'").arg(a.words.at(1)));
+    if (command == QLatin1String("finish"))
+        return finish(a);
+    if (command == QLatin1String("results"))
+        return results(a);
+    return stillOutList(a);
+}
+
+QString finishCommandsUsage() {
+    return QStringLiteral(
+        "  [--virtual-station[=FILE]] finish DB\n"
+        "                                  read the card on the station, store the read beside\n"
+        "                                  DB and check it: NUMBER, TAB, STATUS (OK, MP, DNF,\n"
+        "                                  DNS, OT, DSQ; unknown for a card nobody has), TAB,\n"
+        "                                  running time H:MM:SS, TAB, place (OK only); then for\n"
+        "                                  a mispunch 'missing', TAB, the codes missing\n"
+        "  results DB [--class C]          one line per competitor read out today: CLASS, PLACE,\n"
+        "                                  NUMBER, SURNAME, NAME, TIME, STATUS (TAB between),\n"
+        "                                  classes in name order, OK by time first\n"
+        "  still-out DB                    NUMBER, TAB, START of each competitor started today\n"
+        "                                  and not read out, by start time\n");
+}

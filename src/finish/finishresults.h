@@ -1,0 +1,55 @@
+#pragma once
+
+#include "course.h"
+#include "coursecheck.h"
+#include "readoutlog.h"
+#include "startlog.h"
+
+#include <QList>
+#include <QString>
+
+class TCompetitorTable;
+
+// The result of one competitor (or of one read no competitor has) as the reads and decisions of
+// a day give it.
+struct FinishEntry {
+    QString number; // the competitor's number, or the card's for a read nobody has
+    int row = -1;   // in the competitor table; -1: a read nobody has (status "unknown")
+    QString surname;
+    QString name;
+    QString cls;
+    QString readId;               // the read that counts
+    CourseCheck::Result result;   // its check against the competitor's course
+    QString status;               // "OK", "MP", "DNF", "DNS", "OT", "DSQ" or "unknown"
+    bool statusByHand = false;
+    // Another read of the card holds other punches and no official has chosen yet: until one
+    // is chosen the first read counts.
+    bool choicePending = false;
+    int place = 0; // within the class, OK only; 0: none
+
+    bool matched() const { return row >= 0; }
+};
+
+// The results of a day, always recomputed from everything the read-out log holds.
+struct FinishResults {
+    QList<FinishEntry> competitors; // one per competitor with a read: classes in name order,
+                                    // OK by place first, the others by number
+    QList<FinishEntry> unknown;     // reads that no competitor has, in log order
+
+    // Computes the results of day `day`: `table` set to that day (its start times), `starts`
+    // the day's start log.
+    static FinishResults compute(const TCompetitorTable &table, const QList<Course> &courses,
+                                 const DayStarts &starts, const ReadoutContents &log,
+                                 const QString &day);
+
+    // The entry whose counting or other read is `readId`; null when none.
+    const FinishEntry *entryOfRead(const QString &readId, const ReadoutContents &log) const;
+};
+
+// The status text of a check.
+QString statusText(CourseCheck::Status status);
+// The status of a text given by hand; nothing for a text that is none.
+std::optional<CourseCheck::Status> statusOfText(const QString &text);
+
+// The starts of the day whose numbers have no read that counts for a competitor, by start time.
+QList<StartLogEntry> stillOut(const DayStarts &starts, const FinishResults &results);
