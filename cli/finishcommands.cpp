@@ -148,6 +148,9 @@ int finish(const FinishArgs &a) {
             printError(error);
             return CliFailed;
         }
+        // No card file: nobody laid a card on the station.
+        if (!a.cardFile.isEmpty() && !QFileInfo::exists(a.cardFile))
+            simulated->takeCardAway();
         simulated->setLatency(a.latencyMs, pump);
         station.simulated = simulated.get();
         station.transport = std::move(simulated);

@@ -1,0 +1,198 @@
+// orvanta-cli's finish desk commands, run as the real program on files in a temporary folder: a
+// card read out (stored, matched, checked), the results and the competitors still out.
+#include "cli/clirun.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A competitor of a one-day event with its start time of the day.
+QByteArray row(int key, const char *number, const char *cls, const char *surname,
+               const char *name, const char *start) {
+    QList<QByteArray> f = {number, cls, surname, name};
+    for (int i = 4; i < 15; ++i)
+        f.append(" ");
+    f += {" ", start, " ", " ", ""};
+    return QByteArray("c") + QByteArray::number(key).rightJustified(6, '0') + '\t' + f.join('\t') +
+           "\r\n";
+}
+
+const QByteArray kEvent = "h000000\tv5.01\t1\t1\t0\tD\tS\r\n" +
+                          row(0, "101", "M21", "Ivanov", "Petr", "10:00:00") +
+                          row(1, "102", "M21", "Petrov", "Ilya", "10:02:00") +
+                          row(2, "103", "M21", "Sidorov", "Gleb", "10:04:00") +
+                          row(3, "201", "W21", "Orlova", "Anna", "10:01:00") +
+                          row(4, "202", "W21", "Volkova", "Olga", "10:03:00");
+
+const QByteArray kCourses = "course\tA\tM21\tline\t0\t0\t0\t0\t\t31 32 33\tend\r\n"
+                            "course\tB\tW21\tline\t0\t0\t0\t0\t\t41\tend\r\n";
+
+// A card as the simulated station keeps it: written by the start desk at `start` (none: not at
+// all) with `number`, then the punches "CCHHMMSS" in hex code and clock digits from cell 6.
+QByteArray card(int number, const char *start, const QList<QByteArray> &punches) {
+    QList<QByteArray> cells(128, "00000000");
+    if (start)
+        cells[1] = QByteArray("00") + QByteArray(start).replace(":", "");
+    cells[3] = QByteArray::number(number % 200, 16).rightJustified(2, '0').toUpper() +
+               QByteArray::number(number / 200, 16).rightJustified(2, '0').toUpper() + "0000";
+    for (qsizetype i = 0; i < punches.size(); ++i)
+        cells[6 + i] = punches.at(i);
+    cells[4] = QByteArray::number(5 + punches.size(), 16).rightJustified(2, '0').toUpper() +
+               "000000";
+    QByteArray text;
+    for (int i = 0; i < 128; ++i)
+        text += QByteArray::number(i, 16).rightJustified(2, '0').toUpper() + '\t' + cells.at(i) +
+                '\n';
+    return text;
+}
+
+} // namespace
+
+class TestFinishCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_card;
+
+    void write(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    CliRun finishCard(const QByteArray &cardText) {
+        write(m_card, cardText);
+        return runCli({QStringLiteral("--virtual-station=") + m_card,
+                       QStringLiteral("--virtual-station-latency=5"), QStringLiteral("finish"),
+                       m_db});
+    }
+    CliRun run(const QStringList &args) { return runCli(args); }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("event.riridur"));
+        m_card = m_dir.filePath(QStringLiteral("card.txt"));
+        write(m_db, kEvent);
+        write(m_dir.filePath(QStringLiteral("event.courses")), kCourses);
+        write(m_dir.filePath(QStringLiteral("StartLog.txt")),
+              "101\t10:00:00\t1\r\n102\t10:02:00\t1\r\n201\t10:01:00\t1\r\n"
+              "202\t10:03:00\t1\r\n103\t10:04:00\t1\r\n");
+        QFile::remove(m_dir.filePath(QStringLiteral("event.readout")));
+    }
+
+    void finishPrintsTheResultOfTheRead_data() {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("OK") << card(101, "10:00:00",
+                                    {"1F100500", "20101000", "21101500", "F0103000"})
+                            << QByteArray("101\tOK\t0:30:00\t1\n");
+        QTest::newRow("mispunch")
+            << card(102, "10:02:00", {"1F100500", "F0103000"})
+            << QByteArray("102\tMP\t0:28:00\t\nmissing\t32,33\n");
+        QTest::newRow("no finish punch")
+            << card(101, "10:00:00", {"1F100500", "20101000", "21101500"})
+            << QByteArray("101\tDNF\t\t\n");
+        QTest::newRow("start punch, the card not written")
+            << card(201, nullptr, {"F1100100", "29101000", "F0103100"})
+            << QByteArray("201\tOK\t0:30:00\t1\n");
+        QTest::newRow("unknown number") << card(555, "10:00:00", {"F0103000"})
+                                        << QByteArray("555\tunknown\t0:30:00\t\n");
+    }
+    void finishPrintsTheResultOfTheRead() {
+        QFETCH(QByteArray, card);
+        QFETCH(QByteArray, expected);
+        const CliRun r = finishCard(card);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+        // The read is in the log, whole.
+        const QByteArray log = read(m_dir.filePath(QStringLiteral("event.readout")));
+        QCOMPARE(log.count("\r\n"), 1);
+        QVERIFY(log.startsWith("read\t"));
+        QVERIFY(log.endsWith("\tend\r\n"));
+    }
+
+    void didNotStartWithoutAnyStart() {
+        write(m_dir.filePath(QStringLiteral("StartLog.txt")), "");
+        const CliRun r = finishCard(card(103, nullptr, {"1F100500", "F0103000"}));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outLines().first(), QStringLiteral("103\tDNS\t\t"));
+    }
+
+    void secondReadOfOneCard() {
+        const QByteArray first = card(101, "10:00:00", {"1F100500", "21101500", "F0103000"});
+        QCOMPARE(finishCard(first).out, QByteArray("101\tMP\t0:30:00\t\nmissing\t32\n"));
+        const CliRun same = finishCard(first);
+        QCOMPARE(same.out, QByteArray("101\tMP\t0:30:00\t\nmissing\t32\n"));
+        QVERIFY(same.err.isEmpty());
+        // Other punches: nothing is overwritten, the first read counts until one is chosen.
+        const CliRun other = finishCard(
+            card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0103200"}));
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(other.out, QByteArray("101\tMP\t0:30:00\t\nmissing\t32\n"));
+        QVERIFY(other.err.contains("first read counts"));
+        QCOMPARE(read(m_dir.filePath(QStringLiteral("event.readout"))).count("read\t"), 3);
+    }
+
+    void noCardOrNoStation() {
+        QFile::remove(m_card);
+        const CliRun noCard = run({QStringLiteral("--virtual-station=") + m_card,
+                                   QStringLiteral("finish"), m_db});
+        QCOMPARE(noCard.exitCode, 1);
+        QVERIFY(noCard.out.isEmpty());
+        QCOMPARE(noCard.err.count('\n'), 1);
+        const CliRun noStation = run({QStringLiteral("finish"), m_db});
+        QCOMPARE(noStation.exitCode, 1);
+        QVERIFY(noStation.err.contains("no master station"));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("event.readout"))));
+    }
+
+    void resultsAndStillOut() {
+        QCOMPARE(run({QStringLiteral("results"), m_db}).out, QByteArray());
+        QCOMPARE(run({QStringLiteral("still-out"), m_db}).out,
+                 QByteArray("101\t10:00:00\n201\t10:01:00\n102\t10:02:00\n202\t10:03:00\n"
+                            "103\t10:04:00\n"));
+        finishCard(card(202, "10:03:00", {"29101000", "F0103300"}));
+        finishCard(card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0104000"}));
+        finishCard(card(103, "10:04:00", {"1F100500", "21101500", "F0103000"}));
+        finishCard(card(102, "10:02:00", {"1F100500", "20101000", "21101500", "F0103200"}));
+        const CliRun all = run({QStringLiteral("results"), m_db});
+        QCOMPARE(all.exitCode, 0);
+        QCOMPARE(all.out, QByteArray("M21\t1\t102\tPetrov\tIlya\t0:30:00\tOK\n"
+                                     "M21\t2\t101\tIvanov\tPetr\t0:40:00\tOK\n"
+                                     "M21\t\t103\tSidorov\tGleb\t0:26:00\tMP\n"
+                                     "W21\t1\t202\tVolkova\tOlga\t0:30:00\tOK\n"));
+        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--class"),
+                      QStringLiteral("W21")})
+                     .out,
+                 QByteArray("W21\t1\t202\tVolkova\tOlga\t0:30:00\tOK\n"));
+        QCOMPARE(run({QStringLiteral("still-out"), m_db}).out, QByteArray("201\t10:01:00\n"));
+    }
+
+    void badArguments_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("results --out") << QStringList{"results", "DB", "--out", "r.pdf"};
+        QTest::newRow("results without DB") << QStringList{"results"};
+        QTest::newRow("finish with --class") << QStringList{"finish", "DB", "--class", "M21"};
+        QTest::newRow("still-out with two files") << QStringList{"still-out", "DB", "DB"};
+        QTest::newRow("missing database") << QStringList{"still-out", "nowhere.riridur"};
+        QTest::newRow("unknown option") << QStringList{"results", "DB", "--fast"};
+    }
+    void badArguments() {
+        QFETCH(QStringList, args);
+        args.replaceInStrings(QStringLiteral("DB"), m_db);
+        const CliRun r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFinishCommands)
+#include "test_finishcommands.moc"
