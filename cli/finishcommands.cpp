@@ -188,8 +188,8 @@ int finish(const FinishArgs &a) {
     ReadoutLog log(pump);
     log.setPath(ReadoutLog::PathFor(db));
     if (!log.appendRead(read)) {
-        printError(QStringLiteral("the read of card %1 is NOT stored: %2")
-                       .arg(read.number, log.error()));
+        printError(
+            QStringLiteral("the read of card %1 is NOT stored: %2").arg(read.number, log.error()));
         return CliFailed;
     }
     const ReadoutContents contents = log.contents();
@@ -227,8 +227,7 @@ int results(const FinishArgs &a) {
     for (const FinishEntry &e : results.competitors) {
         if (a.classGiven && e.cls.compare(a.cls, Qt::CaseInsensitive) != 0)
             continue;
-        out += QStringList{e.cls,       placeText(e), e.number, e.surname,
-                           e.name,      timeText(e),  e.status}
+        out += QStringList{e.cls, placeText(e), e.number, e.surname, e.name, timeText(e), e.status}
                    .join(QLatin1Char('\t')) +
                QLatin1Char('\n');
     }

@@ -11,12 +11,12 @@
 // One read of a card at the finish, as the read-out log keeps it. Times are times of day in
 // seconds.
 struct CardRead {
-    QString id;     // unique among the reads of every terminal
-    QString day;    // the day of the event it was read on
-    QString number; // the card's number in its card form (57, 57.2)
-    std::optional<int> cardStart;        // the start the start desk wrote into the card
-    QList<CourseCheck::Punch> punches;   // in card order, start and finish punches included
-    QStringList cells;                   // every cell read, "II=XXXXXXXX"
+    QString id;                        // unique among the reads of every terminal
+    QString day;                       // the day of the event it was read on
+    QString number;                    // the card's number in its card form (57, 57.2)
+    std::optional<int> cardStart;      // the start the start desk wrote into the card
+    QList<CourseCheck::Punch> punches; // in card order, start and finish punches included
+    QStringList cells;                 // every cell read, "II=XXXXXXXX"
 
     // The last finish punch.
     std::optional<int> finish() const;

@@ -50,8 +50,8 @@ Outcome readCard(CardOperations &cards, CardRead &into) {
     TStationLink &link = cards.link();
     if (!link.OpenStation())
         return Outcome::NoStation;
-    const QString cell4 = cards.ReadCell(CardText::indexText(CardLayout::CounterCell),
-                                         CellForm::Held);
+    const QString cell4 =
+        cards.ReadCell(CardText::indexText(CardLayout::CounterCell), CellForm::Held);
     if (cell4.isEmpty()) {
         link.CloseStation();
         return Outcome::NoCard;

@@ -18,9 +18,12 @@ struct Texts {
     const char *text;
 };
 constexpr Texts kStatusTexts[] = {
-    {CourseCheck::Status::OK, "OK"},           {CourseCheck::Status::Mispunch, "MP"},
-    {CourseCheck::Status::DidNotFinish, "DNF"}, {CourseCheck::Status::DidNotStart, "DNS"},
-    {CourseCheck::Status::OverTime, "OT"},     {CourseCheck::Status::Disqualified, "DSQ"},
+    {CourseCheck::Status::OK, "OK"},
+    {CourseCheck::Status::Mispunch, "MP"},
+    {CourseCheck::Status::DidNotFinish, "DNF"},
+    {CourseCheck::Status::DidNotStart, "DNS"},
+    {CourseCheck::Status::OverTime, "OT"},
+    {CourseCheck::Status::Disqualified, "DSQ"},
 };
 
 const Course *courseOfClass(const QList<Course> &courses, const QString &cls) {
@@ -45,9 +48,8 @@ QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
 std::pair<const CardRead *, bool> countingRead(const QList<const CardRead *> &reads,
                                                const ReadoutContents &log) {
     const CardRead *first = reads.first();
-    const bool allSame = std::all_of(reads.begin(), reads.end(), [&](const CardRead *r) {
-        return r->sameContent(*first);
-    });
+    const bool allSame = std::all_of(reads.begin(), reads.end(),
+                                     [&](const CardRead *r) { return r->sameContent(*first); });
     if (allSame)
         return {first, false};
     for (qsizetype i = log.decisions.size() - 1; i >= 0; --i) {
@@ -102,15 +104,16 @@ bool numberLess(const QString &a, const QString &b) {
 }
 
 void placeClass(QList<FinishEntry> &entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const FinishEntry &a, const FinishEntry &b) {
-        const bool aOk = a.status == QLatin1String("OK") && a.result.runningTime;
-        const bool bOk = b.status == QLatin1String("OK") && b.result.runningTime;
-        if (aOk != bOk)
-            return aOk;
-        if (aOk)
-            return CourseCheck::ranksBefore(a.result, b.result);
-        return numberLess(a.number, b.number);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const FinishEntry &a, const FinishEntry &b) {
+                         const bool aOk = a.status == QLatin1String("OK") && a.result.runningTime;
+                         const bool bOk = b.status == QLatin1String("OK") && b.result.runningTime;
+                         if (aOk != bOk)
+                             return aOk;
+                         if (aOk)
+                             return CourseCheck::ranksBefore(a.result, b.result);
+                         return numberLess(a.number, b.number);
+                     });
     for (qsizetype i = 0; i < entries.size(); ++i) {
         FinishEntry &e = entries[i];
         if (e.status != QLatin1String("OK") || !e.result.runningTime)

@@ -18,9 +18,9 @@ struct FinishEntry {
     QString surname;
     QString name;
     QString cls;
-    QString readId;               // the read that counts
-    CourseCheck::Result result;   // its check against the competitor's course
-    QString status;               // "OK", "MP", "DNF", "DNS", "OT", "DSQ" or "unknown"
+    QString readId;             // the read that counts
+    CourseCheck::Result result; // its check against the competitor's course
+    QString status;             // "OK", "MP", "DNF", "DNS", "OT", "DSQ" or "unknown"
     bool statusByHand = false;
     // Another read of the card holds other punches and no official has chosen yet: until one
     // is chosen the first read counts.

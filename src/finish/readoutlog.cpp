@@ -72,15 +72,14 @@ QString ReadoutLog::PathFor(const QString &databasePath) {
 }
 
 QString ReadoutLog::FormatRead(const CardRead &read) {
-    const QStringList fields = {
-        kRead,
-        field(read.id),
-        field(read.day),
-        field(read.number),
-        read.cardStart ? clockText(*read.cardStart) : QString(),
-        punchesText(read.punches),
-        read.cells.join(QLatin1Char(' ')),
-        kEnd};
+    const QStringList fields = {kRead,
+                                field(read.id),
+                                field(read.day),
+                                field(read.number),
+                                read.cardStart ? clockText(*read.cardStart) : QString(),
+                                punchesText(read.punches),
+                                read.cells.join(QLatin1Char(' ')),
+                                kEnd};
     return fields.join(QLatin1Char('\t'));
 }
 

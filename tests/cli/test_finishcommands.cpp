@@ -9,8 +9,8 @@
 namespace {
 
 // A competitor of a one-day event with its start time of the day.
-QByteArray row(int key, const char *number, const char *cls, const char *surname,
-               const char *name, const char *start) {
+QByteArray row(int key, const char *number, const char *cls, const char *surname, const char *name,
+               const char *start) {
     QList<QByteArray> f = {number, cls, surname, name};
     for (int i = 4; i < 15; ++i)
         f.append(" ");
@@ -39,12 +39,12 @@ QByteArray card(int number, const char *start, const QList<QByteArray> &punches)
                QByteArray::number(number / 200, 16).rightJustified(2, '0').toUpper() + "0000";
     for (qsizetype i = 0; i < punches.size(); ++i)
         cells[6 + i] = punches.at(i);
-    cells[4] = QByteArray::number(5 + punches.size(), 16).rightJustified(2, '0').toUpper() +
-               "000000";
+    cells[4] =
+        QByteArray::number(5 + punches.size(), 16).rightJustified(2, '0').toUpper() + "000000";
     QByteArray text;
     for (int i = 0; i < 128; ++i)
-        text += QByteArray::number(i, 16).rightJustified(2, '0').toUpper() + '\t' + cells.at(i) +
-                '\n';
+        text +=
+            QByteArray::number(i, 16).rightJustified(2, '0').toUpper() + '\t' + cells.at(i) + '\n';
     return text;
 }
 
@@ -93,17 +93,16 @@ private Q_SLOTS:
         QTest::newRow("OK") << card(101, "10:00:00",
                                     {"1F100500", "20101000", "21101500", "F0103000"})
                             << QByteArray("101\tOK\t0:30:00\t1\n");
-        QTest::newRow("mispunch")
-            << card(102, "10:02:00", {"1F100500", "F0103000"})
-            << QByteArray("102\tMP\t0:28:00\t\nmissing\t32,33\n");
+        QTest::newRow("mispunch") << card(102, "10:02:00", {"1F100500", "F0103000"})
+                                  << QByteArray("102\tMP\t0:28:00\t\nmissing\t32,33\n");
         QTest::newRow("no finish punch")
             << card(101, "10:00:00", {"1F100500", "20101000", "21101500"})
             << QByteArray("101\tDNF\t\t\n");
         QTest::newRow("start punch, the card not written")
             << card(201, nullptr, {"F1100100", "29101000", "F0103100"})
             << QByteArray("201\tOK\t0:30:00\t1\n");
-        QTest::newRow("unknown number") << card(555, "10:00:00", {"F0103000"})
-                                        << QByteArray("555\tunknown\t0:30:00\t\n");
+        QTest::newRow("unknown number")
+            << card(555, "10:00:00", {"F0103000"}) << QByteArray("555\tunknown\t0:30:00\t\n");
     }
     void finishPrintsTheResultOfTheRead() {
         QFETCH(QByteArray, card);
@@ -132,8 +131,8 @@ private Q_SLOTS:
         QCOMPARE(same.out, QByteArray("101\tMP\t0:30:00\t\nmissing\t32\n"));
         QVERIFY(same.err.isEmpty());
         // Other punches: nothing is overwritten, the first read counts until one is chosen.
-        const CliRun other = finishCard(
-            card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0103200"}));
+        const CliRun other =
+            finishCard(card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0103200"}));
         QCOMPARE(other.exitCode, 0);
         QCOMPARE(other.out, QByteArray("101\tMP\t0:30:00\t\nmissing\t32\n"));
         QVERIFY(other.err.contains("first read counts"));
@@ -142,8 +141,8 @@ private Q_SLOTS:
 
     void noCardOrNoStation() {
         QFile::remove(m_card);
-        const CliRun noCard = run({QStringLiteral("--virtual-station=") + m_card,
-                                   QStringLiteral("finish"), m_db});
+        const CliRun noCard =
+            run({QStringLiteral("--virtual-station=") + m_card, QStringLiteral("finish"), m_db});
         QCOMPARE(noCard.exitCode, 1);
         QVERIFY(noCard.out.isEmpty());
         QCOMPARE(noCard.err.count('\n'), 1);
@@ -168,10 +167,10 @@ private Q_SLOTS:
                                      "M21\t2\t101\tIvanov\tPetr\t0:40:00\tOK\n"
                                      "M21\t\t103\tSidorov\tGleb\t0:26:00\tMP\n"
                                      "W21\t1\t202\tVolkova\tOlga\t0:30:00\tOK\n"));
-        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--class"),
-                      QStringLiteral("W21")})
-                     .out,
-                 QByteArray("W21\t1\t202\tVolkova\tOlga\t0:30:00\tOK\n"));
+        QCOMPARE(
+            run({QStringLiteral("results"), m_db, QStringLiteral("--class"), QStringLiteral("W21")})
+                .out,
+            QByteArray("W21\t1\t202\tVolkova\tOlga\t0:30:00\tOK\n"));
         QCOMPARE(run({QStringLiteral("still-out"), m_db}).out, QByteArray("201\t10:01:00\n"));
     }
 

@@ -78,7 +78,8 @@ struct Finish {
     // A station's punch: the next cell, and the last punch cell in byte 0 of cell 4.
     void punch(int code, const char *clock) {
         const QString time = QLatin1String(clock);
-        const QString value = CardText::hex2(code) + time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2);
+        const QString value =
+            CardText::hex2(code) + time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2);
         rig.setCell(punchCell, value.toLatin1().constData());
         rig.setCell(CardLayout::CounterCell,
                     (CardText::hex2(punchCell) + QLatin1String("000000")).toLatin1().constData());
@@ -131,8 +132,8 @@ private Q_SLOTS:
         QCOMPARE(CardReadout::readCard(f.rig.cards, read), CardReadout::Outcome::Read);
         QCOMPARE(read.number, QStringLiteral("57.2"));
         QCOMPARE(read.cardStart, std::optional<int>(at("10:00:00")));
-        QCOMPARE(read.punches, (QList<CourseCheck::Punch>{{31, at("10:05:00")},
-                                                          {240, at("10:30:00")}}));
+        QCOMPARE(read.punches,
+                 (QList<CourseCheck::Punch>{{31, at("10:05:00")}, {240, at("10:30:00")}}));
         QCOMPARE(read.finish(), std::optional<int>(at("10:30:00")));
         // Cells 4, 1, 3 and 5 to the last punch cell, each as it stands.
         QCOMPARE(read.cells.size(), 3 + 3);
@@ -156,8 +157,8 @@ private Q_SLOTS:
     }
 
     void statusOfARead_data() {
-        QTest::addColumn<bool>("startDesk");   // the start desk wrote the card and the log
-        QTest::addColumn<bool>("logOnly");     // only the log holds the start
+        QTest::addColumn<bool>("startDesk"); // the start desk wrote the card and the log
+        QTest::addColumn<bool>("logOnly");   // only the log holds the start
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<bool>("finish");
         QTest::addColumn<QString>("status");
@@ -165,12 +166,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("missing");
         QTest::addColumn<CourseCheck::StartSource>("source");
         using S = CourseCheck::StartSource;
-        QTest::newRow("OK from the card's start")
-            << true << false << QList<int>{31, 32, 33} << true << "OK" << 1780
-            << QList<int>{} << S::Card;
-        QTest::newRow("extra punch allowed")
-            << true << false << QList<int>{31, 45, 32, 33} << true << "OK" << 1780
-            << QList<int>{} << S::Card;
+        QTest::newRow("OK from the card's start") << true << false << QList<int>{31, 32, 33} << true
+                                                  << "OK" << 1780 << QList<int>{} << S::Card;
+        QTest::newRow("extra punch allowed") << true << false << QList<int>{31, 45, 32, 33} << true
+                                             << "OK" << 1780 << QList<int>{} << S::Card;
         QTest::newRow("mispunch") << true << false << QList<int>{31, 33} << true << "MP" << 1780
                                   << QList<int>{32} << S::Card;
         QTest::newRow("no finish punch") << true << false << QList<int>{31, 32, 33} << false
@@ -289,15 +288,17 @@ private Q_SLOTS:
         QStringList lines;
         for (const FinishEntry &e : r.competitors)
             lines.append(QStringLiteral("%1 %2 %3 %4").arg(e.cls, e.number, e.status).arg(e.place));
-        QCOMPARE(lines, (QStringList{"M21 103 OK 1", "M21 102 OK 1", "M21 101 OK 3",
-                                     "W21 201 OK 1"}));
+        QCOMPARE(lines,
+                 (QStringList{"M21 103 OK 1", "M21 102 OK 1", "M21 101 OK 3", "W21 201 OK 1"}));
         QCOMPARE(stillOut(f.starts, r),
                  (QList<StartLogEntry>{{"7", "10:03:00"}, {"9", "10:06:00"}}));
 
         // A status set by hand stands through every recomputation; taken back, the check counts.
         const auto setStatus = [&](const char *status) {
-            QVERIFY(f.log.appendDecision({ReadoutDecision::Kind::Status, {},
-                                          QStringLiteral("103"), QStringLiteral("1"),
+            QVERIFY(f.log.appendDecision({ReadoutDecision::Kind::Status,
+                                          {},
+                                          QStringLiteral("103"),
+                                          QStringLiteral("1"),
                                           QLatin1String(status)}));
         };
         setStatus("DSQ");
@@ -322,9 +323,11 @@ private Q_SLOTS:
         two.punchCourse({31, 33}, "10:32:00");
         const QString id = two.readOut();
         two.starts = one.starts;
-        QVERIFY(one.log.appendDecision(
-            {ReadoutDecision::Kind::Status, {}, QStringLiteral("102"), QStringLiteral("1"),
-             QStringLiteral("DSQ")}));
+        QVERIFY(one.log.appendDecision({ReadoutDecision::Kind::Status,
+                                        {},
+                                        QStringLiteral("102"),
+                                        QStringLiteral("1"),
+                                        QStringLiteral("DSQ")}));
         const FinishResults a = one.results(), b = two.results();
         QCOMPARE(a.competitors.size(), 2);
         for (qsizetype i = 0; i < 2; ++i) {

@@ -68,7 +68,10 @@ private Q_SLOTS:
         const QList<ReadoutDecision> decisions = {
             {ReadoutDecision::Kind::Assign, QStringLiteral("r1"), QStringLiteral("101"), {}, {}},
             {ReadoutDecision::Kind::Choose, QStringLiteral("r2"), {}, {}, {}},
-            {ReadoutDecision::Kind::Status, {}, QStringLiteral("101"), QStringLiteral("1"),
+            {ReadoutDecision::Kind::Status,
+             {},
+             QStringLiteral("101"),
+             QStringLiteral("1"),
              QStringLiteral("DSQ")},
             {ReadoutDecision::Kind::Status, {}, QStringLiteral("101"), QStringLiteral("1"), {}},
         };
@@ -76,11 +79,12 @@ private Q_SLOTS:
         QVERIFY(log.appendRead(noStart));
         for (const ReadoutDecision &d : decisions)
             QVERIFY(log.appendDecision(d));
-        QVERIFY(fileBytes(m_path).startsWith(
-            "read\tr1\t1\t101\t10:00:00\t31@10:05:00 240@10:30:00\t04=07000000 01=00100000\tend\r\n"));
+        QVERIFY(fileBytes(m_path).startsWith("read\tr1\t1\t101\t10:00:00\t31@10:05:00 "
+                                             "240@10:30:00\t04=07000000 01=00100000\tend\r\n"));
         const ReadoutContents back = ReadoutLog::Read(m_path);
-        QCOMPARE(back.reads,
-                 (QList<CardRead>{sampleRead(QStringLiteral("r1"), QStringLiteral("101")), noStart}));
+        QCOMPARE(
+            back.reads,
+            (QList<CardRead>{sampleRead(QStringLiteral("r1"), QStringLiteral("101")), noStart}));
         QCOMPARE(back.decisions, decisions);
     }
 
@@ -95,8 +99,7 @@ private Q_SLOTS:
     }
     void refusesLinesThatDoNotParse() {
         QFETCH(QByteArray, line);
-        const ReadoutContents c =
-            ReadoutLog::ParseBytes(line + "choose\tr9\tend\r\n");
+        const ReadoutContents c = ReadoutLog::ParseBytes(line + "choose\tr9\tend\r\n");
         QVERIFY(c.reads.isEmpty());
         QCOMPARE(c.decisions.size(), 1); // the good line after it still counts
     }
@@ -132,8 +135,8 @@ private Q_SLOTS:
             // This terminal still counts its own read.
             QCOMPARE(log.contents().reads.size(), 1);
         }
-        QVERIFY(log.appendDecision(
-            {ReadoutDecision::Kind::Choose, QStringLiteral("r1"), {}, {}, {}}));
+        QVERIFY(
+            log.appendDecision({ReadoutDecision::Kind::Choose, QStringLiteral("r1"), {}, {}, {}}));
         QVERIFY(log.pendingLines().isEmpty());
         const ReadoutContents back = ReadoutLog::Read(m_path);
         QCOMPARE(back.reads.size(), 1);
