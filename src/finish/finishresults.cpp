@@ -1,13 +1,13 @@
 #include "finishresults.h"
 
 #include "competitortable.h"
-#include "startchecks.h"
 #include "startnumber.h"
 
 #include <QHash>
 #include <QMap>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -72,12 +72,29 @@ QHash<QString, QString> handStatuses(const ReadoutContents &log, const QString &
     return statuses;
 }
 
-FinishEntry entryFor(const TCompetitorTable &table, const QList<Course> &courses,
-                     const DayStarts &starts, const CardRead &read, const QString &number) {
+// What the entries are computed against, each looked up once per result.
+struct Event {
+    const TCompetitorTable &table;
+    const QList<Course> &courses;
+    QHash<QString, int> rowOfNumber; // the first row of each number, in its card form
+    std::set<QString> started;       // the numbers the start log holds a start of
+
+    Event(const TCompetitorTable &t, const QList<Course> &c, const DayStarts &starts)
+        : table(t)
+        , courses(c)
+        , started(starts.startedKeys()) {
+        const QString key = QStringLiteral("NUMBER");
+        for (int row = table.Count() - 1; row >= 0; --row)
+            rowOfNumber.insert(startNumberKey(table.FieldValue(row, key).trimmed()), row);
+    }
+};
+
+FinishEntry entryFor(const Event &event, const CardRead &read, const QString &number) {
+    const TCompetitorTable &table = event.table;
     FinishEntry e;
     e.number = number;
     e.readId = read.id;
-    e.row = competitorRowOfNumber(table, number);
+    e.row = event.rowOfNumber.value(number, -1);
     if (e.row >= 0) {
         e.surname = table.FieldValue(e.row, QStringLiteral("SURNAME")).trimmed();
         e.name = table.FieldValue(e.row, QStringLiteral("NAME")).trimmed();
@@ -89,9 +106,9 @@ FinishEntry entryFor(const TCompetitorTable &table, const QList<Course> &courses
     check.cardStart = read.cardStart;
     if (e.row >= 0)
         check.startTime = clockSeconds(table.FieldValue(e.row, QStringLiteral("START")).trimmed());
-    check.startLogged = starts.lastStartOf(number) != nullptr;
+    check.startLogged = event.started.count(number) > 0;
     // A class without a course is checked for its start and finish alone.
-    const Course *course = e.row >= 0 ? courseOfClass(courses, e.cls) : nullptr;
+    const Course *course = e.row >= 0 ? courseOfClass(event.courses, e.cls) : nullptr;
     e.result = CourseCheck::check(course ? *course : Course{}, check);
     e.status = e.row >= 0 ? statusText(e.result.status) : kUnknown;
     return e;
@@ -156,17 +173,18 @@ FinishResults FinishResults::compute(const TCompetitorTable &table, const QList<
         list.append(&r);
     }
     const QHash<QString, QString> byHand = handStatuses(log, day);
+    const Event event(table, courses, starts);
 
     FinishResults results;
     QMap<QString, QList<FinishEntry>> classes; // by the class's name, caseless
     for (const QString &number : std::as_const(order)) {
         const QList<const CardRead *> &reads = readsOf.value(number);
         const auto [read, pending] = countingRead(reads, log);
-        FinishEntry e = entryFor(table, courses, starts, *read, number);
+        FinishEntry e = entryFor(event, *read, number);
         if (!e.matched()) {
             // Each read nobody has stays on its own, to be assigned.
             for (const CardRead *r : reads)
-                results.unknown.append(entryFor(table, courses, starts, *r, number));
+                results.unknown.append(entryFor(event, *r, number));
             continue;
         }
         e.choicePending = pending;
@@ -202,19 +220,16 @@ const FinishEntry *FinishResults::entryOfRead(const QString &readId,
 }
 
 QList<StartLogEntry> stillOut(const DayStarts &starts, const FinishResults &results) {
-    std::set<QString> readOut;
+    std::set<QString> seen; // read out, or their latest start taken already
     for (const FinishEntry &e : results.competitors)
-        readOut.insert(startNumberKey(e.number));
+        seen.insert(startNumberKey(e.number));
     QList<StartLogEntry> out;
-    std::set<QString> seen;
-    for (const StartLogEntry &s : starts.entries()) {
-        const QString key = startNumberKey(s.number);
-        if (readOut.count(key) || seen.count(key))
-            continue;
-        seen.insert(key);
-        if (const StartLogEntry *last = starts.lastStartOf(s.number))
-            out.append(*last);
+    const QList<StartLogEntry> &entries = starts.entries();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        if (seen.insert(startNumberKey(entries.at(i).number)).second)
+            out.append(entries.at(i));
     }
+    std::reverse(out.begin(), out.end()); // equal start times in log order
     std::stable_sort(out.begin(), out.end(), [](const StartLogEntry &a, const StartLogEntry &b) {
         return a.time < b.time;
     });
