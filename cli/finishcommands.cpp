@@ -250,6 +250,77 @@ int stillOutList(const FinishArgs &a) {
     return CliOk;
 }
 
+// The reads of today in log order: ID, the card's number, the number it counts for, the status.
+int listReads(const FinishArgs &a) {
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+        return badArguments(QStringLiteral("usage: orvanta-cli reads DB"));
+    const QString db = a.words.at(1);
+    FinishInputs inputs;
+    if (const auto code = inputs.load(db))
+        return *code;
+    const ReadoutContents log = ReadoutLog::Read(ReadoutLog::PathFor(db));
+    const FinishResults results = inputs.results(log);
+    QString out;
+    for (const CardRead &r : log.reads) {
+        if (r.day != inputs.day)
+            continue;
+        const FinishEntry *e = results.entryOfRead(r.id, log);
+        QString state = e ? e->status : QString();
+        if (e && e->matched() && e->readId != r.id)
+            state = e->choicePending ? QStringLiteral("not chosen") : QStringLiteral("same");
+        out +=
+            QStringList{r.id, r.number, e ? e->number : QString(), state}.join(QLatin1Char('\t')) +
+            QLatin1Char('\n');
+    }
+    printOut(out);
+    return CliOk;
+}
+
+// One decision line: assign ID NUMBER, choose ID, status NUMBER STATUS|clear.
+int decide(const FinishArgs &a) {
+    const QString usage =
+        QStringLiteral("usage: orvanta-cli decide DB assign ID NUMBER | choose ID | status NUMBER "
+                       "OK|MP|DNF|DNS|OT|DSQ|clear");
+    if (a.words.size() < 4 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+        return badArguments(usage);
+    const QString db = a.words.at(1);
+    const QString &kind = a.words.at(2);
+    FinishInputs inputs;
+    if (const auto code = inputs.load(db))
+        return *code;
+    ReadoutDecision d;
+    if (kind == QLatin1String("assign") && a.words.size() == 5) {
+        d = {ReadoutDecision::Kind::Assign, a.words.at(3), a.words.at(4), {}, {}};
+    } else if (kind == QLatin1String("choose") && a.words.size() == 4) {
+        d = {ReadoutDecision::Kind::Choose, a.words.at(3), {}, {}, {}};
+    } else if (kind == QLatin1String("status") && a.words.size() == 5) {
+        const QString status = a.words.at(4) == QLatin1String("clear") ? QString() : a.words.at(4);
+        if (!status.isEmpty() && !statusOfText(status))
+            return badArguments(usage);
+        d = {ReadoutDecision::Kind::Status, {}, a.words.at(3), inputs.day, status};
+    } else {
+        return badArguments(usage);
+    }
+    SleepingPump pump;
+    ReadoutLog log(pump);
+    log.setPath(ReadoutLog::PathFor(db));
+    if (d.kind != ReadoutDecision::Kind::Status) {
+        const ReadoutContents contents = log.contents();
+        const bool known = std::any_of(contents.reads.begin(), contents.reads.end(),
+                                       [&](const CardRead &r) { return r.id == d.readId; });
+        if (!known) {
+            printError(QStringLiteral("no read '%1' in %2; nothing was written")
+                           .arg(d.readId, log.path()));
+            return CliFailed;
+        }
+    }
+    if (!log.appendDecision(d)) {
+        printError(QStringLiteral("the decision is NOT written: %1").arg(log.error()));
+        return CliFailed;
+    }
+    return CliOk;
+}
+
 } // namespace
 
 std::optional<int> runFinishCommand(const QStringList &args) {
@@ -258,7 +329,8 @@ std::optional<int> runFinishCommand(const QStringList &args) {
         return std::nullopt;
     const QString &command = a.words.first();
     if (command != QLatin1String("finish") && command != QLatin1String("results") &&
-        command != QLatin1String("still-out"))
+        command != QLatin1String("still-out") && command != QLatin1String("reads") &&
+        command != QLatin1String("decide"))
         return std::nullopt;
     if (!a.error.isEmpty())
         return badArguments(a.error);
@@ -268,6 +340,10 @@ std::optional<int> runFinishCommand(const QStringList &args) {
         return finish(a);
     if (command == QLatin1String("results"))
         return results(a);
+    if (command == QLatin1String("reads"))
+        return listReads(a);
+    if (command == QLatin1String("decide"))
+        return decide(a);
     return stillOutList(a);
 }
 
@@ -283,5 +359,12 @@ QString finishCommandsUsage() {
         "                                  NUMBER, SURNAME, NAME, TIME, STATUS (TAB between),\n"
         "                                  classes in name order, OK by time first\n"
         "  still-out DB                    NUMBER, TAB, START of each competitor started today\n"
-        "                                  and not read out, by start time\n");
+        "                                  and not read out, by start time\n"
+        "  reads DB                        today's reads: ID, TAB, the card's number, TAB, the\n"
+        "                                  number it counts for, TAB, its status (or 'same',\n"
+        "                                  'not chosen' for a further read of one card)\n"
+        "  decide DB assign ID NUMBER      the read ID counts for NUMBER\n"
+        "  decide DB choose ID             the read ID counts among differing reads of a card\n"
+        "  decide DB status NUMBER S       status S by hand (OK, MP, DNF, DNS, OT, DSQ), or\n"
+        "                                  'clear' to take it back\n");
 }

@@ -174,6 +174,44 @@ private Q_SLOTS:
         QCOMPARE(run({QStringLiteral("still-out"), m_db}).out, QByteArray("201\t10:01:00\n"));
     }
 
+    void decisionsChangeTheResults() {
+        finishCard(card(555, "10:04:00", {"1F100500", "20101000", "21101500", "F0103400"}));
+        finishCard(card(101, "10:00:00", {"1F100500", "F0103000"}));
+        finishCard(card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0103100"}));
+        const QStringList reads = run({QStringLiteral("reads"), m_db}).outLines();
+        QCOMPARE(reads.size(), 3);
+        const auto idOf = [&](int i) { return reads.at(i).section(QLatin1Char('\t'), 0, 0); };
+        QCOMPARE(reads.at(0).section(QLatin1Char('\t'), 1), QStringLiteral("555\t555\tunknown"));
+        QCOMPARE(reads.at(1).section(QLatin1Char('\t'), 1), QStringLiteral("101\t101\tMP"));
+        QCOMPARE(reads.at(2).section(QLatin1Char('\t'), 1), QStringLiteral("101\t101\tnot chosen"));
+        QCOMPARE(run({QStringLiteral("results"), m_db}).out,
+                 QByteArray("M21\t\t101\tIvanov\tPetr\t0:30:00\tMP\n"));
+
+        const auto decide = [&](const QStringList &words) {
+            return run(QStringList{QStringLiteral("decide"), m_db} + words).exitCode;
+        };
+        QCOMPARE(decide({QStringLiteral("assign"), idOf(0), QStringLiteral("103")}), 0);
+        QCOMPARE(decide({QStringLiteral("choose"), idOf(2)}), 0);
+        QCOMPARE(decide({QStringLiteral("status"), QStringLiteral("103"), QStringLiteral("DSQ")}),
+                 0);
+        QCOMPARE(run({QStringLiteral("results"), m_db}).out,
+                 QByteArray("M21\t1\t101\tIvanov\tPetr\t0:31:00\tOK\n"
+                            "M21\t\t103\tSidorov\tGleb\t0:30:00\tDSQ\n"));
+        QCOMPARE(decide({QStringLiteral("status"), QStringLiteral("103"), QStringLiteral("clear")}),
+                 0);
+        QCOMPARE(run({QStringLiteral("results"), m_db}).out,
+                 QByteArray("M21\t1\t103\tSidorov\tGleb\t0:30:00\tOK\n"
+                            "M21\t2\t101\tIvanov\tPetr\t0:31:00\tOK\n"));
+
+        // A read that is not in the log, or a status that is none, writes nothing.
+        const QByteArray before = read(m_dir.filePath(QStringLiteral("event.readout")));
+        QCOMPARE(decide({QStringLiteral("choose"), QStringLiteral("nope")}), 1);
+        QCOMPARE(decide({QStringLiteral("status"), QStringLiteral("101"), QStringLiteral("WIN")}),
+                 2);
+        QCOMPARE(decide({QStringLiteral("assign"), idOf(0)}), 2);
+        QCOMPARE(read(m_dir.filePath(QStringLiteral("event.readout"))), before);
+    }
+
     void badArguments_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("results --out") << QStringList{"results", "DB", "--out", "r.pdf"};
