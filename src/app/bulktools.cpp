@@ -46,6 +46,7 @@ void TRiridur::installBulkTools() {
     TOutList::Options listOptions;
     listOptions.shownKeys = [this] { return m_competitorsPage->shownList().keys(); };
     listOptions.captions = m_captions;
+    listOptions.askPath = [this](const PathRequest &request) { return askPath(request); };
     m_outList = new TOutList(m_event.table(), m_event.settings(), listOptions, this);
     addTranslatedWindow(m_outList);
     if (QToolButton *print = m_competitorsPage->bulkButton(QStringLiteral("PrintList")))

@@ -2,6 +2,8 @@
 // run beside the window's thread, and closing with changes the file does not hold yet.
 #include "riridur.h"
 
+#include "touchwindows.h"
+
 #include "eventsettingspage.h"
 #include "journaldebugpage.h"
 #include "neweventdialog.h"
@@ -241,7 +243,7 @@ QString TRiridur::askPath(PathRequest request) {
         request.folder = databaseOpen() ? QFileInfo(m_event.journal().databasePath()).absolutePath()
                                         : m_lastFolder;
     const QString path =
-        m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request);
+        m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request, m_touch);
     if (!path.isEmpty())
         m_lastFolder = QFileInfo(path).absolutePath();
     return path;

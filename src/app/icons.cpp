@@ -1,5 +1,7 @@
 #include "icons.h"
 
+#include "touchkeyboard.h"
+
 #include "paintedicon.h"
 
 #include <QApplication>
@@ -140,17 +142,6 @@ void drawOpenBase(QPainter &p) {
     p.drawPath(front);
 }
 
-void drawKeyboard(QPainter &p) {
-    p.setPen(pen(Ink, 2.5));
-    p.setBrush(Light);
-    p.drawRoundedRect(QRectF(3, 12, 42, 26), 4, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 6; ++c)
-            p.drawRect(QRectF(8 + c * 6, 16 + r * 6, 4, 4));
-    p.drawRect(QRectF(14, 30, 20, 4));
-}
 } // namespace
 
 QIcon topBarIcon(TopBarIcon which) {
@@ -181,7 +172,7 @@ QIcon topBarIcon(TopBarIcon which) {
             drawOpenBase(p);
             break;
         case TopBarIcon::Keyboard:
-            drawKeyboard(p);
+            drawKeyboardPicture(p);
             break;
         }
     });

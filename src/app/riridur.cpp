@@ -10,6 +10,7 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "databasewatcher.h"
+#include "drawwindow.h"
 #include "editcmp.h"
 #include "eventsettingspage.h"
 #include "exportfields.h"
@@ -21,6 +22,8 @@
 #include "latecompetitors.h"
 #include "mainclock.h"
 #include "openevent.h"
+#include "outlistwindow.h"
+#include "setnumberswindow.h"
 #include "settingswriter.h"
 #include "setunitmonitor.h"
 #include "splitpage.h"
@@ -33,8 +36,10 @@
 #include "timeofday.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
+#include "touchwindows.h"
 #include "translationtable.h"
 #include "translator.h"
+#include "vacancywindows.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,9 +83,19 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
         "QLineEdit, QComboBox { min-height: 36px; }"
         "QLineEdit:read-only { background: #EEF2F7; color: #3C4A5C; }"
         "QPushButton { min-height: 44px; padding: 0 16px; }"
+        // Boxes to tick and rows of lists a fingertip hits (9 mm).
+        "QCheckBox::indicator, QRadioButton::indicator, QGroupBox::indicator"
+        " { width: 34px; height: 34px; }"
+        "QAbstractItemView::item { min-height: 34px; }"
         "TopBarButton { border: none; }"
         "TopBarButton[current=\"true\"] { background: white; border-bottom: 4px solid #E06C00; }"
         "TopBarButton:pressed { background: #D5DEE9; }"));
+
+    m_touch = new TouchWindows(this);
+    m_touch->setScreenArea([this] { return screenArea(); });
+    m_touch->setTranslation([this](const QString &caption) { return m_captions->text(caption); });
+    connect(m_touch, &TouchWindows::layoutChosen, this,
+            [](bool cyrillic) { StoredSettings().setKeyboardCyrillic(cyrillic); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,9 +103,8 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     layout->addWidget(buildTopBar());
     buildPages();
     layout->addWidget(m_pages, 1);
-    m_keyboard = new TouchKeyb(this);
+    m_keyboard = m_touch->makeKeyboard(this);
     m_keyboard->setObjectName(QStringLiteral("TouchKeyb"));
-    m_keyboard->setFixedHeight(TouchKeyb::PanelHeight);
     m_keyboard->hide();
     layout->addWidget(m_keyboard);
     m_keys = new KeyRouter(*this);
@@ -113,6 +127,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     installBulkTools();
     installCoursesPage();
     installClipboardExchange();
+    fitWindowsToScreen();
 
     connect(&m_event, &OpenEvent::settingsChanged, m_settingsPage,
             &EventSettingsPage::showSettings);
@@ -189,6 +204,9 @@ QWidget *TRiridur::buildTopBar() {
     row->addWidget(m_fileNew);
     row->addWidget(m_clockPanel);
 
+    // Held down, these open the hidden Strings and Debug pages, as with Ctrl held.
+    m_pageButtons[HardwareTS]->setLongPressAsCtrl(true);
+    m_pageButtons[BaseSettingsTS]->setLongPressAsCtrl(true);
     connect(m_pageButtons[StartTS], &TopBarButton::activated, this, &TRiridur::StartTabSheetClick);
     connect(m_pageButtons[FinishTS], &TopBarButton::activated, this,
             &TRiridur::FinishTabSheetClick);
@@ -321,9 +339,9 @@ void TRiridur::installCompetitorsPage() {
         [this, page] { return currentPage() == CompetitorsTS && page->addButton()->isEnabled(); },
         [page] { page->requestAdd(); });
     installCompetitorEditor(page);
-    // The keyboard's button while the search box has the focus; leaving it closes the keyboard.
+    // Leaving the search box closes the keyboard (its room goes back to the list); the
+    // keyboard's button stays for the next tap in the box.
     connect(page, &CompetitorsPage::searchFocusChanged, this, [this](bool inSearchBox) {
-        m_keyboardButton->setVisible(inSearchBox);
         if (!inSearchBox && m_keyboard->isVisible()) {
             m_keyboard->hide();
             FormResize();
@@ -333,9 +351,8 @@ void TRiridur::installCompetitorsPage() {
 
 void TRiridur::installCompetitorEditor(CompetitorsPage *page) {
     m_editCmp = new TEditCmp(*m_captions, this);
-    auto *keyboard = new TouchKeyb;
+    TouchKeyb *keyboard = m_touch->makeKeyboard();
     keyboard->setObjectName(QStringLiteral("EditorKeyboard"));
-    keyboard->setFixedHeight(TouchKeyb::PanelHeight);
     m_editCmp->setKeyboard(keyboard);
     addTranslatedWindow(m_editCmp);
     m_competitorEditorBoxes = std::make_unique<CompetitorEditor>(
@@ -378,9 +395,7 @@ void TRiridur::installCoursesPage() {
             &CoursesPage::setDatabasePath);
     // The editors are windows of their own, made once; the course editor has its own
     // keyboard. They are the last windows translated.
-    auto *keyboard = new TouchKeyb;
-    keyboard->setFixedHeight(TouchKeyb::PanelHeight);
-    auto *course = new TCourseEditor(*m_captions, keyboard, this);
+    auto *course = new TCourseEditor(*m_captions, m_touch->makeKeyboard(), this);
     auto *point = new TCPointEditor(this);
     course->setPointEditor(point);
     m_coursesPage->setCourseEditor(course);
@@ -432,6 +447,10 @@ void TRiridur::installClipboardExchange() {
             &ClipboardExchange::LBcopyClick);
     connect(page->bulkButton(QStringLiteral("LBpaste")), &QToolButton::clicked, m_exchange,
             &ClipboardExchange::LBpasteClick);
+    connect(page->bulkButton(QStringLiteral("ImportFile")), &QToolButton::clicked, m_exchange,
+            &ClipboardExchange::ImportFileClick);
+    connect(page->bulkButton(QStringLiteral("ExportFile")), &QToolButton::clicked, m_exchange,
+            &ClipboardExchange::ExportFileClick);
 }
 
 void TRiridur::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
@@ -469,6 +488,33 @@ QSize TRiridur::screenSize() const {
         return m_options.screenSize();
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1366, 768);
+}
+
+QRect TRiridur::screenArea() const {
+    if (m_options.screenSize)
+        return QRect(QPoint(0, 0), m_options.screenSize());
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+void TRiridur::fitWindowsToScreen() {
+    using K = TouchWindows::Keyboard;
+    const QList<QWidget *> takingText = {m_setNumb,   m_drawWnd,   m_outList,  m_reserves,
+                                         m_addReserv, m_delReserv, m_importBox, m_exportFields};
+    for (QWidget *w : takingText)
+        m_touch->adopt(w, K::Own);
+    if (TCourseEditor *course = m_coursesPage->courseEditor()) {
+        // The course editor carries a keyboard of its own.
+        m_touch->fitAtEveryShowing(course);
+        if (course->pointEditor())
+            m_touch->adopt(course->pointEditor(), K::Own);
+    }
+    m_touch->fitAtEveryShowing(m_editCmp);
+}
+
+void TRiridur::restoreKeyboardLayout() {
+    const std::optional<bool> chosen = StoredSettings().keyboardCyrillic();
+    m_touch->setCyrillic(chosen ? *chosen : !m_translation.file.isEmpty());
 }
 
 void TRiridur::placeOnScreen() {
@@ -546,6 +592,7 @@ void TRiridur::readLocalFiles() {
             loadQtTranslation();
         }
     }
+    restoreKeyboardLayout();
     // Field lists from the translated captions, then the pages fill their boxes.
     m_captions->refresh(std::move(regions), std::move(countries));
 }
@@ -650,12 +697,11 @@ void TRiridur::showPage(int index) {
     for (int i = 0; i < 6; ++i)
         m_pageButtons[i]->setCurrent(i == index || (i == BaseSettingsTS && index == DebugTS) ||
                                      (i == HardwareTS && index == StringsTS));
-    if (index == StartTS || index == CompetitorsTS || index == StartScreenTS) {
+    // The start desk has its keypad, the start screen nothing to type into; every other page
+    // keeps the keyboard's button.
+    if (index == StartTS || index == CompetitorsTS || index == StartScreenTS)
         m_keyboard->hide();
-        m_keyboardButton->hide();
-    } else if (index == HardwareTS) {
-        m_keyboardButton->show();
-    }
+    m_keyboardButton->setVisible(index != StartTS && index != StartScreenTS);
     if (index == StartTS)
         FormResize();
     Q_EMIT pageShown(index);
@@ -691,6 +737,7 @@ void TRiridur::BaseSettingsTabSheetClick(bool ctrlHeld) {
 
 void TRiridur::KeyboardClick() {
     m_keyboard->setVisible(!m_keyboard->isVisible());
+    m_touch->setKeyboardWanted(m_keyboard->isVisible());
     FormResize();
 }
 

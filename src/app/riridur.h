@@ -45,6 +45,7 @@ class StringsCaptions;
 class StringsPage;
 class TopBarButton;
 class TouchKeyb;
+class TouchWindows;
 class TExportFields;
 class TImport_box;
 class TLateCompetitors;
@@ -160,6 +161,9 @@ public:
     ClockPanel *clockPanel() const { return m_clockPanel; }
     QLabel *waitStatus() const { return m_waitStatus; }
     TouchKeyb *touchKeyboard() const { return m_keyboard; }
+    // The keyboards' shared layout, the fitting of every window to the screen, and the
+    // keyboards of the windows that take text.
+    TouchWindows &touchWindows() const { return *m_touch; }
     MainClock &mainClock() { return *m_clock; }
     KeyRouter &keys() { return *m_keys; }
     // After the first showing (step B of start-up).
@@ -285,6 +289,12 @@ private:
     void loadQtTranslation();
     void restoreStoredState();
     QSize screenSize() const;
+    // Where windows may lie: the screen less its panels (the whole simulated screen in tests).
+    QRect screenArea() const;
+    // The windows made with this one fit the screen, those that take text with a keyboard.
+    void fitWindowsToScreen();
+    // The keyboards start in the interface's language, or in the layout chosen last.
+    void restoreKeyboardLayout();
     // Asks in the event's folder: the database's, else the one of the last path given.
     QString askPath(PathRequest request);
     // Before the event's data is replaced or the window closes: true when nothing unwritten is
@@ -325,6 +335,7 @@ private:
     StringsPage *m_strings = nullptr;
     StringsCaptions *m_captions = nullptr;
     TouchKeyb *m_keyboard = nullptr;
+    TouchWindows *m_touch = nullptr;
     MainClock *m_clock = nullptr;
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;

@@ -122,3 +122,21 @@ QByteArray scaleFactorText(int percent) {
         return {};
     return QByteArray::number(percent / 100.0, 'g', 3);
 }
+
+namespace {
+const QString KeyboardLayoutKey = QStringLiteral("KeyboardLayout");
+} // namespace
+
+std::optional<bool> StoredSettings::keyboardCyrillic() const {
+    const QString layout = m_settings->value(KeyboardLayoutKey).toString();
+    if (layout == QLatin1String("ru"))
+        return true;
+    if (layout == QLatin1String("en"))
+        return false;
+    return std::nullopt;
+}
+
+void StoredSettings::setKeyboardCyrillic(bool cyrillic) {
+    m_settings->setValue(KeyboardLayoutKey,
+                         cyrillic ? QStringLiteral("ru") : QStringLiteral("en"));
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -34,6 +35,10 @@ public:
     void setFileName(const QString &path);
     bool watchDatabase() const;
     void setWatchDatabase(bool on);
+    // The on-screen keyboards' layout the user chose last ("KeyboardLayout": "ru" or "en");
+    // none before the first choice.
+    std::optional<bool> keyboardCyrillic() const;
+    void setKeyboardCyrillic(bool cyrillic);
     // The shutdown write: both values at once.
     void store(int page, const QString &fileName);
     void sync();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 constexpr int IconOnly = 44;
@@ -27,7 +28,18 @@ TopBarButton::TopBarButton(const QString &name, const QString &hint, const QIcon
     setMinimumWidth(LeastWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(LongPressMs);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        if (!isDown())
+            return;
+        m_longPressDone = true;
+        Q_EMIT activated(true);
+    });
     connect(this, &QToolButton::clicked, this, [this] {
+        if (std::exchange(m_longPressDone, false))
+            return;
         const Qt::KeyboardModifiers held = m_modifiers | QGuiApplication::queryKeyboardModifiers();
         m_modifiers = {};
         Q_EMIT activated(held.testFlag(Qt::ControlModifier));
@@ -84,7 +96,17 @@ bool TopBarButton::event(QEvent *event) {
 
 void TopBarButton::mousePressEvent(QMouseEvent *event) {
     m_modifiers = event->modifiers();
+    m_longPressDone = false;
     QToolButton::mousePressEvent(event);
+    if (m_longPressAsCtrl && isDown())
+        m_longPress->start();
+}
+
+void TopBarButton::mouseReleaseEvent(QMouseEvent *event) {
+    m_longPress->stop();
+    QToolButton::mouseReleaseEvent(event);
+    // A release off the button after a long press clicks nothing; the next press starts anew.
+    m_longPressDone = m_longPressDone && isDown();
 }
 
 void TopBarButton::keyPressEvent(QKeyEvent *event) {

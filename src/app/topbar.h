@@ -6,7 +6,8 @@
 #include <QToolButton>
 
 // A flat picture button of the top bar. It reports whether Ctrl was held when it was pressed,
-// which switches some page buttons to a hidden page.
+// which switches some page buttons to a hidden page; on a touch screen, where there is no Ctrl,
+// holding the button down for LongPressMs does the same (where the long press is turned on).
 class TopBarButton : public QToolButton {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
     // What a button keeps on a narrow window, where the bar has no room for its full width.
     static constexpr int LeastWidth = 48;
     static constexpr int BarHeight = 64;
+    static constexpr int LongPressMs = 800;
 
     TopBarButton(const QString &name, const QString &hint, const QIcon &icon,
                  QWidget *parent = nullptr);
@@ -29,6 +31,8 @@ public:
     // A second line of the hint, such as why the button is off; the caption keeps the hint.
     void setNote(const QString &note);
     QString hint() const { return toolTip().section(QLatin1Char('\n'), 0, 0); }
+    // A press held for LongPressMs reports activated(true) at once, and its release nothing.
+    void setLongPressAsCtrl(bool on) { m_longPressAsCtrl = on; }
 
     // Marks the button of the page shown.
     void setCurrent(bool on);
@@ -42,9 +46,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // A translated hint is the caption too.
     bool event(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Qt::KeyboardModifiers m_modifiers;
+    class QTimer *m_longPress = nullptr;
+    bool m_longPressAsCtrl = false;
+    bool m_longPressDone = false;
     bool m_captionShown = false;
 };
 

@@ -57,9 +57,16 @@ QString ClipboardExchange::askFilePath(PathRequest::Mode mode, const QString &ti
 }
 
 void ClipboardExchange::LBcopyClick() {
+    copy(ctrlDown());
+}
+
+void ClipboardExchange::ExportFileClick() {
+    copy(true);
+}
+
+void ClipboardExchange::copy(bool csv) {
     if (!m_parts.exportFields.choose(m_parts.captions.text(QStringLiteral("Export"))))
         return;
-    const bool csv = ctrlDown();
     const QString text =
         ListCopy::Text(m_parts.table, m_parts.shown.keys(), m_parts.captions.fieldLists(),
                        m_parts.exportFields.choice(), caption("IBindex", "Index"),
@@ -82,7 +89,14 @@ void ClipboardExchange::LBcopyClick() {
 }
 
 void ClipboardExchange::LBpasteClick() {
-    const bool csv = ctrlDown();
+    paste(ctrlDown());
+}
+
+void ClipboardExchange::ImportFileClick() {
+    paste(true);
+}
+
+void ClipboardExchange::paste(bool csv) {
     TextTable::Rows rows;
     if (csv) {
         const QString path = askFilePath(PathRequest::Mode::OpenExisting,

@@ -66,8 +66,15 @@ public:
 public Q_SLOTS:
     void LBcopyClick();
     void LBpasteClick();
+    // The page's "Export…" and "Import…" buttons: the file ways of copy and paste, which
+    // need no Ctrl.
+    void ExportFileClick();
+    void ImportFileClick();
 
 private:
+    // Copy to the clipboard or (`csv`) to a CSV or IOF XML file; paste likewise.
+    void copy(bool csv);
+    void paste(bool csv);
     bool ctrlDown() const { return m_ctrlDown && m_ctrlDown(); }
     QString caption(const char *label, const char *designed) const;
     void tell(const QString &text, bool error) const;

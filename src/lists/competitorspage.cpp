@@ -190,6 +190,20 @@ QWidget *CompetitorsPage::buildDown() {
     adding->addStretch(1);
     down->addLayout(adding);
 
+    // The file ways of paste and copy (the top row's buttons with Ctrl held), for a screen
+    // without a keyboard.
+    auto *files = new QHBoxLayout;
+    files->addWidget(makeButton("ImportFile", QStringLiteral("Import…"),
+                                QStringLiteral("Import competitors from a CSV or IOF XML file "
+                                               "(with a keyboard: Ctrl and Paste)"),
+                                m_down));
+    files->addWidget(makeButton("ExportFile", QStringLiteral("Export…"),
+                                QStringLiteral("Export the list to a CSV or IOF XML file "
+                                               "(with a keyboard: Ctrl and Copy)"),
+                                m_down));
+    files->addStretch(1);
+    down->addLayout(files);
+
     m_filterPanel = new QWidget(m_down);
     m_filterPanel->setObjectName(QStringLiteral("CompFilterPanel"));
     auto *filter = new QVBoxLayout(m_filterPanel);

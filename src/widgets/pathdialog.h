@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class TouchWindows;
 
 // A question for a file path: the open dialog of the open-database command, the save dialog
 // of a new database's first compaction or of the permanent reader's output file; or for a
@@ -21,8 +22,11 @@ struct PathRequest {
     bool confirmOverwrite = true;
 };
 
-// Asks for a path; empty when the user cancels. The product shows a QFileDialog; tests answer.
+// Asks for a path; empty when the user cancels. The product shows a TouchPathDialog; tests
+// answer.
 using PathDialog = std::function<QString(const PathRequest &)>;
 
-// The product's dialog, opened in the request's folder.
-QString askWithFileDialog(QWidget *parent, const PathRequest &request);
+// The product's dialog (TouchPathDialog), opened in the request's folder; `touch` gives its
+// keyboard the terminal's layout and its texts the translation (none: a keyboard of its own).
+QString askWithFileDialog(QWidget *parent, const PathRequest &request,
+                          TouchWindows *touch = nullptr);

@@ -295,6 +295,8 @@ void TestLocalFiles::translationKeepsWhatTheTerminalReadsFromCaptions() {
         while (match.hasNext())
             QVERIFY2(shown.contains(match.next().captured()), where.constData());
     }
+    // The keyboard starts in the interface's layout; in the Latin one its keys are as made.
+    t.window->touchKeyboard()->setCyrillic(false);
     for (const auto &[key, text] : std::as_const(keys))
         QCOMPARE(key->text(), text);
 }

@@ -370,9 +370,9 @@ void TestCompetitorsPageInWindow::keyboardButtonWhileSearching() {
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(keyboard->isVisible());
     QCOMPARE(QApplication::focusWidget(), p.page->searchBox());
-    // Leaving the search box hides the button and closes the keyboard.
+    // Leaving the search box closes the keyboard; its button stays for the next tap.
     p.page->list()->setFocus();
-    QVERIFY(!button->isVisible());
+    QVERIFY(button->isVisible());
     QVERIFY(!keyboard->isVisible());
     p.page->searchBox()->setFocus();
     QVERIFY(button->isVisible());

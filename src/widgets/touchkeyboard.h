@@ -1,22 +1,27 @@
 #pragma once
 
-// The on-screen keyboard panel. Target: orvanta_keyboard_ui, defined in src/app/keyboard.cmake
-// (include(keyboard.cmake) from src/app/CMakeLists.txt and link the target).
+// The on-screen keyboard panel (orvanta_widgets_ui: every window that takes text may carry one).
 
 #include <QList>
 #include <QWidget>
 
-class QToolButton;
 class QGridLayout;
+class QPainter;
+class QToolButton;
 
-// A touch keyboard across the bottom of the main window (`TouchKeyb`): a digits row, three
-// letter rows, shift, space, backspace, enter and the arrows, with a Latin and a Cyrillic
-// layout switched by a key. It types into whatever control has the focus and never takes the
-// focus itself: every key is sent as a key press and release to QApplication::focusWidget().
+// The keyboard's picture on the 48 x 48 square of the painted icons (paintedicon.h).
+void drawKeyboardPicture(QPainter &p);
+
+// A touch keyboard across the bottom of a window (`TouchKeyb`): a digits row, three letter
+// rows, shift, space, backspace, enter and the arrows, with a Latin and a Cyrillic layout
+// switched by a key. It types into whatever control has the focus and never takes the focus
+// itself: every key is sent as a key press and release to QApplication::focusWidget().
 class TouchKeyb : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PanelHeight = 180;
+    // Five rows of keys at least KeyHeight high (a fingertip, 9 mm) with their gaps.
+    static constexpr int KeyHeight = 36;
+    static constexpr int PanelHeight = 5 * KeyHeight + 4 * 3 + 2 * 4;
 
     explicit TouchKeyb(QWidget *parent = nullptr);
 
@@ -25,6 +30,10 @@ public:
     // Shift applies to the next character key only.
     bool isShifted() const { return m_shifted; }
     void setShifted(bool on);
+
+Q_SIGNALS:
+    // The user switched the layout with the layout key (not sent by setCyrillic).
+    void layoutChosen(bool cyrillic);
 
 private:
     struct CharKey {

@@ -1,8 +1,11 @@
 #include "touchkeyboard.h"
 
+#include "paintedicon.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -83,7 +86,10 @@ TouchKeyb::TouchKeyb(QWidget *parent)
 
     m_language = addKey(grid, 4, 0, 6, QString());
     m_language->setObjectName(QStringLiteral("Language"));
-    connect(m_language, &QToolButton::clicked, this, [this] { setCyrillic(!m_cyrillic); });
+    connect(m_language, &QToolButton::clicked, this, [this] {
+        setCyrillic(!m_cyrillic);
+        Q_EMIT layoutChosen(m_cyrillic);
+    });
 
     auto *space = addKey(grid, 4, 6, 24, QString());
     space->setObjectName(QStringLiteral("Space"));
@@ -110,6 +116,7 @@ QToolButton *TouchKeyb::addKey(QGridLayout *grid, int row, int column, int span,
     // Keys must never take the focus away from the control being typed into.
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setMinimumHeight(KeyHeight * rowSpan);
     QFont font = button->font();
     font.setPixelSize(20);
     button->setFont(font);
@@ -157,4 +164,17 @@ void TouchKeyb::updateCaptions() {
                                        : (m_shifted ? key.latinShifted : key.latin));
     }
     m_language->setText(m_cyrillic ? QStringLiteral("RU") : QStringLiteral("EN"));
+}
+
+void drawKeyboardPicture(QPainter &p) {
+    using namespace IconStyle;
+    p.setPen(pen(Ink, 2.5));
+    p.setBrush(Light);
+    p.drawRoundedRect(QRectF(3, 12, 42, 26), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            p.drawRect(QRectF(8 + c * 6, 16 + r * 6, 4, 4));
+    p.drawRect(QRectF(14, 30, 20, 4));
 }
