@@ -499,7 +499,7 @@ QRect TRiridur::screenArea() const {
 
 void TRiridur::fitWindowsToScreen() {
     using K = TouchWindows::Keyboard;
-    const QList<QWidget *> takingText = {m_setNumb,   m_drawWnd,   m_outList,  m_reserves,
+    const QList<QWidget *> takingText = {m_setNumb,   m_drawWnd,   m_outList,   m_reserves,
                                          m_addReserv, m_delReserv, m_importBox, m_exportFields};
     for (QWidget *w : takingText)
         m_touch->adopt(w, K::Own);
@@ -659,7 +659,11 @@ void TRiridur::FormResize() {
         return;
     m_inResize = true;
     const QSize screen = screenSize();
-    const QSize least = screen.height() > screen.width() ? QSize(600, 1000) : QSize(1000, 600);
+    // The least window of its kind of screen, but never more than the screen holds with the
+    // window's title bar (a 1024x600 netbook).
+    const QSize room = m_touch->roomFor(this).size();
+    const QSize least =
+        (screen.height() > screen.width() ? QSize(600, 1000) : QSize(1000, 600)).boundedTo(room);
     setMinimumSize(least);
     if (width() < least.width() || height() < least.height())
         resize(qMax(width(), least.width()), qMax(height(), least.height()));

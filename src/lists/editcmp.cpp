@@ -90,7 +90,7 @@ TEditCmp::~TEditCmp() {
 void TEditCmp::build() {
     setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 36px; }"
                                  "QPushButton { min-height: 44px; padding: 0 16px; }"
-                                 "QCheckBox::indicator { width: 24px; height: 24px; }"));
+                                 "QCheckBox::indicator { width: 34px; height: 34px; }"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QBoxLayout(QBoxLayout::LeftToRight);
     m_top = top;
@@ -211,10 +211,12 @@ void TEditCmp::build() {
     auto *options = new QVBoxLayout(m_options);
     m_printNumber = new QCheckBox(QStringLiteral("Print number"), m_options);
     m_printNumber->setObjectName(QStringLiteral("PrintNumber"));
+    m_printNumber->setMinimumHeight(40);
     options->addWidget(m_printNumber);
     m_split = new QToolButton(m_options);
     m_split->setObjectName(QStringLiteral("SplitBtn"));
     m_split->setText(QStringLiteral("Split"));
+    m_split->setMinimumHeight(40);
     m_split->setEnabled(false);
     options->addWidget(m_split);
     m_exitStatus = new QLabel(CompetitorEditor::Cancel, this);

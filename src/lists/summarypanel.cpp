@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -129,7 +130,7 @@ SummaryGrid::SummaryGrid(SummaryModel &model, QWidget *parent)
     setGridStyle(Qt::SolidLine);
     const QFontMetrics metrics(font());
     m_top->setDefaultSectionSize(std::max(64, metrics.averageCharWidth() * 9));
-    m_side->setDefaultSectionSize(metrics.height() + 14);
+    m_side->setDefaultSectionSize(std::max(36, metrics.height() + 14));
     m_top->setThickness(m_side->defaultSectionSize()); // the header row as high as the others
     m_top->setMinimumSectionSize(16);
 

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -108,7 +109,8 @@ void ClassListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 }
 
 QSize ClassListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const {
-    return QSize(1, DrawEntryDelegate::EntryHeight);
+    // Classes are picked by a fingertip: never lower than 9 mm.
+    return QSize(1, std::max(DrawEntryDelegate::EntryHeight, 36));
 }
 
 TDrawWnd::TDrawWnd(TCompetitorTable &table, TEventJournal &journal, const Captions &captions,
@@ -143,7 +145,7 @@ QToolButton *TDrawWnd::button(const char *name, const QString &text, void (TDraw
     b->setAutoRaise(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumHeight(32);
+    b->setMinimumHeight(40);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(b, &QToolButton::clicked, this, slot);
     return b;

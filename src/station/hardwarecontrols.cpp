@@ -202,7 +202,7 @@ void HardwarePage::buildControls() {
     // Boxes and tick marks a finger can hit (the window's style sheet makes boxes lower).
     setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: %1px; }"
                                  "QCheckBox::indicator, QRadioButton::indicator "
-                                 "{ width: 24px; height: 24px; }")
+                                 "{ width: 34px; height: 34px; }")
                       .arg(ControlHeight - 2));
     m_result = new ResultStrip(this);
     m_result->setObjectName(QStringLiteral("CardResult"));

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 const char *const AdoptedProperty = "touchWindowsAdopted";
@@ -55,9 +56,13 @@ QBoxLayout *takeButtonRow(QLayout *layout) {
     return row;
 }
 
-QRect roomFor(const QWidget *window, const QRect &area) {
-    const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    return framed ? area.adjusted(0, TouchWindows::TitleBarHeight, 0, 0) : area;
+QRect roomIn(const QWidget *window, const QRect &area) {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return area;
+    const QWindow *handle = window->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    return area.adjusted(frame.left(), qMax(frame.top(), TouchWindows::TitleBarHeight),
+                         -frame.right(), -frame.bottom());
 }
 } // namespace
 
@@ -197,13 +202,17 @@ bool TouchWindows::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TouchWindows::fitToScreen(QWidget *window) const {
-    const QRect room = roomFor(window, screenArea());
+    const QRect room = roomFor(window);
     window->setMinimumSize(window->minimumSize().boundedTo(room.size()));
     QRect placed(QPoint(), window->size().boundedTo(room.size()));
     placed.moveCenter(window->geometry().center());
     placed.moveLeft(qBound(room.left(), placed.left(), room.right() + 1 - placed.width()));
     placed.moveTop(qBound(room.top(), placed.top(), room.bottom() + 1 - placed.height()));
     window->setGeometry(placed);
+}
+
+QRect TouchWindows::roomFor(const QWidget *window) const {
+    return roomIn(window, screenArea());
 }
 
 TouchKeyb *TouchWindows::keyboardOf(const QWidget *window) {

@@ -56,6 +56,10 @@ public:
     // Shrinks `window` to the screen area less the title bar where it is larger, and moves it
     // (keeping its centre where it can) so that it lies wholly inside.
     void fitToScreen(QWidget *window) const;
+    // Where the inside of `window` may lie: the screen area less the window's frame, its title
+    // bar taken as at least TitleBarHeight (a window manager tells its frame only once the
+    // window is up).
+    QRect roomFor(const QWidget *window) const;
 
     // The keyboard and its button that adopt() gave `window` (none: null).
     static TouchKeyb *keyboardOf(const QWidget *window);

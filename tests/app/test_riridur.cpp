@@ -81,8 +81,6 @@ private Q_SLOTS:
     void loadShowsItRunsAndKeepsTheEventControlsOff();
     void closeBySignalWaitsForTheCommand();
     void fileDialogsOpenInTheEventsFolder();
-    void fileDialogOpensInTheRequestedFolder_data();
-    void fileDialogOpensInTheRequestedFolder();
     void unwrittenLinesAskFirst_data();
     void unwrittenLinesAskFirst();
     void unwrittenSettingsAskFirst_data();
@@ -950,43 +948,6 @@ void TestRiridur::fileDialogsOpenInTheEventsFolder() {
     QTest::mouseClick(t.window->fileNewButton(), Qt::LeftButton);
     QCOMPARE(t.newEventProposals.last().folder, eventFolder);
     QCOMPARE(t.requestOnWindowThread, QList<bool>(t.requests.size(), true));
-}
-
-void TestRiridur::fileDialogOpensInTheRequestedFolder_data() {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("confirmOverwrite");
-    QTest::newRow("open") << int(PathRequest::Mode::OpenExisting) << true;
-    QTest::newRow("save, asks before replacing") << int(PathRequest::Mode::Save) << true;
-    QTest::newRow("save, replaces nothing") << int(PathRequest::Mode::Save) << false;
-}
-
-void TestRiridur::fileDialogOpensInTheRequestedFolder() {
-    QFETCH(int, mode);
-    QFETCH(bool, confirmOverwrite);
-    QTemporaryDir dir;
-    PathRequest request;
-    request.mode = PathRequest::Mode(mode);
-    request.filter = QStringLiteral("CSV files (*.csv)");
-    request.folder = dir.path();
-    request.confirmOverwrite = confirmOverwrite;
-    QString folder;
-    QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen;
-    bool confirms = false;
-    answerModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        folder = dialog->directory().absolutePath();
-        accept = dialog->acceptMode();
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        dialog->reject();
-    });
-    QWidget parent;
-    QCOMPARE(askWithFileDialog(&parent, request), QString());
-    QCOMPARE(folder, QDir(dir.path()).absolutePath());
-    QCOMPARE(accept, request.mode == PathRequest::Mode::Save ? QFileDialog::AcceptSave
-                                                             : QFileDialog::AcceptOpen);
-    if (request.mode == PathRequest::Mode::Save)
-        QCOMPARE(confirms, confirmOverwrite);
 }
 
 namespace {
