@@ -3,8 +3,10 @@
 #   tools/screenshots.sh [DIR]        PNG files into DIR (default: screenshots/)
 # Builds the terminal (preset dev, or the build folder in ORVANTA_BUILD_DIR), generates a small
 # event with orvanta-cli, and starts the terminal under Xvfb on the virtual station with the
-# hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768
-# and a 1080x1920 screen and at the least window sizes 1000x600 and 600x1000, the hardware,
+# hidden option --screenshots DIR: it opens the event, grabs each page maximised on a 1366x768,
+# a 1024x600, an 800x1280 and a 1080x1920 screen and at the least window sizes 1000x600 and
+# 600x1000, every dialog of the competitors page and the path dialog as each opens on that
+# screen (with and without its keyboard), the hardware,
 # competitors and settings pages also with the on-screen keyboard, the set-up count-down, a new course in the
 # course editor and its start in the control point editor, the competitor editor over the
 # competitors page on its first competitor (at each of the four sizes), the latecomers dialog over the start

@@ -13,7 +13,9 @@
 #include "editcmp.h"
 #include "eventpump.h"
 #include "eventsettingspage.h"
+#include "exportfields.h"
 #include "icons.h"
+#include "importbox.h"
 #include "latecompetitors.h"
 #include "openevent.h"
 #include "riridur.h"
@@ -25,14 +27,18 @@
 #include "startpage.h"
 #include "startquestiondialog.h"
 #include "starttimegroups.h"
+#include "texttable.h"
 #include "timeofday.h"
 #include "touchkeyboard.h"
+#include "touchpathdialog.h"
+#include "touchwindows.h"
 #include "vacancies.h"
 #include "vacancywindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -477,6 +483,51 @@ bool shootStartHistory(TRiridur &window, ScreenshotSizes &sizes, const QDir &out
     }
     return ok;
 }
+
+// Every dialog of the competitors page and the path dialog, as each opens on the screen being
+// shot (fitted to it), the ones that take text also with their keyboard open.
+bool shootDialogs(TRiridur &window, const QString &prefix, const QDir &out) {
+    TouchWindows &touch = window.touchWindows();
+    QList<QWidget *> dialogs;
+    for (QWidget *w : window.translatedWindows())
+        // The editors, the latecomers, the big clock and the count-down are shot on their own.
+        if (w != &window && !qobject_cast<TCourseEditor *>(w) &&
+            !qobject_cast<TCPointEditor *>(w) && !qobject_cast<TStartClock *>(w) &&
+            !qobject_cast<TSetUnitMonitor *>(w) && !qobject_cast<TEditCmp *>(w) &&
+            !qobject_cast<TLateCompetitors *>(w) && w->isWindow())
+            dialogs << w;
+    dialogs << window.exportFields() << window.importBox();
+    // The import window with a few pasted rows, as a paste shows them.
+    window.importBox()->prepare(TextTable::Read(QStringLiteral("101\tМ21\tИванов\tПётр\r\n"
+                                                               "102\tЖ21\tСоколова\tАнна\r\n"),
+                                                TextTable::ClipboardSeparator,
+                                                TextTable::Source::Clipboard),
+                                QStringLiteral("Import"));
+    PathRequest request;
+    request.mode = PathRequest::Mode::Save;
+    request.title = QStringLiteral("Export");
+    request.filter = QStringLiteral("CSV files (*.csv);;IOF XML 3.0 (*.xml)");
+    request.folder = QFileInfo(window.openEvent().journal().databasePath()).absolutePath();
+    TouchPathDialog path(request, touch, &window);
+    dialogs << &path;
+    bool ok = true;
+    const bool wanted = touch.keyboardWanted();
+    for (QWidget *w : std::as_const(dialogs)) {
+        const QString name = prefix + QStringLiteral("window-%1").arg(w->objectName());
+        touch.setKeyboardWanted(false);
+        w->show();
+        ok = shoot(*w, out.filePath(name + QStringLiteral(".png"))) && ok;
+        w->hide();
+        if (!TouchWindows::keyboardOf(w))
+            continue;
+        touch.setKeyboardWanted(true);
+        w->show();
+        ok = shoot(*w, out.filePath(name + QStringLiteral("-keyboard.png"))) && ok;
+        w->hide();
+    }
+    touch.setKeyboardWanted(wanted);
+    return ok;
+}
 } // namespace
 
 bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
@@ -493,6 +544,8 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         QSize screen;
         QSize window;
     } layouts[] = {{"landscape", QSize(1366, 768), QSize(1366, 720)},
+                   {"small", QSize(1024, 600), QSize(1024, 570)},
+                   {"portrait-800", QSize(800, 1280), QSize(800, 1250)},
                    {"portrait", QSize(1080, 1920), QSize(1080, 1872)},
                    {"landscape-least", QSize(1366, 768), QSize(1000, 600)},
                    {"portrait-least", QSize(1080, 1920), QSize(600, 1000)}};
@@ -549,6 +602,8 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         ok = shootEditor(window, out.filePath(QLatin1String(layout.name) +
                                               QStringLiteral("-competitor-editor.png"))) &&
              ok;
+        window.showPage(TRiridur::CompetitorsTS);
+        ok = shootDialogs(window, QLatin1String(layout.name) + QLatin1Char('-'), out) && ok;
         if (monitor) {
             monitor->showSetUp(QStringLiteral("Control 239"), QStringLiteral("23:59:59"),
                                window.size());
@@ -558,25 +613,6 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
                  ok;
             monitor->hide();
         }
-    }
-    // The other translated windows (number assignment, draw), as they open and at their least
-    // size; the course editors are shot above with a course in them.
-    for (QWidget *w : window.translatedWindows()) {
-        // The big clock is shot below on its own screens, the set-up count-down above.
-        if (w == &window || qobject_cast<TCourseEditor *>(w) || qobject_cast<TCPointEditor *>(w) ||
-            qobject_cast<TStartClock *>(w) || qobject_cast<TSetUnitMonitor *>(w))
-            continue;
-        const QSize designed = w->size();
-        for (const auto &[suffix, size] : {std::pair{"", designed.expandedTo(w->sizeHint())},
-                                           std::pair{"-least", w->minimumSizeHint()}}) {
-            w->resize(size);
-            w->show();
-            ok = shoot(*w, out.filePath(QStringLiteral("window-%1%2.png")
-                                            .arg(w->objectName(), QLatin1String(suffix)))) &&
-                 ok;
-            w->hide();
-        }
-        w->resize(designed);
     }
     if (StartPage *start = window.startPage(); start && start->bigClock()) {
         window.showPage(TRiridur::StartTS);

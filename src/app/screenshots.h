@@ -28,11 +28,12 @@ private:
 // wider; the layout rules run for the new size, then the size is asked for again.
 void resizeWindow(TRiridur &window, QSize size);
 
-// Saves every page of the window as a PNG (maximised on a 1366x768 and a 1080x1920 screen, and
-// at the least window sizes 1000x600 and 600x1000), the hardware and settings pages also with
-// the on-screen keyboard, the set-up count-down and the virtual station window if there are
-// such, the latecomers dialog over the start page and the big start clock on a landscape and
-// a portrait second screen. False when a file could not be written.
+// Saves every page of the window as a PNG (maximised on a 1366x768, a 1024x600, an 800x1280 and
+// a 1080x1920 screen, and at the least window sizes 1000x600 and 600x1000), every dialog of the
+// competitors page and the path dialog on each of those screens, the hardware and settings pages
+// also with the on-screen keyboard, the set-up count-down and the virtual station window if there
+// are such, the latecomers dialog over the start page and the big start clock on a landscape and a
+// portrait second screen. False when a file could not be written.
 bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *monitor,
                      ScreenshotSizes &sizes, const QString &dir);
 

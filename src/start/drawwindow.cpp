@@ -235,16 +235,20 @@ void TDrawWnd::buildWindow() {
 
     auto *ok = button("OK", QStringLiteral("OK"), &TDrawWnd::OKClick);
     auto *cancel = button("Cancel", QStringLiteral("Cancel"), &TDrawWnd::CancelClick);
+    // OK and Cancel along the bottom, where they stay in sight when the rest scrolls.
     auto *closeRow = new QHBoxLayout;
-    closeRow->addWidget(ok);
-    closeRow->addWidget(cancel);
+    closeRow->addStretch(1);
+    for (QToolButton *b : {ok, cancel}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(140);
+        closeRow->addWidget(b);
+    }
 
     auto *left = new QVBoxLayout;
     left->addWidget(order, 1);
     left->addWidget(numbers);
     left->addWidget(times);
     left->addWidget(groups);
-    left->addLayout(closeRow);
     auto *leftColumn = new SettingsColumn(this);
     leftColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     leftColumn->setLayout(left);
@@ -290,9 +294,12 @@ void TDrawWnd::buildWindow() {
     right->addLayout(top);
     right->addWidget(m_lb, 1);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftColumn);
-    layout->addLayout(right, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(leftColumn);
+    columns->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(closeRow);
     // Tall enough for the class lists to show a dozen classes where the screen allows.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     resize(960, std::max(minimumSizeHint().height(),

@@ -352,6 +352,7 @@ void StartPage::buildPanel() {
     auto *ticks = new QGridLayout;
     ticks->setContentsMargins(0, 0, 0, 0);
     ticks->setVerticalSpacing(0);
+    ticks->setHorizontalSpacing(2);
     boxes->addLayout(ticks);
     ticks->addWidget(m_clockBox, 0, 0);
     m_signal = new QCheckBox(QStringLiteral("Signal"), m_rightColumn);

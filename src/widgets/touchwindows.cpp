@@ -3,6 +3,7 @@
 #include "paintedicon.h"
 #include "touchkeyboard.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,12 +39,12 @@ public:
 
 bool holdsButton(const QLayout *layout) {
     for (int i = 0; i < layout->count(); ++i)
-        if (qobject_cast<QPushButton *>(layout->itemAt(i)->widget()))
+        if (qobject_cast<QAbstractButton *>(layout->itemAt(i)->widget()))
             return true;
     return false;
 }
 
-// The last item of a vertical layout when it is a row of push buttons, taken out of it.
+// The last item of a vertical layout when it is a row of buttons, taken out of it.
 QBoxLayout *takeButtonRow(QLayout *layout) {
     auto *column = qobject_cast<QVBoxLayout *>(layout);
     if (!column || column->count() == 0)
@@ -67,7 +68,19 @@ QRect roomIn(const QWidget *window, const QRect &area) {
 } // namespace
 
 TouchWindows::TouchWindows(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    // The box the user taps into (or Tab reaches) scrolls into sight above the keyboard.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [](QWidget *, QWidget *now) {
+            for (QWidget *p = now ? now->parentWidget() : nullptr; p; p = p->parentWidget()) {
+                auto *scroll = qobject_cast<QScrollArea *>(p);
+                if (scroll && scroll->objectName() == QLatin1String("WindowControls")) {
+                    scroll->ensureWidgetVisible(now);
+                    return;
+                }
+            }
+        });
+}
 
 void TouchWindows::setScreenArea(std::function<QRect()> area) {
     m_area = std::move(area);

@@ -46,8 +46,9 @@ public:
     void setKeyboardWanted(bool on) { m_wanted = on; }
 
     enum class Keyboard { None, Own };
-    // Rebuilds `window` (one with a layout): its controls go into a scrolling part, the last
-    // row of its vertical layout holding push buttons stays below it; with Keyboard::Own a
+    // Rebuilds `window` (one with a layout): its controls go into a scrolling part (which
+    // scrolls the focused box into sight), the last row of its vertical layout holding buttons
+    // stays below it; with Keyboard::Own a
     // keyboard button (`KeyboardButton`) joins that row and a keyboard (`TouchKeyb`, hidden
     // until wanted) lies along the bottom. Every showing then fits the window to the screen.
     void adopt(QWidget *window, Keyboard keyboard = Keyboard::Own);

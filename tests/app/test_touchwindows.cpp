@@ -143,6 +143,11 @@ void TestTouchWindows::tallWindowScrollsAboveItsButtonsOnASmallScreen() {
     QVERIFY(!scroll->isAncestorOf(dialog.ok));
     QVERIFY(scroll->isAncestorOf(dialog.edit));
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The box that takes the focus scrolls into sight.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::setActiveWindow(&dialog);
+    dialog.edit->setFocus();
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 }
 
 void TestTouchWindows::pathFilters() {
