@@ -18,6 +18,7 @@
 #include "importbox.h"
 #include "latecompetitors.h"
 #include "openevent.h"
+#include "outlistwindow.h"
 #include "riridur.h"
 #include "setunitmonitor.h"
 #include "shownlist.h"
@@ -515,8 +516,16 @@ bool shootDialogs(TRiridur &window, const QString &prefix, const QDir &out) {
     for (QWidget *w : std::as_const(dialogs)) {
         const QString name = prefix + QStringLiteral("window-%1").arg(w->objectName());
         touch.setKeyboardWanted(false);
+        auto *list = qobject_cast<TOutList *>(w);
+        if (list)
+            list->prepare();
         w->show();
         ok = shoot(*w, out.filePath(name + QStringLiteral(".png"))) && ok;
+        if (list) {
+            // With its settings, which scroll on a low screen.
+            list->SettingsClick();
+            ok = shoot(*w, out.filePath(name + QStringLiteral("-settings.png"))) && ok;
+        }
         w->hide();
         if (!TouchWindows::keyboardOf(w))
             continue;
@@ -553,6 +562,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
         sizes.set(layout.screen);
         window.setMinimumSize(0, 0);
         window.resize(layout.window);
+        // Where a maximised window lies on the screen being shot, so that the dialogs fitted to
+        // that screen lie over it as they would.
+        window.move(window.touchWindows().roomFor(&window).topLeft());
         for (int i = 0; i < TRiridur::PageCount; ++i) {
             window.showPage(i);
             // The start page's grid fills at its first card check.

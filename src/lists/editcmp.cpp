@@ -208,7 +208,8 @@ void TEditCmp::build() {
 
     m_options = new QGroupBox(QStringLiteral("Save options"), this);
     m_options->setObjectName(QStringLiteral("SaveOptions"));
-    auto *options = new QVBoxLayout(m_options);
+    // One row: the side column has no height to spare on a 600-pixel screen.
+    auto *options = new QHBoxLayout(m_options);
     m_printNumber = new QCheckBox(QStringLiteral("Print number"), m_options);
     m_printNumber->setObjectName(QStringLiteral("PrintNumber"));
     m_printNumber->setMinimumHeight(40);

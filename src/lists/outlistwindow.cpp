@@ -1,6 +1,8 @@
 #include "outlistwindow.h"
 
 #include "captions.h"
+#include "touchwindows.h"
+
 #include "competitortable.h"
 #include "eventsettings.h"
 #include "fieldlists.h"
@@ -74,6 +76,7 @@ QListWidget *fieldList(QWidget *parent, const char *name, bool allFields = false
     list->setMinimumSize(60, 80);
     // Field names, named in the interface's language by nameChoices().
     list->setProperty("fixedChoices", true);
+    list->setItemDelegate(new FingertipRows(list));
     const FieldLists lists;
     if (allFields)
         for (const QString &key : lists.FieldKeys())
@@ -94,7 +97,7 @@ QWidget *chooser(QWidget *parent, QListWidget *full, QListWidget *sel, const QSt
         b->setObjectName(prefix + QLatin1String(name));
         b->setText(text);
         b->setToolTip(tip);
-        b->setMinimumSize(32, 28);
+        b->setMinimumSize(40, 36);
         buttons->addWidget(b);
         return b;
     };
@@ -502,7 +505,8 @@ void TOutList::PrintListClick() {
 
 void TOutList::SettingsClick() {
     m_settingsPanel->setVisible(true);
-    resize(WideWidth, height());
+    // As wide as the settings ask where the screen allows (the window is fitted at showing).
+    resize(std::max(int(WideWidth), sizeHint().width()), height());
     centreOverParent();
 }
 

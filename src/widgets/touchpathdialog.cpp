@@ -52,7 +52,7 @@ TouchPathDialog::TouchPathDialog(const PathRequest &request, TouchWindows &touch
     , m_touch(touch)
     , m_filters(parsePathFilters(request.filter)) {
     setObjectName(QStringLiteral("TouchPathDialog"));
-    setWindowTitle(request.title);
+    setWindowTitle(m_touch.text(request.title));
     const auto bigButton = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(m_touch.text(QString::fromLatin1(caption)), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -86,7 +86,7 @@ TouchPathDialog::TouchPathDialog(const PathRequest &request, TouchWindows &touch
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("FileType"));
     for (const PathFilter &f : std::as_const(m_filters))
-        m_type->addItem(f.caption);
+        m_type->addItem(m_touch.text(f.caption));
     m_type->setVisible(m_filters.size() > 1);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("FileName"));
@@ -157,8 +157,7 @@ void TouchPathDialog::fill() {
     for (const QFileInfo &info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order))
         add(info, QStyle::SP_DirIcon, true);
     const int type = qMax(0, m_type->currentIndex());
-    for (const QFileInfo &info :
-         dir.entryInfoList(m_filters.at(type).patterns, QDir::Files, order))
+    for (const QFileInfo &info : dir.entryInfoList(m_filters.at(type).patterns, QDir::Files, order))
         add(info, QStyle::SP_FileIcon, false);
 }
 
@@ -193,15 +192,14 @@ void TouchPathDialog::accept() {
     }
     if (m_request.mode == PathRequest::Mode::OpenExisting && !info.isFile())
         return;
-    if (m_request.mode == PathRequest::Mode::Save && info.exists() &&
-        m_request.confirmOverwrite) {
+    if (m_request.mode == PathRequest::Mode::Save && info.exists() && m_request.confirmOverwrite) {
         const bool replace =
-            m_askReplace
-                ? m_askReplace(path)
-                : QMessageBox::question(this, windowTitle(),
-                                        m_touch.text(QStringLiteral("%1 already exists. "
-                                                                    "Replace it?"))
-                                            .arg(info.fileName())) == QMessageBox::Yes;
+            m_askReplace ? m_askReplace(path)
+                         : QMessageBox::question(this, windowTitle(),
+                                                 m_touch
+                                                     .text(QStringLiteral("%1 already exists. "
+                                                                          "Replace it?"))
+                                                     .arg(info.fileName())) == QMessageBox::Yes;
         if (!replace)
             return;
     }

@@ -203,12 +203,18 @@ void TouchWindows::fitAtEveryShowing(QWidget *window) {
 }
 
 bool TouchWindows::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    const bool shown = event->type() == QEvent::Show;
+    // A window that grows while it shows (a panel opened in it) is fitted again.
+    const bool grown =
+        event->type() == QEvent::Resize && static_cast<QWidget *>(watched)->isVisible();
+    if ((shown || grown) && watched->isWidgetType() && !m_fitting) {
         auto *window = static_cast<QWidget *>(watched);
         if (window->isWindow()) {
-            if (window->property(KeyboardProperty).toBool())
+            m_fitting = true;
+            if (shown && window->property(KeyboardProperty).toBool())
                 showKeyboard(window, m_wanted);
             fitToScreen(window);
+            m_fitting = false;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QStyledItemDelegate>
+
 class QAbstractButton;
 class QWidget;
 class TouchKeyb;
@@ -82,4 +84,16 @@ private:
     QList<QPointer<TouchKeyb>> m_keyboards;
     bool m_cyrillic = false;
     bool m_wanted = false;
+    bool m_fitting = false; // the fitting's own resizing is no news
+};
+
+// Rows of a list at least a fingertip (RowHeight) high, whatever the style says.
+class FingertipRows : public QStyledItemDelegate {
+public:
+    static constexpr int RowHeight = 36;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return {hint.width(), qMax(hint.height(), RowHeight)};
+    }
 };

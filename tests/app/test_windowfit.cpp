@@ -8,6 +8,7 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "editcmp.h"
+#include "outlistwindow.h"
 #include "touchwindows.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,16 @@ bool partOfAControl(const QWidget *w, const QWidget *window) {
             qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QLineEdit *>(p))
             return true;
     return false;
+}
+
+// How much of `w` its ancestors up to its window leave in sight.
+QSize shownPart(const QWidget *w) {
+    QRect r = w->rect();
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r.size();
 }
 
 QString nameOf(const QWidget *w) {
@@ -109,11 +120,18 @@ QStringList problemsOf(QWidget *window, const QRect &screen) {
         if (qobject_cast<QAbstractButton *>(w) && !insideScroll(w, window) &&
             !window->rect().contains(rect))
             problems << what + QStringLiteral(": outside the window");
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                             qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+        if ((control || qobject_cast<QLabel *>(w)) && !insideScroll(w, window) &&
+            shownPart(w) != w->size())
+            problems << what + QStringLiteral(": cut to %1x%2 of %3x%4")
+                                   .arg(shownPart(w).width())
+                                   .arg(shownPart(w).height())
+                                   .arg(w->width())
+                                   .arg(w->height());
         const auto [needed, has] = textWidths(w);
         if (needed > has)
             problems << what + QStringLiteral(": text needs %1 px, has %2").arg(needed).arg(has);
-        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
-                             qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
         if (control && w->height() < Fingertip)
             problems << what + QStringLiteral(": %1 px high").arg(w->height());
         if (auto *c = qobject_cast<QCheckBox *>(w)) {
@@ -126,8 +144,11 @@ QStringList problemsOf(QWidget *window, const QRect &screen) {
         }
         if (auto *view = qobject_cast<QAbstractItemView *>(w);
             view && view->model() && view->model()->rowCount() > 0) {
-            const int row = view->visualRect(view->model()->index(0, 0)).height();
-            if (row > 0 && row < Fingertip)
+            // A list not laid out yet has no rectangles: then the height its rows ask for.
+            int row = view->visualRect(view->model()->index(0, 0)).height();
+            if (row <= 0)
+                row = view->sizeHintForRow(0);
+            if (row < Fingertip)
                 problems << what + QStringLiteral(": rows %1 px high").arg(row);
         }
     }
@@ -190,9 +211,18 @@ void TestWindowFit::everyWindowFitsTheScreen() {
         if (!windows.contains(w))
             windows << w;
     for (QWidget *w : std::as_const(windows)) {
+        auto *list = qobject_cast<TOutList *>(w);
+        if (list)
+            list->prepare();
         w->show();
         QCoreApplication::processEvents();
         problems << problemsOf(w, area);
+        if (list) {
+            // And with its settings.
+            list->SettingsClick();
+            QCoreApplication::processEvents();
+            problems << problemsOf(w, area);
+        }
         if (QAbstractButton *keys = TouchWindows::keyboardButtonOf(w)) {
             keys->click();
             QCoreApplication::processEvents();

@@ -79,10 +79,13 @@ private Q_SLOTS:
         QCOMPARE(w.width(), TOutList::NarrowWidth);
         QVERIFY(!child<QWidget>(w, "SettingsPanel")->isVisible());
         QTest::mouseClick(child<QPushButton>(w, "SettingsBtn"), Qt::LeftButton);
-        QCOMPARE(w.width(), TOutList::WideWidth);
+        // Wide enough for the settings beside the list.
+        QVERIFY(w.width() >= TOutList::WideWidth);
+        QCOMPARE(w.width(), w.sizeHint().width());
         QVERIFY(child<QWidget>(w, "SettingsPanel")->isVisible());
         QVERIFY(child<QWidget>(w, "SaveSettings")->isVisible());
-        QVERIFY(qAbs(w.geometry().center().x() - main.geometry().center().x()) <= 1);
+        // Centred (an odd width rounds by a pixel either way).
+        QVERIFY(qAbs(w.geometry().center().x() - main.geometry().center().x()) <= 2);
         // The next opening is narrow again.
         w.hide();
         w.prepare();
