@@ -153,8 +153,12 @@ TImport_box::TImport_box(const Captions &captions, QWidget *parent)
     auto *boxes = new QVBoxLayout;
     boxes->addWidget(m_headerInc);
     boxes->addWidget(m_combined);
+    // The options above the row of boxes and buttons: side by side they do not fit a narrow
+    // screen in their Russian captions.
+    auto *optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(m_options);
+    optionsRow->addStretch(1);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_options);
     bottom->addLayout(boxes);
     bottom->addStretch(1);
     bottom->addWidget(m_save);
@@ -162,6 +166,7 @@ TImport_box::TImport_box(const Captions &captions, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_sg, 1);
     layout->addWidget(m_message);
+    layout->addLayout(optionsRow);
     layout->addLayout(bottom);
 }
 

@@ -37,6 +37,14 @@ public:
     QSize minimumSizeHint() const override { return {160, 120}; }
 };
 
+// The row of buttons below the scrolling part: never narrower than its buttons want, so that
+// their captions stay whole (the window scrolls, or fits the screen, instead).
+class ButtonRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 bool holdsButton(const QLayout *layout) {
     for (int i = 0; i < layout->count(); ++i)
         if (qobject_cast<QAbstractButton *>(layout->itemAt(i)->widget()))
@@ -140,7 +148,7 @@ void TouchWindows::adopt(QWidget *window, Keyboard keyboard) {
     outer->addWidget(scroll, 1);
     QWidget *row = nullptr;
     if (buttons) {
-        row = new QWidget(window);
+        row = new ButtonRow(window);
         row->setObjectName(QStringLiteral("ButtonRow"));
         buttons->setContentsMargins(margins.left(), margins.bottom(), margins.right(),
                                     margins.bottom());
@@ -203,19 +211,19 @@ void TouchWindows::fitAtEveryShowing(QWidget *window) {
 }
 
 bool TouchWindows::eventFilter(QObject *watched, QEvent *event) {
-    const bool shown = event->type() == QEvent::Show;
-    // A window that grows while it shows (a panel opened in it) is fitted again.
-    const bool grown =
-        event->type() == QEvent::Resize && static_cast<QWidget *>(watched)->isVisible();
-    if ((shown || grown) && watched->isWidgetType() && !m_fitting) {
-        auto *window = static_cast<QWidget *>(watched);
-        if (window->isWindow()) {
-            m_fitting = true;
-            if (shown && window->property(KeyboardProperty).toBool())
-                showKeyboard(window, m_wanted);
-            fitToScreen(window);
-            m_fitting = false;
-        }
+    const QEvent::Type type = event->type();
+    if (m_fitting || !watched->isWidgetType() ||
+        (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move))
+        return QObject::eventFilter(watched, event);
+    auto *window = static_cast<QWidget *>(watched);
+    // Fitted at each showing, and again when it grows or moves while shown (a panel opened in
+    // it, a move of its own).
+    if (window->isWindow() && (type == QEvent::Show || window->isVisible())) {
+        m_fitting = true;
+        if (type == QEvent::Show && window->property(KeyboardProperty).toBool())
+            showKeyboard(window, m_wanted);
+        fitToScreen(window);
+        m_fitting = false;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -227,7 +235,9 @@ void TouchWindows::fitToScreen(QWidget *window) const {
     placed.moveCenter(window->geometry().center());
     placed.moveLeft(qBound(room.left(), placed.left(), room.right() + 1 - placed.width()));
     placed.moveTop(qBound(room.top(), placed.top(), room.bottom() + 1 - placed.height()));
-    window->setGeometry(placed);
+    // Only a change: a window manager that placed the window inside is left alone.
+    if (placed != window->geometry())
+        window->setGeometry(placed);
 }
 
 QRect TouchWindows::roomFor(const QWidget *window) const {

@@ -1,6 +1,7 @@
-// Every window of the terminal, in Russian and in English, on a 1024x600 netbook and a 1366x768
-// laptop: each lies whole on the screen with its title bar, its buttons inside it (or in a part
-// that scrolls), no text wider than its control, and every control a fingertip can hit.
+// Every window of the terminal, in Russian and in English, on a 1024x600 netbook, a 1366x768
+// laptop and an 800x1280 tablet: each lies whole on the screen with its title bar, its buttons
+// inside it (or in a part that scrolls), no text wider than its control, and every control a
+// fingertip can hit.
 
 #include "app/terminalfixture.h"
 #include "competitorspage.h"
@@ -8,7 +9,9 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "editcmp.h"
+#include "importbox.h"
 #include "outlistwindow.h"
+#include "texttable.h"
 #include "touchwindows.h"
 
 #include <QAbstractButton>
@@ -169,7 +172,7 @@ void TestWindowFit::everyWindowFitsTheScreen_data() {
     QTest::addColumn<bool>("russian");
     QTest::addColumn<QSize>("screen");
     for (const bool russian : {true, false})
-        for (const QSize screen : {QSize(1024, 600), QSize(1366, 768)})
+        for (const QSize screen : {QSize(1024, 600), QSize(1366, 768), QSize(800, 1280)})
             QTest::addRow("%s %dx%d", russian ? "ru" : "en", screen.width(), screen.height())
                 << russian << screen;
 }
@@ -210,6 +213,11 @@ void TestWindowFit::everyWindowFitsTheScreen() {
     for (QWidget *w : t.window->findChildren<QDialog *>())
         if (!windows.contains(w))
             windows << w;
+    // The import window with its captions, as a paste opens it.
+    t.window->importBox()->prepare(TextTable::Read(QStringLiteral("101\tM21\tIvanov\r\n"),
+                                                   TextTable::ClipboardSeparator,
+                                                   TextTable::Source::Clipboard),
+                                   QStringLiteral("Import"));
     for (QWidget *w : std::as_const(windows)) {
         auto *list = qobject_cast<TOutList *>(w);
         if (list)
