@@ -268,14 +268,14 @@ bool shootLatecomers(TRiridur &window, TLateCompetitors &dialog, const QString &
 }
 // The three vacancy windows over the competitors page, filled from the event: the first class's
 // vacancies, the add table after "Auto", the deletion lines with the first two ticked.
-bool shootVacancyWindows(TRiridur &window, const QDir &out) {
+bool shootVacancyWindows(TRiridur &window, const QString &prefix, const QDir &out) {
     const TCompetitorTable &table = window.openEvent().table();
     const CaselessText text;
     const QList<Vacancies::Vacancy> vacancies = Vacancies::Collect(table);
     const auto over = [&](QDialog &w, const QString &name) {
         w.move(window.geometry().center() - QPoint(w.width() / 2, w.height() / 2));
         w.show();
-        const bool shot = shoot(w, out.filePath(name));
+        const bool shot = shoot(w, out.filePath(prefix + name));
         w.hide();
         return shot;
     };
@@ -616,6 +616,9 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
              ok;
         window.showPage(TRiridur::CompetitorsTS);
         ok = shootDialogs(window, QLatin1String(layout.name) + QLatin1Char('-'), out) && ok;
+        if (window.reservesWindow())
+            ok = shootVacancyWindows(window, QLatin1String(layout.name) + QLatin1Char('-'), out) &&
+                 ok;
         if (monitor) {
             monitor->showSetUp(QStringLiteral("Control 239"), QStringLiteral("23:59:59"),
                                window.size());
@@ -629,10 +632,6 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     if (StartPage *start = window.startPage(); start && start->bigClock()) {
         window.showPage(TRiridur::StartTS);
         ok = shootBigClock(window, *start->bigClock(), out) && ok;
-    }
-    if (window.reservesWindow()) {
-        window.showPage(TRiridur::CompetitorsTS);
-        ok = shootVacancyWindows(window, out) && ok;
     }
     ok = shootConflict(window, sizes, out) && ok;
     ok = shootChangedElsewhere(window, sizes, out) && ok;

@@ -24,7 +24,7 @@ const QString kDelete = QStringLiteral("Delete");
 constexpr QRgb OddRow = 0xE0E0E0;
 constexpr QRgb Selected = 0x000080;
 constexpr QRgb HeaderRow = 0xC0C0C0;
-constexpr int ItemHeight = 32;
+constexpr int ItemHeight = 36;
 constexpr int AddColumn = 3;
 
 // A result button: its click sets the window's title to `result` and closes the window.

@@ -29,6 +29,8 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setObjectName(QStringLiteral("WindowControls"));
+        // The window's own background shows through, as before its controls moved in here.
+        viewport()->setAutoFillBackground(false);
     }
     QSize sizeHint() const override {
         return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint())
@@ -142,6 +144,7 @@ void TouchWindows::adopt(QWidget *window, Keyboard keyboard) {
     controls->setLayout(old);
     auto *scroll = new FittingScroll(window);
     scroll->setWidget(controls);
+    controls->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

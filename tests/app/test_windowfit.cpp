@@ -4,6 +4,7 @@
 // fingertip can hit.
 
 #include "app/terminalfixture.h"
+#include "caselesstext.h"
 #include "competitorspage.h"
 #include "courseeditor.h"
 #include "coursespage.h"
@@ -13,6 +14,8 @@
 #include "outlistwindow.h"
 #include "texttable.h"
 #include "touchwindows.h"
+#include "vacancies.h"
+#include "vacancywindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -218,6 +221,12 @@ void TestWindowFit::everyWindowFitsTheScreen() {
                                                    TextTable::ClipboardSeparator,
                                                    TextTable::Source::Clipboard),
                                    QStringLiteral("Import"));
+    // The vacancy windows with their rows.
+    const CaselessText text;
+    const QList<Vacancies::Vacancy> vacancies = Vacancies::Collect(t.event->table());
+    t.window->reservesWindow()->setVacancies(vacancies, text);
+    t.window->addReservesWindow()->setRows(Vacancies::AddRows(t.event->table(), text));
+    t.window->deleteReservesWindow()->setLines(Vacancies::DeletionLines(vacancies, text));
     for (QWidget *w : std::as_const(windows)) {
         auto *list = qobject_cast<TOutList *>(w);
         if (list)
