@@ -11,6 +11,7 @@
 #include "setunitmonitor.h"
 #include "simulatedstation.h"
 #include "startclock.h"
+#include "touchwindows.h"
 #include "virtualstationwindow.h"
 
 #include <QApplication>
@@ -137,6 +138,7 @@ int main(int argc, char *argv[]) {
         TSetUnitMonitor setUnitMonitor;
         window.setSetUnitMonitor(&setUnitMonitor);
         TLateCompetitors lateCompetitors(&window);
+        window.touchWindows().fitAtEveryShowing(&lateCompetitors);
         TStartClock startClock;
         startClock.setAttribute(Qt::WA_QuitOnClose, false);
         window.setStartWindows(&lateCompetitors, &startClock);
