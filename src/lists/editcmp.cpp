@@ -112,6 +112,10 @@ void TEditCmp::build() {
             combo->setEditable(true);
             combo->setLineEdit(edit);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // As narrow as the window needs: a long club or region in the list must not widen
+            // the window past a small screen (the box shows what fits of it).
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(8);
             combo->setMaxVisibleItems(12);
             if (QCompleter *completer = combo->completer()) {
                 completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -178,6 +182,8 @@ void TEditCmp::build() {
     m_nextNum = new QPushButton(QStringLiteral("Next free"), this);
     m_nextNum->setObjectName(QStringLiteral("NextNumBtn"));
     m_nextNum->setToolTip(QStringLiteral("The next free number (F2)"));
+    // Its caption whole (the number box beside it gives way).
+    m_nextNum->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // Beside the number box: the box and the button share its cell.
     m_numberRow = new QHBoxLayout;
     m_numberRow->addWidget(m_widgets[B::Number], 1);

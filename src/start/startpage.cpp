@@ -343,6 +343,8 @@ void StartPage::buildPanel() {
     m_findLate = new QPushButton(QStringLiteral("Latecomers"), m_rightColumn);
     m_findLate->setObjectName(QStringLiteral("FindLate"));
     m_findLate->setFocusPolicy(Qt::NoFocus);
+    // Narrow padding: the boxes beside it need their room for finger-sized ticks.
+    m_findLate->setStyleSheet(QStringLiteral("QPushButton { padding: 0 6px; }"));
     boxes->addWidget(m_findLate);
     m_clockBox = new QCheckBox(QStringLiteral("Clock"), m_rightColumn);
     m_clockBox->setObjectName(QStringLiteral("StartClockCB"));

@@ -5,6 +5,7 @@
 
 #include "app/terminalfixture.h"
 #include "caselesstext.h"
+#include "competitorcommands.h"
 #include "competitorspage.h"
 #include "courseeditor.h"
 #include "coursespage.h"
@@ -212,9 +213,19 @@ void TestWindowFit::everyWindowFitsTheScreen() {
     t.window->showPage(TRiridur::CompetitorsTS);
     QList<QWidget *> windows = t.window->translatedWindows();
     windows.removeAll(t.window.get());
-    windows << t.window->competitorEditor();
+    // The competitor editor as Enter on the list opens it (laid out for the main window's shape).
+    windows.removeAll(t.window->competitorEditor());
+    bool editorShown = false;
+    answerModal([&](QWidget *editor) {
+        editorShown = editor == t.window->competitorEditor();
+        QCoreApplication::processEvents();
+        problems << problemsOf(editor, area);
+        editor->close();
+    });
+    t.window->competitorCommands()->CompetListDblClick(false);
+    QVERIFY(editorShown);
     for (QWidget *w : t.window->findChildren<QDialog *>())
-        if (!windows.contains(w))
+        if (!windows.contains(w) && w != t.window->competitorEditor())
             windows << w;
     // The import window with its captions, as a paste opens it.
     t.window->importBox()->prepare(TextTable::Read(QStringLiteral("101\tM21\tIvanov\r\n"),
