@@ -98,8 +98,13 @@ QPair<int, int> textWidths(const QWidget *w) {
     if (auto *b = qobject_cast<const QPushButton *>(w)) {
         if (b->text().isEmpty())
             return {0, 0};
+        // Inside the button's frame and padding (a style sheet's too).
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
         const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        return {fm.size(Qt::TextShowMnemonic, b->text()).width() + icon, b->width() - 8};
+        return {fm.size(Qt::TextShowMnemonic, b->text()).width() + icon, room.width()};
     }
     return {0, 0};
 }
