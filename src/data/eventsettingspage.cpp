@@ -178,7 +178,7 @@ EventSettingsPage::EventSettingsPage(TEventSettings &settings, TCompetitorTable 
     frame->addWidget(m_scroll);
     // Boxes a finger can hit (the window's style sheet makes them lower).
     setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 42px; }"
-                                 "QCheckBox::indicator { width: 24px; height: 24px; }"));
+                                 "QCheckBox::indicator { width: 34px; height: 34px; }"));
     for (QPlainTextEdit *box : {m_title, m_organizers})
         box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 16);
 
