@@ -242,8 +242,8 @@ QString TRiridur::askPath(PathRequest request) {
     if (request.folder.isEmpty())
         request.folder = databaseOpen() ? QFileInfo(m_event.journal().databasePath()).absolutePath()
                                         : m_lastFolder;
-    const QString path =
-        m_options.pathDialog ? m_options.pathDialog(request) : askWithFileDialog(this, request, m_touch);
+    const QString path = m_options.pathDialog ? m_options.pathDialog(request)
+                                              : askWithFileDialog(this, request, m_touch);
     if (!path.isEmpty())
         m_lastFolder = QFileInfo(path).absolutePath();
     return path;

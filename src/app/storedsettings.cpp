@@ -137,6 +137,5 @@ std::optional<bool> StoredSettings::keyboardCyrillic() const {
 }
 
 void StoredSettings::setKeyboardCyrillic(bool cyrillic) {
-    m_settings->setValue(KeyboardLayoutKey,
-                         cyrillic ? QStringLiteral("ru") : QStringLiteral("en"));
+    m_settings->setValue(KeyboardLayoutKey, cyrillic ? QStringLiteral("ru") : QStringLiteral("en"));
 }
