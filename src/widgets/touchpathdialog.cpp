@@ -156,6 +156,8 @@ void TouchPathDialog::fill() {
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order))
         add(info, QStyle::SP_DirIcon, true);
+    if (m_request.mode == PathRequest::Mode::Folder)
+        return;
     const int type = qMax(0, m_type->currentIndex());
     for (const QFileInfo &info : dir.entryInfoList(m_filters.at(type).patterns, QDir::Files, order))
         add(info, QStyle::SP_FileIcon, false);
@@ -170,6 +172,8 @@ void TouchPathDialog::entryTapped(QListWidgetItem *item) {
 
 QString TouchPathDialog::typedPath() const {
     const QString name = m_name->text().trimmed();
+    if (m_request.mode == PathRequest::Mode::Folder)
+        return name.isEmpty() ? m_folder : QDir(m_folder).filePath(name);
     if (name.isEmpty())
         return {};
     if (m_request.mode == PathRequest::Mode::OpenExisting)
@@ -185,6 +189,14 @@ void TouchPathDialog::accept() {
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
+    if (m_request.mode == PathRequest::Mode::Folder) {
+        // The folder shown, or the one named in the box.
+        if (!info.isDir())
+            return;
+        m_chosen = info.absoluteFilePath();
+        QDialog::accept();
+        return;
+    }
     if (info.isDir()) {
         setFolder(path);
         m_name->clear();

@@ -31,7 +31,8 @@ QString pathWithSuffix(const QString &folder, const QString &name, const QString
 // The question for a path made for a finger: the folder's subfolders and files of the chosen
 // type in rows a fingertip hits, a tap opens a folder or takes a file's name, buttons for the
 // folder above and the home folder, a name box, and the on-screen keyboard along the bottom.
-// A save asks before it replaces a file (unless told not to); an open takes existing files only.
+// A save asks before it replaces a file (unless told not to); an open takes existing files only;
+// a folder question lists folders only and answers the folder shown (or the one named).
 class TouchPathDialog : public QDialog {
     Q_OBJECT
 public:

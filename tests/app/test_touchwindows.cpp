@@ -197,6 +197,17 @@ void TestTouchWindows::pathDialogOpensFoldersAndTakesFiles() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.chosenPath(), dir.filePath(QStringLiteral("Spring/entries.csv")));
     QVERIFY(TouchWindows::keyboardOf(&dialog));
+
+    // A folder question shows folders only and answers the one shown.
+    request.mode = PathRequest::Mode::Folder;
+    TouchPathDialog folders(request, touch);
+    folders.show();
+    QCOMPARE(folders.entries()->count(), 1);
+    QTest::mouseClick(folders.entries()->viewport(), Qt::LeftButton, {},
+                      folders.entries()->visualItemRect(folders.entries()->item(0)).center());
+    QCOMPARE(folders.entries()->count(), 0); // Spring holds files only
+    folders.accept();
+    QCOMPARE(folders.chosenPath(), QDir(dir.filePath(QStringLiteral("Spring"))).absolutePath());
 }
 
 void TestTouchWindows::pathDialogSaveAddsSuffixAndAsksBeforeReplacing_data() {
