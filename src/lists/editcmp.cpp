@@ -186,6 +186,9 @@ void TEditCmp::build() {
     m_nextNum->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // Beside the number box: the box and the button share its cell.
     m_numberRow = new QHBoxLayout;
+    // Room for a five-digit number whatever the button's caption takes.
+    m_widgets[B::Number]->setMinimumWidth(
+        m_widgets[B::Number]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     m_numberRow->addWidget(m_widgets[B::Number], 1);
     m_numberRow->addWidget(m_nextNum);
 
