@@ -166,7 +166,7 @@ std::optional<NewEventAnswer> TRiridur::askNewEvent(const NewEventAnswer &propos
 std::optional<NewEventAnswer> TRiridur::askNewEventWithDialog(const NewEventAnswer &proposal) {
     return NewEventDialog::ask(
         *m_captions, [this](const PathRequest &request) { return askPath(request); }, proposal,
-        this);
+        this, m_touch);
 }
 
 bool TRiridur::createEvent(const NewEventAnswer &answer) {

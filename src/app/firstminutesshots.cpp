@@ -80,7 +80,7 @@ bool saveFirstMinutesShots(TRiridur &window, ScreenshotSizes &sizes, const QDir 
             window.captions(), {},
             {QStringLiteral("Весенний кубок"),
              QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/events")), 2},
-            &window);
+            &window, &window.touchWindows());
         dialog.setWindowFlag(Qt::Window);
         ok =
             shootOver(window, dialog, out.filePath(prefix + QStringLiteral("new-event.png"))) && ok;

@@ -3,6 +3,7 @@
 #include "captions.h"
 #include "eventsettings.h"
 #include "touchkeyboard.h"
+#include "touchwindows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +26,7 @@ public:
 } // namespace
 
 NewEventDialog::NewEventDialog(const Captions &captions, PathDialog folderDialog,
-                               NewEventAnswer proposal, QWidget *parent)
+                               NewEventAnswer proposal, QWidget *parent, TouchWindows *touch)
     : QDialog(parent)
     , m_captions(captions)
     , m_folderDialog(std::move(folderDialog))
@@ -76,7 +77,7 @@ NewEventDialog::NewEventDialog(const Captions &captions, PathDialog folderDialog
     buttons->addWidget(m_create);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    m_keyboard = new TouchKeyb(this);
+    m_keyboard = touch ? touch->makeKeyboard(this) : new TouchKeyb(this);
     m_keyboard->setObjectName(QStringLiteral("NewEventKeyboard"));
     m_keyboard->setFixedHeight(TouchKeyb::PanelHeight);
     layout->addWidget(m_keyboard);
@@ -145,8 +146,9 @@ void NewEventDialog::accept() {
 }
 
 std::optional<NewEventAnswer> NewEventDialog::ask(const Captions &captions, PathDialog folderDialog,
-                                                  NewEventAnswer proposal, QWidget *parent) {
-    NewEventDialog dialog(captions, std::move(folderDialog), std::move(proposal), parent);
+                                                  NewEventAnswer proposal, QWidget *parent,
+                                                  TouchWindows *touch) {
+    NewEventDialog dialog(captions, std::move(folderDialog), std::move(proposal), parent, touch);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.answer();

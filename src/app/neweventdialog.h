@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TouchKeyb;
+class TouchWindows;
 
 // The new-event question: the event's name (typed with the keyboard below where there is no
 // other), the number of days and the folder (chosen through the path dialog). Create stays
@@ -21,8 +22,9 @@ class TouchKeyb;
 class NewEventDialog : public QDialog {
     Q_OBJECT
 public:
+    // With `touch` the keyboard is one of its keyboards: the layout the user chose last.
     NewEventDialog(const Captions &captions, PathDialog folderDialog, NewEventAnswer proposal,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, TouchWindows *touch = nullptr);
 
     NewEventAnswer answer() const;
     QLineEdit *nameBox() const { return m_name; }
@@ -34,7 +36,8 @@ public:
 
     // The product's question: the dialog, modal; no answer when cancelled.
     static std::optional<NewEventAnswer> ask(const Captions &captions, PathDialog folderDialog,
-                                             NewEventAnswer proposal, QWidget *parent);
+                                             NewEventAnswer proposal, QWidget *parent,
+                                             TouchWindows *touch = nullptr);
 
 public Q_SLOTS:
     void accept() override;

@@ -12,6 +12,7 @@
 #include "testhome.h"
 #include "topbar.h"
 #include "touchkeyboard.h"
+#include "touchwindows.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -128,6 +129,10 @@ void TestEventSettingsPageInWindow::newEventMakesItsFileAtOnce() {
         });
         QApplication::setActiveWindow(dialog);
         QVERIFY(dialog->keyboard()->isVisible());
+        // Its keyboard starts in the layout chosen last, and follows the next choice.
+        QVERIFY(dialog->keyboard()->isCyrillic());
+        t.window->touchWindows().setCyrillic(false);
+        QVERIFY(!dialog->keyboard()->isCyrillic());
         QCOMPARE(dialog->focusWidget(), dialog->nameBox());
         // Typed with the dialog's keyboard, whose keys go to the focused box.
         for (const QString &key : {QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("k"),
@@ -151,6 +156,7 @@ void TestEventSettingsPageInWindow::newEventMakesItsFileAtOnce() {
         dialog->nameBox()->setText(QStringLiteral("Night sprint"));
         dialog->createButton()->click();
     });
+    t.window->touchWindows().setCyrillic(true);
     QTest::mouseClick(t.window->startScreen()->newButton(), Qt::LeftButton);
     QVERIFY2(refusal.contains(QStringLiteral("already")), qPrintable(refusal));
 
