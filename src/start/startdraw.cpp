@@ -22,12 +22,17 @@ const QString GroupKey = QStringLiteral("ZABEG");
 const QString NumberKey = QStringLiteral("NUMBER");
 const QString StartKey = QStringLiteral("START");
 
-QString quotedIfNeeded(const QString &field) {
-    if (!field.contains(QLatin1Char('"')))
-        return field;
+// Appends the field, quoted with its quotes doubled when it holds one.
+void appendQuotedIfNeeded(QString &out, const QString &field) {
+    if (!field.contains(QLatin1Char('"'))) {
+        out += field;
+        return;
+    }
     QString quoted = field;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    out += QLatin1Char('"');
+    out += quoted;
+    out += QLatin1Char('"');
 }
 
 // A blank club field names no club: competitors without one are nobody's club-mates.
@@ -45,11 +50,25 @@ QString timeOfDayText(qint64 msecs) {
 QString DrawEntry::text() const {
     const QString *fields[] = {&classPosition, &group, &randomKey, &number, &className,
                                &shortName,     &club,  &start,     &key};
+    // The rebuild makes one text per entry: sized once, and the fields searched for quotes in
+    // one pass over the joined text, since few of them hold any.
+    qsizetype length = 0;
+    for (const QString *field : fields)
+        length += field->size() + 1;
     QString out;
+    out.reserve(length);
     for (const QString *field : fields) {
         if (field != fields[0])
             out += QLatin1Char('|');
-        out += quotedIfNeeded(*field);
+        out += *field;
+    }
+    if (!out.contains(QLatin1Char('"')))
+        return out;
+    out.clear();
+    for (const QString *field : fields) {
+        if (field != fields[0])
+            out += QLatin1Char('|');
+        appendQuotedIfNeeded(out, *field);
     }
     return out;
 }
@@ -153,8 +172,9 @@ void StartDraw::rebuild() {
         return;
     }
     std::mt19937 generator(m_seed());
-    // Class texts repeat: each distinct one is looked up among the chosen classes once.
-    QHash<QString, int> positions;
+    // Class texts repeat: each distinct one is looked up among the chosen classes once, and
+    // its position text (empty when the class is not chosen) is shared by its entries.
+    QHash<QString, QString> positions;
     const int groupColumn = m_table.columnOf(GroupKey);
     const int classColumn = m_table.columnOf(ClassKey);
     const int numberColumn = m_table.columnOf(NumberKey);
@@ -168,23 +188,33 @@ void StartDraw::rebuild() {
         return text.isEmpty() ? TCompetitorTable::Blank : text;
     };
     std::vector<DrawEntry> drawn;
+    drawn.reserve(size_t(m_table.Count()));
     for (int row = 0; row < m_table.Count(); ++row) {
         if (value(row, groupColumn) == QLatin1String("-"))
             continue;
         const QString &className = value(row, classColumn);
         auto found = positions.constFind(className);
-        if (found == positions.constEnd())
-            found = positions.insert(className, classPosition(className));
-        if (*found < 0)
+        if (found == positions.constEnd()) {
+            const int position = classPosition(className);
+            found = positions.insert(
+                className, position < 0
+                               ? QString()
+                               : QString::number(position).rightJustified(3, QLatin1Char('0')));
+        }
+        if (found->isEmpty())
             continue;
         DrawEntry e;
-        e.classPosition = QString::number(*found).rightJustified(3, QLatin1Char('0'));
+        e.classPosition = *found;
         e.group = m_table.SortValue(row, GroupKey);
         e.randomKey =
             QString::number(generator() % RandomKeyRange).rightJustified(6, QLatin1Char('0'));
         e.number = value(row, numberColumn);
         e.className = className;
-        e.shortName = value(row, nameColumn).left(1) + QLatin1Char('.') + value(row, surnameColumn);
+        const QString &surname = value(row, surnameColumn);
+        e.shortName.reserve(surname.size() + 2);
+        e.shortName += QStringView(value(row, nameColumn)).left(1);
+        e.shortName += QLatin1Char('.');
+        e.shortName += surname;
         e.club = value(row, clubColumn);
         e.start = value(row, startColumn);
         e.key = m_table.KeyAt(row);
