@@ -30,7 +30,9 @@ public:
     explicit CaselessText(const QLocale &locale = QLocale());
 
     const QLocale &locale() const { return m_locale; }
-    QString upper(const QString &text) const { return m_locale.toUpper(text); }
+    QString upper(const QString &text) const;
+    // upper() in place, reusing the text's own storage when nothing else shares it.
+    void makeUpper(QString &text) const;
     int compare(const QString &a, const QString &b) const;
     bool less(const QString &a, const QString &b) const { return compare(a, b) < 0; }
     Key sortKey(const QString &text) const;
@@ -39,4 +41,7 @@ private:
     QLocale m_locale;
     QCollator m_collator;
     bool m_codePoints; // C locale: no collation
+    // Not a Turkic locale, whose upper-casing of "i" differs: texts of letters whose upper
+    // form is one letter in every other locale are upper-cased by QChar alone.
+    bool m_simpleCase;
 };

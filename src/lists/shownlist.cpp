@@ -191,24 +191,34 @@ void ShownList::forgetAll() {
 }
 
 QString ShownList::subject(int row, const Search &search) const {
-    QString joined;
-    for (size_t i = 0; i < search.columns.size(); ++i) {
+    // As FieldValue reads them: an empty field is a blank. A field that is no stored column
+    // (-1) is read through FieldValue, each time it is asked for.
+    QString computed;
+    const auto text = [&](size_t i) -> const QString & {
         const int column = search.columns[i];
-        // As FieldValue reads them: an empty field is a blank.
         if (column < 0) {
-            joined += m_table.FieldValue(
+            computed = m_table.FieldValue(
                 row, search.field.isEmpty() ? m_fieldKeys.value(qsizetype(i)) : search.field);
-        } else {
-            const QString &text = m_table.fieldRef(row, column);
-            joined += text.isEmpty() ? TCompetitorTable::Blank : text;
+            return computed;
         }
-        if (search.field.isEmpty())
+        const QString &stored = m_table.fieldRef(row, column);
+        return stored.isEmpty() ? TCompetitorTable::Blank : stored;
+    };
+    const bool anywhere = search.field.isEmpty();
+    qsizetype length = 0;
+    for (size_t i = 0; i < search.columns.size(); ++i)
+        length += text(i).size() + (anywhere ? 1 : 0);
+    QString joined;
+    joined.reserve(length); // one allocation, upper-cased in place
+    for (size_t i = 0; i < search.columns.size(); ++i) {
+        joined += text(i);
+        if (anywhere)
             joined += kBar;
     }
-    QString upper = m_caseless.upper(joined);
+    m_caseless.makeUpper(joined);
     if (!search.wholeCell)
-        upper.replace(kYo, kYe);
-    return upper;
+        joined.replace(kYo, kYe);
+    return joined;
 }
 
 // Without "Whole Cell" Ё and Е are one letter, and a text of several words finds a competitor

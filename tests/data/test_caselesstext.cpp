@@ -45,6 +45,35 @@ private Q_SLOTS:
         QCOMPARE(CaselessText(QLocale(locale)).upper(text), upper);
     }
 
+    // Texts of common letters are upper-cased without the locale's case mapping: each unit up
+    // to the Cyrillic supplement and of general punctuation, alone and beside "ß" (which sends
+    // the whole text through the locale), gives what the locale itself gives.
+    void upperAgreesWithLocale_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"ru_RU", "en_US", "C", "tr_TR", "lt_LT", "el_GR"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void upperAgreesWithLocale() {
+        QFETCH(QString, locale);
+        const QLocale qlocale(locale);
+        const CaselessText text(qlocale);
+        const auto check = [&](const QString &sample) {
+            QCOMPARE(text.upper(sample), qlocale.toUpper(sample));
+            QString inPlace = sample;
+            text.makeUpper(inPlace);
+            QCOMPARE(inPlace, qlocale.toUpper(sample));
+        };
+        for (char16_t unit = 1; unit < 0x2070; ++unit) {
+            if (unit == 0x0530)
+                unit = 0x2000;
+            const QString one(QChar{unit});
+            check(one);
+            check(QStringLiteral("иван|") + one + QStringLiteral("|ivan"));
+            check(one + QStringLiteral("ß"));
+        }
+        check(QStringLiteral("Ёлкин|Straße|Ἀθῆναι|i̇"));
+    }
+
     void compareIgnoresCaseAndFollowsLocale_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("a");
