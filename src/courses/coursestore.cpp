@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "filelock.h"
+#include "sharedappend.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,35 +118,15 @@ bool CourseStore::append(const QStringList &lines) {
     if (m_path.isEmpty())
         return fail(QStringLiteral("no database is open"), Failure::NoFile);
 
-    DatabaseLock lock;
-    for (int waited = 0;; waited += LockRetryMs) {
-        const DatabaseLock::Outcome outcome = lock.tryAcquire(m_path);
-        if (outcome == DatabaseLock::Outcome::Acquired)
-            break;
-        if (outcome == DatabaseLock::Outcome::Failed)
-            return fail(lock.error());
-        if (waited >= m_lockWaitMs)
-            return fail(QStringLiteral("another terminal holds it"), Failure::LockHeld);
-        m_pump.wait(LockRetryMs);
-    }
-
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    const qint64 size = file.size();
     QByteArray bytes;
-    if (size > 0 && file.seek(size - 1) && file.read(1) != "\n")
-        bytes = "\r\n"; // ends a line a terminal left unfinished: it stays unreadable
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QString error;
-    if (!file.seek(size) || file.write(bytes) != bytes.size() || !SyncFileToDisk(file, &error)) {
-        if (error.isEmpty())
-            error = file.errorString();
-        file.resize(size);
-        return fail(error);
-    }
-    file.close();
+    const SharedAppend appended =
+        appendToSharedFile(m_path, m_path, bytes, m_pump, m_lockWaitMs, LockRetryMs);
+    if (!appended.ok())
+        return fail(appended.why, appended.outcome == SharedAppend::Outcome::LockHeld
+                                      ? Failure::LockHeld
+                                      : Failure::CannotWrite);
     refresh();
     return true;
 }

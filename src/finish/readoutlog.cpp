@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "filelock.h"
+#include "sharedappend.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,44 +202,7 @@ bool ReadoutLog::writeLines(const QByteArray &lines) {
     if (m_path.isEmpty())
         return fail(QStringLiteral("no event is open"));
 
-    DatabaseLock lock;
-    int waited = 0;
-    for (;;) {
-        const DatabaseLock::Outcome outcome = lock.tryAcquire(m_path);
-        if (outcome == DatabaseLock::Outcome::Acquired)
-            break;
-        if (outcome == DatabaseLock::Outcome::Failed)
-            return fail(lock.error());
-        if (waited >= m_lockWaitMs)
-            return fail(QStringLiteral("another terminal holds it"));
-        m_pump.wait(LockRetryMs);
-        waited += LockRetryMs;
-    }
-
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    const bool regular = !file.isSequential();
-    const qint64 size = regular ? file.size() : 0;
-    QByteArray bytes;
-    if (size > 0 && file.seek(size - 1)) {
-        // A line left unfinished by a terminal that died while appending is ended here, so that
-        // it never runs into the first of these lines.
-        const QByteArray last = file.read(1);
-        if (last == "\r")
-            bytes = "\n";
-        else if (last != "\n")
-            bytes = "\r\n";
-    }
-    bytes += lines;
-    QString error;
-    if ((regular && !file.seek(size)) || file.write(bytes) != bytes.size() ||
-        !SyncFileToDisk(file, &error)) {
-        if (error.isEmpty())
-            error = file.errorString();
-        if (regular)
-            file.resize(size); // nothing half written stays, or a retry would write it twice
-        return fail(error);
-    }
-    return true;
+    const SharedAppend appended =
+        appendToSharedFile(m_path, m_path, lines, m_pump, m_lockWaitMs, LockRetryMs);
+    return appended.ok() || fail(appended.why);
 }

@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "filelock.h"
+#include "sharedappend.h"
 #include "startnumber.h"
 
 #include <QDir>
@@ -230,49 +231,9 @@ bool StartLog::writeLines(const QString &path, const QByteArray &lines) {
         return false;
     };
 
-    DatabaseLock lock;
-    const QString guarded = lockTarget(path);
-    int waited = 0;
-    for (;;) {
-        const DatabaseLock::Outcome outcome = lock.tryAcquire(guarded);
-        if (outcome == DatabaseLock::Outcome::Acquired)
-            break;
-        if (outcome == DatabaseLock::Outcome::Failed)
-            return fail(lock.error());
-        if (waited >= m_lockWaitMs)
-            return fail(QStringLiteral("another terminal holds it"));
-        m_pump.wait(LockRetryMs);
-        waited += LockRetryMs;
-    }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    // A device in the log's place (a test's /dev/full) is written as it stands.
-    const bool regular = !file.isSequential();
-    const qint64 size = regular ? file.size() : 0;
-    QByteArray bytes;
-    if (size > 0 && file.seek(size - 1)) {
-        // A line left without its end by a terminal that died while appending is ended here, so
-        // that it never runs into the first of these lines.
-        const QByteArray last = file.read(1);
-        if (last == "\r")
-            bytes = "\n";
-        else if (last != "\n")
-            bytes = "\r\n";
-    }
-    bytes += lines;
-    QString error;
-    if ((regular && !file.seek(size)) || file.write(bytes) != bytes.size() ||
-        !SyncFileToDisk(file, &error)) {
-        if (error.isEmpty())
-            error = file.errorString();
-        // Nothing of these lines may stay behind, or the next attempt would write them twice.
-        if (regular)
-            file.resize(size);
-        return fail(error);
-    }
-    return true;
+    const SharedAppend appended =
+        appendToSharedFile(path, lockTarget(path), lines, m_pump, m_lockWaitMs, LockRetryMs);
+    return appended.ok() || fail(appended.why);
 }
 
 void StartLogFollower::follow(const QString &logPath, const QString &day) {
