@@ -35,15 +35,6 @@ const Course *courseOfClass(const QList<Course> &courses, const QString &cls) {
     return nullptr;
 }
 
-// The number each read is for: the latest assignment, else the card's.
-QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
-    QHash<QString, QString> numbers;
-    for (const ReadoutDecision &d : log.decisions)
-        if (d.kind == ReadoutDecision::Kind::Assign)
-            numbers.insert(d.readId, startNumberKey(d.number));
-    return numbers;
-}
-
 // The read that counts among the reads of one competitor, and whether a choice is still due.
 std::pair<const CardRead *, bool> countingRead(const QList<const CardRead *> &reads,
                                                const ReadoutContents &log) {
@@ -141,6 +132,14 @@ void placeClass(QList<FinishEntry> &entries) {
 }
 
 } // namespace
+
+QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
+    QHash<QString, QString> numbers;
+    for (const ReadoutDecision &d : log.decisions)
+        if (d.kind == ReadoutDecision::Kind::Assign)
+            numbers.insert(d.readId, startNumberKey(d.number));
+    return numbers;
+}
 
 QString statusText(CourseCheck::Status status) {
     for (const Texts &t : kStatusTexts)

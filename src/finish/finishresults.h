@@ -5,6 +5,7 @@
 #include "readoutlog.h"
 #include "startlog.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,6 +46,10 @@ struct FinishResults {
     // The entry whose counting or other read is `readId`; null when none.
     const FinishEntry *entryOfRead(const QString &readId, const ReadoutContents &log) const;
 };
+
+// The numbers reads were assigned to by hand, by read id, the latest assignment standing (in
+// their card form); a read not among them counts for its card's number.
+QHash<QString, QString> assignedNumbers(const ReadoutContents &log);
 
 // The status text of a check.
 QString statusText(CourseCheck::Status status);
