@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,8 +25,12 @@ struct StatusCaption {
     const char *caption;
 };
 constexpr StatusCaption kStatuses[] = {
-    {"OK", "OK"},           {"MP", "Mispunch"},   {"DNF", "Did not finish"},
-    {"DNS", "Did not start"}, {"OT", "Over time"}, {"DSQ", "Disqualified"},
+    {"OK", "OK"},
+    {"MP", "Mispunch"},
+    {"DNF", "Did not finish"},
+    {"DNS", "Did not start"},
+    {"OT", "Over time"},
+    {"DSQ", "Disqualified"},
 };
 
 QFont scaled(QFont font, double factor, bool bold) {
@@ -78,15 +82,14 @@ ReadDecisionDialog::ReadDecisionDialog(TouchWindows *touch, ReadDecisions &decis
     buttons->addStretch(1);
     m_close = touchButton(text("Close"), QStringLiteral("ReadDecisionClose"), this);
     m_close->setMinimumWidth(140);
-    connect(m_close, &QPushButton::clicked, this,
-            [this] { m_appended ? accept() : reject(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { m_appended ? accept() : reject(); });
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
     // The form an official most likely wants first.
     const FinishEntry &e = m_situation.entry;
-    QWidget *first = !m_situation.found             ? nullptr
-                     : m_situation.assignable && !e.matched() ? m_assignForm
+    QWidget *first = !m_situation.found                               ? nullptr
+                     : m_situation.assignable && !e.matched()         ? m_assignForm
                      : m_situation.choiceApplies() && e.choicePending ? m_chooseForm
                      : m_situation.statusApplies()                    ? m_statusForm
                                                                       : nullptr;
@@ -174,7 +177,7 @@ QWidget *ReadDecisionDialog::makeHeader() {
     if (e.matched()) {
         who->setText(QStringList{e.surname, e.name, e.cls}.join(u' ').simplified());
     } else {
-        who->setText(text("No competitor has card number %1").arg(e.number));
+        who->setText(text("Nobody has number %1: assign the read to a competitor.").arg(e.number));
         who->setStyleSheet(QLatin1String(kBad));
     }
     top->addWidget(who, 1);
@@ -237,8 +240,8 @@ QWidget *ReadDecisionDialog::makeAssignForm() {
     m_numberCheck = wrappedLabel(m_assignForm, QStringLiteral("ReadDecisionNumberCheck"));
     left->addWidget(m_numberCheck);
     left->addStretch(1);
-    m_assign = touchButton(text("Assign"), QStringLiteral("ReadDecisionAssignButton"),
-                           m_assignForm);
+    m_assign =
+        touchButton(text("Assign"), QStringLiteral("ReadDecisionAssignButton"), m_assignForm);
     left->addWidget(m_assign);
     row->addLayout(left, 1);
     m_keypad = new NumberKeypad(m_assignForm);
@@ -247,9 +250,8 @@ QWidget *ReadDecisionDialog::makeAssignForm() {
 
     connect(m_number, &QLineEdit::textChanged, this, &ReadDecisionDialog::numberTyped);
     connect(m_number, &QLineEdit::returnPressed, m_assign, &QPushButton::click);
-    connect(m_assign, &QPushButton::clicked, this, [this] {
-        offer(m_decisions.assignment(m_situation.readId, m_number->text()));
-    });
+    connect(m_assign, &QPushButton::clicked, this,
+            [this] { offer(m_decisions.assignment(m_situation.readId, m_number->text())); });
     return m_assignForm;
 }
 
@@ -261,11 +263,10 @@ QWidget *ReadDecisionDialog::makeChooseForm() {
     rows->addWidget(new QLabel(text("Which read counts?"), m_chooseForm));
     for (qsizetype i = 0; i < m_situation.reads.size(); ++i) {
         const ReadDecisions::ReadOption &option = m_situation.reads.at(i);
-        const QString caption = text("Read %1: %2")
-                                    .arg(i + 1)
-                                    .arg(resultText(option.status, option.result));
-        QPushButton *button = touchButton(
-            caption, QStringLiteral("ReadDecisionRead%1").arg(i + 1), m_chooseForm);
+        const QString caption =
+            text("Read %1: %2").arg(i + 1).arg(resultText(option.status, option.result));
+        QPushButton *button =
+            touchButton(caption, QStringLiteral("ReadDecisionRead%1").arg(i + 1), m_chooseForm);
         markStanding(button, option.counts);
         connect(button, &QPushButton::clicked, this,
                 [this, id = option.readId] { offer(m_decisions.choice(id)); });
@@ -281,15 +282,14 @@ QWidget *ReadDecisionDialog::makeStatusForm() {
     m_statusForm->setObjectName(QStringLiteral("ReadDecisionStatus"));
     auto *rows = new QVBoxLayout(m_statusForm);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->addWidget(new QLabel(text("Status set by hand"), m_statusForm));
+    rows->addWidget(new QLabel(text("Set the status by hand"), m_statusForm));
     auto *grid = new QGridLayout;
     const FinishEntry &e = m_situation.entry;
     int i = 0;
     for (const StatusCaption &s : kStatuses) {
         const QString status = QLatin1String(s.status);
-        QPushButton *button =
-            touchButton(text(s.caption), QStringLiteral("ReadDecisionStatus") + status,
-                        m_statusForm);
+        QPushButton *button = touchButton(
+            text(s.caption), QStringLiteral("ReadDecisionStatus") + status, m_statusForm);
         const bool standing = e.statusByHand && e.status == status;
         markStanding(button, standing);
         button->setEnabled(!standing);
@@ -304,9 +304,8 @@ QWidget *ReadDecisionDialog::makeStatusForm() {
     m_takeBack = touchButton(text("Take back the status set by hand"),
                              QStringLiteral("ReadDecisionTakeBack"), m_statusForm);
     m_takeBack->setVisible(e.statusByHand);
-    connect(m_takeBack, &QPushButton::clicked, this, [this] {
-        offer(m_decisions.statusByHand(m_situation.entry.number, QString()));
-    });
+    connect(m_takeBack, &QPushButton::clicked, this,
+            [this] { offer(m_decisions.statusByHand(m_situation.entry.number, QString())); });
     rows->addWidget(m_takeBack);
     rows->addStretch(1);
     return m_statusForm;
@@ -317,8 +316,8 @@ QWidget *ReadDecisionDialog::makeConfirmForm() {
     m_confirmForm->setObjectName(QStringLiteral("ReadDecisionConfirm"));
     auto *rows = new QVBoxLayout(m_confirmForm);
     rows->setContentsMargins(0, 0, 0, 0);
-    auto *question = new QLabel(text("Write this decision? It changes these results:"),
-                                m_confirmForm);
+    auto *question =
+        new QLabel(text("Write this decision? It changes these results:"), m_confirmForm);
     question->setWordWrap(true);
     question->setFont(scaled(font(), 1.15, true));
     rows->addWidget(question);
@@ -388,8 +387,7 @@ void ReadDecisionDialog::numberTyped() {
         shown = who;
         break;
     case O::HasRead:
-        shown = text("%1 has a read that counts already: the two reads will be compared.")
-                    .arg(who);
+        shown = text("%1 has a read that counts already: the two reads will be compared.").arg(who);
         style = kWarn;
         break;
     }
@@ -415,9 +413,8 @@ void ReadDecisionDialog::showChanges(const QList<ReadDecisions::Change> &changes
     QStringList lines;
     for (const ReadDecisions::Change &c : changes) {
         const FinishEntry &e = c.after ? *c.after : *c.before;
-        const QString who =
-            QStringList{c.number, e.surname, e.name}.join(u' ').simplified() +
-            (e.cls.isEmpty() ? QString() : QStringLiteral(", ") + e.cls);
+        const QString who = QStringList{c.number, e.surname, e.name}.join(u' ').simplified() +
+                            (e.cls.isEmpty() ? QString() : QStringLiteral(", ") + e.cls);
         const QString before = c.before ? resultText(*c.before) : text("no result");
         QString after = c.after ? resultText(*c.after) : text("no result");
         if (c.after && c.after->choicePending)

@@ -11,8 +11,11 @@
 #include "coursespage.h"
 #include "cpointeditor.h"
 #include "editcmp.h"
+#include "finish/readdesk.h"
 #include "importbox.h"
+#include "numberkeypad.h"
 #include "outlistwindow.h"
+#include "readdecisiondialog.h"
 #include "texttable.h"
 #include "touchwindows.h"
 #include "vacancies.h"
@@ -264,6 +267,31 @@ void TestWindowFit::everyWindowFitsTheScreen() {
         }
         w->hide();
     }
+    // The finish desk's decision window in each of its forms, and its confirmation; every text
+    // it shows has its line in the translation.
+    const QStringList untranslated = t.window->untranslatedTexts();
+    Desk desk;
+    for (const char *read : {"r9", "r3", "r1"}) {
+        ReadDecisionDialog decision(&t.window->touchWindows(), desk.decisions, QLatin1String(read),
+                                    t.window.get());
+        decision.show();
+        QCoreApplication::processEvents();
+        problems << problemsOf(&decision, area);
+        if (decision.shownForm() == QLatin1String("assign")) {
+            for (const char *key : {"1", "0", "3"})
+                decision.keypad()->key(QLatin1String(key))->click();
+            decision.assignButton()->click();
+            QCOMPARE(decision.shownForm(), QStringLiteral("confirm"));
+            QCoreApplication::processEvents();
+            problems << problemsOf(&decision, area);
+        }
+    }
+    if (russian)
+        for (const QString &text : t.window->untranslatedTexts())
+            if (!untranslated.contains(text))
+                problems
+                    << QStringLiteral("ReadDecisionDialog: no translation of \"%1\"").arg(text);
+
     problems.removeDuplicates();
     // One line each: a failure message is cut after a kilobyte.
     for (const QString &problem : std::as_const(problems))

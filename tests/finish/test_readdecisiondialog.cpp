@@ -73,8 +73,7 @@ private Q_SLOTS:
             tap(dialog->confirmButton());
             answered = true;
         });
-        QVERIFY(ReadDecisionDialog::decide(nullptr, nullptr, desk.decisions,
-                                           QStringLiteral("r9")));
+        QVERIFY(ReadDecisionDialog::decide(nullptr, nullptr, desk.decisions, QStringLiteral("r9")));
         QVERIFY(answered);
         QCOMPARE(ReadoutLog::Read(desk.log.path()).decisions,
                  (QList<ReadoutDecision>{{ReadoutDecision::Kind::Assign,
@@ -90,11 +89,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("readId");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("choices");
-        QTest::newRow("a read nobody has") << "r9" << "assign" << QStringList{};
-        QTest::newRow("a card read once") << "r1" << "status" << QStringList{};
+        QTest::newRow("a read nobody has") << "r9"
+                                           << "assign" << QStringList{};
+        QTest::newRow("a card read once") << "r1"
+                                          << "status" << QStringList{};
         QTest::newRow("a card read twice with other punches")
-            << "r3" << "choose" << QStringList{"ChooseForm", "StatusForm"};
-        QTest::newRow("not a read of the day") << "r77" << "none" << QStringList{};
+            << "r3"
+            << "choose" << QStringList{"ChooseForm", "StatusForm"};
+        QTest::newRow("not a read of the day") << "r77"
+                                               << "none" << QStringList{};
     }
     void offersOnlyWhatApplies() {
         QFETCH(QString, readId);
