@@ -14,6 +14,7 @@
 #include "eventpump.h"
 #include "eventsettingspage.h"
 #include "exportfields.h"
+#include "finishshots.h"
 #include "icons.h"
 #include "importbox.h"
 #include "latecompetitors.h"
@@ -637,6 +638,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     ok = shootChangedElsewhere(window, sizes, out) && ok;
     ok = shootCourses(window, sizes, out) && ok;
     ok = shootEntriesDesk(window, sizes, out) && ok;
+    ok = shootReadDecisions(window, sizes, out) && ok;
     ok = saveFirstMinutesShots(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;

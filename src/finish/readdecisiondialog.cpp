@@ -62,8 +62,12 @@ ReadDecisionDialog::ReadDecisionDialog(TouchWindows *touch, ReadDecisions &decis
     setObjectName(QStringLiteral("ReadDecisionDialog"));
     setWindowTitle(text("Decision on a read"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QPushButton[standing=\"true\"] { background: #2E7D32; color: "
-                                 "white; font-weight: bold; border: 2px solid #1B5E20; }"));
+    // The read that counts and the status set by hand are green; the form shown is blue.
+    setStyleSheet(QStringLiteral(
+        "QPushButton[standing=\"true\"] { background: #2E7D32; color: white; font-weight: bold; "
+        "border: 2px solid #1B5E20; }"
+        "QPushButton[shown=\"true\"] { background: #1565C0; color: white; font-weight: bold; "
+        "border: 2px solid #0D47A1; }"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeHeader());
     m_forms = new QStackedWidget(this);
@@ -263,8 +267,10 @@ QWidget *ReadDecisionDialog::makeChooseForm() {
     rows->addWidget(new QLabel(text("Which read counts?"), m_chooseForm));
     for (qsizetype i = 0; i < m_situation.reads.size(); ++i) {
         const ReadDecisions::ReadOption &option = m_situation.reads.at(i);
-        const QString caption =
+        QString caption =
             text("Read %1: %2").arg(i + 1).arg(resultText(option.status, option.result));
+        if (option.counts)
+            caption += QLatin1Char(' ') + text("(counts)");
         QPushButton *button =
             touchButton(caption, QStringLiteral("ReadDecisionRead%1").arg(i + 1), m_chooseForm);
         markStanding(button, option.counts);
@@ -352,7 +358,7 @@ QString ReadDecisionDialog::shownForm() const {
 void ReadDecisionDialog::showForm(QWidget *form) {
     m_forms->setCurrentWidget(form);
     for (const auto &[button, itsForm] : std::as_const(m_formButtons)) {
-        markStanding(button, itsForm == form);
+        button->setProperty("shown", itsForm == form);
         // A style sheet's property selector is read again only when polished again.
         button->style()->polish(button);
     }

@@ -117,7 +117,8 @@ private Q_SLOTS:
         dialog.show();
         const QList<QPushButton *> reads = dialog.readButtons();
         QCOMPARE(reads.size(), 2);
-        QCOMPARE(reads.at(0)->text(), QStringLiteral("Read 1: Mispunch 0:32:00, missing 32"));
+        QCOMPARE(reads.at(0)->text(),
+                 QStringLiteral("Read 1: Mispunch 0:32:00, missing 32 (counts)"));
         QCOMPARE(reads.at(1)->text(), QStringLiteral("Read 2: OK 0:31:00"));
         QVERIFY(reads.at(0)->property("standing").toBool());
         tap(reads.at(1));
