@@ -60,8 +60,11 @@ struct PlantedFinish {
         read("b", "101", {31, 32, 33, 34, 35}, 38 * 60);
         read("c", "102", {31, 32, 33, 34, 35}, 41 * 60);
         read("d", "515", {31, 32, 33, 34, 35}, 44 * 60);
-        log.appendDecision({ReadoutDecision::Kind::Status, {}, QStringLiteral("102"),
-                            QStringLiteral("1"), QStringLiteral("DSQ")});
+        log.appendDecision({ReadoutDecision::Kind::Status,
+                            {},
+                            QStringLiteral("102"),
+                            QStringLiteral("1"),
+                            QStringLiteral("DSQ")});
         Course course;
         course.name = QStringLiteral("1");
         course.classes = {QStringLiteral("М21")};
@@ -69,10 +72,9 @@ struct PlantedFinish {
             course.controls.append({CourseControl::Kind::Control, code, 0});
         ReadDecisions::Basis basis{{course}, {}, QStringLiteral("1")};
         const ReadoutContents contents = log.contents();
-        decisions.update(contents,
-                         FinishResults::compute(table, basis.courses, basis.starts, contents,
-                                                basis.day),
-                         basis);
+        decisions.update(
+            contents,
+            FinishResults::compute(table, basis.courses, basis.starts, contents, basis.day), basis);
     }
     void read(const char *id, const char *number, const QList<int> &codes, int running) {
         const int start = 10 * 3600;
