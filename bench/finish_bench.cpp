@@ -1,8 +1,11 @@
 // The finish desk's results of a large event recomputed from its read-out log: 22,000
 // competitors in 10 classes, each read out with 20 controls, beside a plain pass over the same
-// reads (the punches only summed) and the parse of the log's text.
+// reads (the punches only summed) and the parse of the log's text; and what the decision window
+// asks about one read on the window's thread.
 #include "competitortable.h"
+#include "eventpump.h"
 #include "finishresults.h"
+#include "readdecisions.h"
 #include "readoutlog.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +95,37 @@ void BM_LogParsed(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LogParsed)->Unit(benchmark::kMillisecond);
+
+class NoWaitPump final : public EventPump {
+public:
+    void processEvents() override {}
+    void wait(int) override {}
+};
+
+// A card read a second time with a punch fewer: what applies to that read (both reads checked),
+// a number typed for an assignment looked up, and what choosing the read would change.
+void BM_DecisionAsked(benchmark::State &state) {
+    const BigEvent &e = bigEvent();
+    ReadoutContents contents = e.log;
+    CardRead again = contents.reads.at(100);
+    again.id = QStringLiteral("again");
+    again.punches.removeAt(3);
+    contents.reads.append(again);
+    NoWaitPump pump;
+    ReadoutLog log(pump);
+    ReadDecisions decisions(log, e.table);
+    const QString day = QStringLiteral("1");
+    decisions.update(contents, FinishResults::compute(e.table, e.courses, e.starts, contents, day),
+                     {e.courses, e.starts, day});
+    for (auto _ : state) {
+        const ReadDecisions::Situation s = decisions.situation(again.id);
+        const ReadDecisions::NumberCheck n =
+            decisions.checkNumber(again.id, QString::number(Competitors - 1));
+        const auto changes = decisions.changesOf(decisions.choice(again.id));
+        benchmark::DoNotOptimize(s.reads.size() + changes.size() + int(n.outcome));
+    }
+}
+BENCHMARK(BM_DecisionAsked)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

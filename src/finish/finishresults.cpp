@@ -63,24 +63,7 @@ QHash<QString, QString> handStatuses(const ReadoutContents &log, const QString &
     return statuses;
 }
 
-// What the entries are computed against, each looked up once per result.
-struct Event {
-    const TCompetitorTable &table;
-    const QList<Course> &courses;
-    QHash<QString, int> rowOfNumber; // the first row of each number, in its card form
-    std::set<QString> started;       // the numbers the start log holds a start of
-
-    Event(const TCompetitorTable &t, const QList<Course> &c, const DayStarts &starts)
-        : table(t)
-        , courses(c)
-        , started(starts.startedKeys()) {
-        const QString key = QStringLiteral("NUMBER");
-        for (int row = table.Count() - 1; row >= 0; --row)
-            rowOfNumber.insert(startNumberKey(table.FieldValue(row, key).trimmed()), row);
-    }
-};
-
-FinishEntry entryFor(const Event &event, const CardRead &read, const QString &number) {
+FinishEntry entryFor(const FinishLookup &event, const CardRead &read, const QString &number) {
     const TCompetitorTable &table = event.table;
     FinishEntry e;
     e.number = number;
@@ -133,6 +116,16 @@ void placeClass(QList<FinishEntry> &entries) {
 
 } // namespace
 
+FinishLookup::FinishLookup(const TCompetitorTable &t, const QList<Course> &c,
+                           const DayStarts &starts)
+    : table(t)
+    , courses(c)
+    , started(starts.startedKeys()) {
+    const QString key = QStringLiteral("NUMBER");
+    for (int row = table.Count() - 1; row >= 0; --row)
+        rowOfNumber.insert(startNumberKey(table.FieldValue(row, key).trimmed()), row);
+}
+
 QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
     QHash<QString, QString> numbers;
     for (const ReadoutDecision &d : log.decisions)
@@ -158,6 +151,11 @@ std::optional<CourseCheck::Status> statusOfText(const QString &text) {
 FinishResults FinishResults::compute(const TCompetitorTable &table, const QList<Course> &courses,
                                      const DayStarts &starts, const ReadoutContents &log,
                                      const QString &day) {
+    return compute(FinishLookup(table, courses, starts), log, day);
+}
+
+FinishResults FinishResults::compute(const FinishLookup &event, const ReadoutContents &log,
+                                     const QString &day) {
     const QHash<QString, QString> assigned = assignedNumbers(log);
     // The reads of each number in log order, numbers in the order first read.
     QHash<QString, QList<const CardRead *>> readsOf;
@@ -172,7 +170,6 @@ FinishResults FinishResults::compute(const TCompetitorTable &table, const QList<
         list.append(&r);
     }
     const QHash<QString, QString> byHand = handStatuses(log, day);
-    const Event event(table, courses, starts);
 
     FinishResults results;
     QMap<QString, QList<FinishEntry>> classes; // by the class's name, caseless

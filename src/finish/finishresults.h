@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <set>
+
 class TCompetitorTable;
 
 // The result of one competitor (or of one read no competitor has) as the reads and decisions of
@@ -31,6 +33,19 @@ struct FinishEntry {
     bool matched() const { return row >= 0; }
 };
 
+// What every computation of the results looks competitors up by: each number's first row in the
+// table and the numbers the start log holds a start of. Made once for several computations on
+// one table, courses and start log, which must outlive it.
+struct FinishLookup {
+    FinishLookup(const TCompetitorTable &table, const QList<Course> &courses,
+                 const DayStarts &starts);
+
+    const TCompetitorTable &table;
+    const QList<Course> &courses;
+    QHash<QString, int> rowOfNumber; // by the number in its card form
+    std::set<QString> started;
+};
+
 // The results of a day, always recomputed from everything the read-out log holds.
 struct FinishResults {
     QList<FinishEntry> competitors; // one per competitor with a read: classes in name order,
@@ -41,6 +56,8 @@ struct FinishResults {
     // the day's start log.
     static FinishResults compute(const TCompetitorTable &table, const QList<Course> &courses,
                                  const DayStarts &starts, const ReadoutContents &log,
+                                 const QString &day);
+    static FinishResults compute(const FinishLookup &lookup, const ReadoutContents &log,
                                  const QString &day);
 
     // The entry whose counting or other read is `readId`; null when none.

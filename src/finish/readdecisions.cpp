@@ -47,6 +47,8 @@ void ReadDecisions::update(const ReadoutContents &contents, const FinishResults 
     m_contents = contents;
     m_results = results;
     m_basis = std::move(basis);
+    m_lookup.reset();
+    m_lookup.emplace(m_table, m_basis.courses, m_basis.starts);
 }
 
 const FinishEntry *ReadDecisions::competitorOf(const QString &number) const {
@@ -102,11 +104,7 @@ ReadDecisions::NumberCheck ReadDecisions::checkNumber(const QString &readId,
     if (typed.isEmpty())
         return check;
     check.number = startNumberKey(typed);
-    const QString field = QStringLiteral("NUMBER");
-    int row = -1;
-    for (int r = 0; r < m_table.Count() && row < 0; ++r)
-        if (startNumberKey(m_table.FieldValue(r, field).trimmed()) == check.number)
-            row = r;
+    const int row = m_lookup ? m_lookup->rowOfNumber.value(check.number, -1) : -1;
     if (row < 0) {
         check.outcome = NumberCheck::Outcome::NoCompetitor;
         return check;
@@ -152,7 +150,7 @@ ReadoutContents ReadDecisions::readsOf(const QStringList &numbers,
 }
 
 FinishResults ReadDecisions::computeOn(const ReadoutContents &contents) const {
-    return FinishResults::compute(m_table, m_basis.courses, m_basis.starts, contents, m_basis.day);
+    return m_lookup ? FinishResults::compute(*m_lookup, contents, m_basis.day) : FinishResults{};
 }
 
 QList<ReadDecisions::Change> ReadDecisions::changesOf(const ReadoutDecision &decision) const {

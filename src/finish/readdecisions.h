@@ -75,6 +75,8 @@ public:
     ReadDecisions(ReadoutLog &log, const TCompetitorTable &table)
         : m_log(log)
         , m_table(table) {}
+    ReadDecisions(const ReadDecisions &) = delete;
+    ReadDecisions &operator=(const ReadDecisions &) = delete;
 
     // The results just computed and what they were computed from: set again after every
     // computation (a decision applied here included), since everything else answers from them.
@@ -109,4 +111,6 @@ private:
     ReadoutContents m_contents;
     FinishResults m_results;
     Basis m_basis;
+    // On m_table and m_basis, made once per update for the computations of a few competitors.
+    std::optional<FinishLookup> m_lookup;
 };
