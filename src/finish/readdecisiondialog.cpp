@@ -67,7 +67,10 @@ ReadDecisionDialog::ReadDecisionDialog(TouchWindows *touch, ReadDecisions &decis
         "QPushButton[standing=\"true\"] { background: #2E7D32; color: white; font-weight: bold; "
         "border: 2px solid #1B5E20; }"
         "QPushButton[shown=\"true\"] { background: #1565C0; color: white; font-weight: bold; "
-        "border: 2px solid #0D47A1; }"));
+        "border: 2px solid #0D47A1; }"
+        // The one button that writes stands out beside Back.
+        "QPushButton#ReadDecisionWrite { background: #2E7D32; color: white; font-weight: bold; "
+        "border: 2px solid #1B5E20; }"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeHeader());
     m_forms = new QStackedWidget(this);
