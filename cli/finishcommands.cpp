@@ -11,16 +11,28 @@
 #include "coursestore.h"
 #include "eventpump.h"
 #include "finishresults.h"
+#include "finishtexts.h"
 #include "hidapitransport.h"
+#include "iofresults.h"
+#include "iofxml.h"
+#include "listoutput.h"
+#if defined(ORVANTA_CLI_PRINT)
+#include "listpainter.h"
+#endif
+#include "localfolder.h"
+#include "resultlist.h"
+#include "translationtable.h"
 #include "readoutlog.h"
 #include "simulatedstation.h"
 #include "startlog.h"
 #include "stationlink.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,6 +42,9 @@ struct FinishArgs {
     QString cls;
     bool classGiven = false;
     QString out;
+    bool splits = false;
+    QString language = QStringLiteral("ru");
+    bool languageGiven = false;
     bool virtualStation = false;
     QString cardFile;
     int latencyMs = 0;
@@ -50,6 +65,11 @@ FinishArgs parseArgs(const QStringList &args) {
             a.cardFile = arg.mid(name.size() + 1);
             if (a.cardFile.isEmpty())
                 a.error = QStringLiteral("--virtual-station= needs a file name");
+        } else if (arg == QLatin1String("--splits")) {
+            a.splits = true;
+        } else if (name == QLatin1String("--language") && arg.contains(QLatin1Char('='))) {
+            a.language = arg.section(QLatin1Char('='), 1);
+            a.languageGiven = true;
         } else if (name == QLatin1String("--class") || name == QLatin1String("--out")) {
             QString value;
             if (arg.contains(QLatin1Char('=')))
@@ -131,7 +151,8 @@ struct FinishStation {
 };
 
 int finish(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.classGiven || !a.out.isEmpty())
+    if (a.words.size() != 2 || a.classGiven || !a.out.isEmpty() ||
+        a.splits || a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] "
                                            "[--virtual-station-latency=MS] finish DB"));
     const QString db = a.words.at(1);
@@ -212,17 +233,99 @@ int finish(const FinishArgs &a) {
     return CliOk;
 }
 
+// The results' own texts as the terminal shows them: translated by the Local folder's
+// Strings.txt unless English is asked for (or there is no such file).
+std::function<QString(const QString &)> translation(const QString &language) {
+    if (language == QLatin1String("en"))
+        return [](const QString &design) { return design; };
+    const auto lines = LocalFolder::forProgram().readLines(QStringLiteral("Strings.txt"));
+    const auto table = std::make_shared<TranslationTable>(lines.value_or(QStringList()));
+    return [table](const QString &design) {
+        const QString shown = table->lookup(design);
+        return shown.isEmpty() ? design : shown;
+    };
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString &error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The results written to `a.out` as its extension names: the printed list (PDF, HTML) or the
+// IOF XML result list.
+int writeResults(const FinishArgs &a, const FinishInputs &inputs, const FinishResults &results) {
+    const auto format = resultsFormatForPath(a.out);
+#if !defined(ORVANTA_CLI_PRINT)
+    if (format == ResultsFormat::Pdf)
+        return badArguments(QStringLiteral("--out: this orvanta-cli is built without printed "
+                                           "lists; PDF is not available"));
+#endif
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString onlyClass = a.classGiven ? a.cls : QString();
+    QString error;
+    bool written = false;
+    if (format == ResultsFormat::IofXml) {
+        const IofXml::EventInfo event = IofXml::EventInfo::of(inputs.event.settings, now.date());
+        error = IofXml::WriteFile(a.out, IofResults::WriteResultList(inputs.event.table, results,
+                                                                     inputs.courses, event, now,
+                                                                     onlyClass));
+        written = error.isEmpty();
+    } else {
+        const auto translate = translation(a.language);
+        const ResultListRequest request{
+            inputs.event.table,
+            inputs.event.settings,
+            results,
+            inputs.courses,
+            a.splits,
+            onlyClass,
+            FinishTexts::translated(translate),
+            ListTexts::translated(translate, FieldLists(FieldLists::DesignKeys,
+                                                        translate(FieldLists::DesignNames)))};
+        const ListDocument document = request.document();
+#if defined(ORVANTA_CLI_PRINT)
+        if (format == ResultsFormat::Pdf)
+            written = ListPainter({}).writePdf(a.out, document, now, error);
+        else
+#endif
+            written = writeBytes(a.out, listToHtml(document).toUtf8(), error);
+    }
+    if (!written) {
+        printError(error);
+        return CliFailed;
+    }
+    return CliOk;
+}
+
 int results(const FinishArgs &a) {
-    if (!a.out.isEmpty())
-        return badArguments(QStringLiteral("results --out is not available yet; the results "
-                                           "are printed as text only"));
+    const QString usage = QStringLiteral("usage: orvanta-cli results DB [--class C] "
+                                         "[--out FILE.pdf|FILE.html|FILE.xml] [--splits] "
+                                         "[--language=en|ru]");
     if (a.words.size() != 2 || a.virtualStation)
-        return badArguments(QStringLiteral("usage: orvanta-cli results DB [--class C]"));
+        return badArguments(usage);
+    const bool toFile = !a.out.isEmpty() && a.out != QLatin1String("-");
+    if (a.out == QLatin1String("-"))
+        return badArguments(QStringLiteral("--out needs a file name"));
+    if (toFile && !resultsFormatForPath(a.out))
+        return badArguments(
+            QStringLiteral("--out: '%1' does not end in .pdf, .html or .xml").arg(a.out));
+    const bool printed = toFile && resultsFormatForPath(a.out) != ResultsFormat::IofXml;
+    if ((a.splits || a.languageGiven) && !printed)
+        return badArguments(QStringLiteral("--splits and --language are for --out FILE.pdf or "
+                                           "FILE.html"));
+    if (a.language != QLatin1String("en") && a.language != QLatin1String("ru"))
+        return badArguments(QStringLiteral("--language: '%1' is not en or ru").arg(a.language));
     const QString db = a.words.at(1);
     FinishInputs inputs;
     if (const auto code = inputs.load(db))
         return *code;
     const FinishResults results = inputs.results(ReadoutLog::Read(ReadoutLog::PathFor(db)));
+    if (toFile)
+        return writeResults(a, inputs, results);
     QString out;
     for (const FinishEntry &e : results.competitors) {
         if (a.classGiven && e.cls.compare(a.cls, Qt::CaseInsensitive) != 0)
@@ -236,7 +339,8 @@ int results(const FinishArgs &a) {
 }
 
 int stillOutList(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
+        a.splits || a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli still-out DB"));
     const QString db = a.words.at(1);
     FinishInputs inputs;
@@ -252,7 +356,8 @@ int stillOutList(const FinishArgs &a) {
 
 // The reads of today in log order: ID, the card's number, the number it counts for, the status.
 int listReads(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
+        a.splits || a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli reads DB"));
     const QString db = a.words.at(1);
     FinishInputs inputs;
@@ -281,7 +386,8 @@ int decide(const FinishArgs &a) {
     const QString usage =
         QStringLiteral("usage: orvanta-cli decide DB assign ID NUMBER | choose ID | status NUMBER "
                        "OK|MP|DNF|DNS|OT|DSQ|clear");
-    if (a.words.size() < 4 || a.virtualStation || a.classGiven || !a.out.isEmpty())
+    if (a.words.size() < 4 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
+        a.splits || a.languageGiven)
         return badArguments(usage);
     const QString db = a.words.at(1);
     const QString &kind = a.words.at(2);
@@ -355,9 +461,16 @@ QString finishCommandsUsage() {
         "                                  DNS, OT, DSQ; unknown for a card nobody has), TAB,\n"
         "                                  running time H:MM:SS, TAB, place (OK only); then for\n"
         "                                  a mispunch 'missing', TAB, the codes missing\n"
-        "  results DB [--class C]          one line per competitor read out today: CLASS, PLACE,\n"
+        "  results DB [--class C] [--out FILE.pdf|FILE.html|FILE.xml] [--splits]\n"
+        "       [--language=en|ru]\n"
+        "                                  one line per competitor read out today: CLASS, PLACE,\n"
         "                                  NUMBER, SURNAME, NAME, TIME, STATUS (TAB between),\n"
-        "                                  classes in name order, OK by time first\n"
+        "                                  classes in name order, OK by time first; with --out\n"
+        "                                  the results by class with places and time behind as\n"
+        "                                  a printed list (.pdf, .html; --splits adds every\n"
+        "                                  control's times and leg places; its texts in the\n"
+        "                                  Local folder's language, or in English with\n"
+        "                                  --language=en) or an IOF XML 3.0 result list (.xml)\n"
         "  still-out DB                    NUMBER, TAB, START of each competitor started today\n"
         "                                  and not read out, by start time\n"
         "  reads DB                        today's reads: ID, TAB, the card's number, TAB, the\n"

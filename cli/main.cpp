@@ -22,13 +22,25 @@ QString usage() {
         ;
 }
 
+#if defined(ORVANTA_CLI_PRINT)
+// `results … --out FILE.pdf` paints the results.
+bool writesResults(int argc, char **argv) {
+    if (qstrcmp(argv[1], "results") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i)
+        if (qstrncmp(argv[i], "--out", 5) == 0)
+            return true;
+    return false;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv) {
     std::unique_ptr<QCoreApplication> app;
 #if defined(ORVANTA_CLI_PRINT)
     // Painting a list needs fonts, hence a GUI application; it needs no screen.
-    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "print") == 0 || writesResults(argc, argv))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

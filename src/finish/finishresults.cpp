@@ -26,15 +26,6 @@ constexpr Texts kStatusTexts[] = {
     {CourseCheck::Status::Disqualified, "DSQ"},
 };
 
-const Course *courseOfClass(const QList<Course> &courses, const QString &cls) {
-    for (const Course &c : courses) {
-        for (const QString &k : c.classes)
-            if (k.compare(cls, Qt::CaseInsensitive) == 0)
-                return &c;
-    }
-    return nullptr;
-}
-
 // The read that counts among the reads of one competitor, and whether a choice is still due.
 std::pair<const CardRead *, bool> countingRead(const QList<const CardRead *> &reads,
                                                const ReadoutContents &log) {
@@ -132,6 +123,15 @@ QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
         if (d.kind == ReadoutDecision::Kind::Assign)
             numbers.insert(d.readId, startNumberKey(d.number));
     return numbers;
+}
+
+const Course *courseOfClass(const QList<Course> &courses, const QString &cls) {
+    for (const Course &c : courses) {
+        for (const QString &k : c.classes)
+            if (k.compare(cls, Qt::CaseInsensitive) == 0)
+                return &c;
+    }
+    return nullptr;
 }
 
 QString statusText(CourseCheck::Status status) {

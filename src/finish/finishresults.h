@@ -68,6 +68,9 @@ struct FinishResults {
 // their card form); a read not among them counts for its card's number.
 QHash<QString, QString> assignedNumbers(const ReadoutContents &log);
 
+// The course a class runs (classes compared without regard to case); null when none.
+const Course *courseOfClass(const QList<Course> &courses, const QString &cls);
+
 // The status text of a check.
 QString statusText(CourseCheck::Status status);
 // The status of a text given by hand; nothing for a text that is none.

@@ -437,9 +437,11 @@ QString htmlText(const QString &text) {
 
 QString htmlCell(const char *tag, const ListCell &cell) {
     static const char *const aligns[] = {"left", "center", "right"};
-    return QStringLiteral("<%1 style=\"text-align:%2;max-width:%3mm\">%4</%1>")
-        .arg(QLatin1String(tag), QLatin1String(aligns[cell.align]), QString::number(cell.widthMm),
-             htmlText(cell.text));
+    const QString span =
+        cell.span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell.span) : QString();
+    return QStringLiteral("<%1%2 style=\"text-align:%3;max-width:%4mm\">%5</%1>")
+        .arg(QLatin1String(tag), span, QLatin1String(aligns[cell.align]),
+             QString::number(cell.widthMm), htmlText(cell.text));
 }
 
 } // namespace

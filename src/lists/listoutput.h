@@ -98,6 +98,7 @@ struct ListCell {
     QString text; // may hold "\n" for a new line in the cell
     ListOutputSettings::Align align = ListOutputSettings::Left;
     int widthMm = 80;
+    int span = 1; // the columns the cell covers, from its own
 };
 
 struct ListGroup {

@@ -184,9 +184,15 @@ private:
         m_painter->setFont(font);
         const QFontMetricsF fm(font, &m_device);
         const qreal pad = m_mm; // 1 mm each side
-        for (int i = 0; i < line.size() && i < m_columns.size(); ++i) {
-            const ListCell &cell = line[i];
-            const auto [x, w] = m_columns[i];
+        qsizetype column = 0;
+        for (const ListCell &cell : line) {
+            if (column >= m_columns.size())
+                break;
+            // A cell spanning columns takes their widths together.
+            const qreal x = m_columns[column].first;
+            const qsizetype last = std::min(column + std::max(cell.span, 1), m_columns.size()) - 1;
+            const qreal w = m_columns[last].first + m_columns[last].second - x;
+            column = last + 1;
             const qreal inner = std::max<qreal>(w - 2 * pad, 1);
             const QStringList texts = cell.text.split(QLatin1Char('\n'));
             for (int l = 0; l < texts.size(); ++l)

@@ -1,0 +1,158 @@
+#include "resultlist.h"
+
+#include "classsplits.h"
+#include "competitortable.h"
+#include "eventsettings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using S = ListOutputSettings;
+
+// Controls on one line of a competitor's splits.
+constexpr int SplitsPerLine = 3;
+
+struct Column {
+    QString heading;
+    int widthMm;
+    S::Align align;
+};
+
+QList<Column> columnsOf(const FinishTexts &t, bool points) {
+    QList<Column> columns = {{t.place, 12, S::Right},    {t.number, 14, S::Right},
+                             {t.competitor, 52, S::Left}, {t.club, 36, S::Left},
+                             {t.result, 28, S::Left},     {t.behind, 20, S::Right}};
+    if (points)
+        columns.insert(4, {t.points, 14, S::Right});
+    return columns;
+}
+
+QList<ListCell> cellsOf(const QList<Column> &columns, const QStringList &texts) {
+    QList<ListCell> cells;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        cells.append({texts.value(i), columns.at(i).align, columns.at(i).widthMm});
+    return cells;
+}
+
+QString splitText(const SplitRow &s, const FinishTexts &t) {
+    const QString name = s.finishRow() ? t.finish : QString::number(s.code);
+    if (!s.taken)
+        return name + QStringLiteral(": –");
+    QString text = name + QStringLiteral(": ") +
+                   (s.total ? shortDurationText(*s.total) : QStringLiteral("–"));
+    if (s.legTime) {
+        text += QStringLiteral(" (") + shortDurationText(*s.legTime);
+        if (s.legPlace > 0)
+            text += QStringLiteral(", ") + QString::number(s.legPlace);
+        text += u')';
+    }
+    return text;
+}
+
+// The splits line: empty under the place and the number, the splits across the rest.
+QList<ListCell> splitsLine(const QList<Column> &columns, const QList<SplitRow> &splits,
+                           const FinishTexts &t) {
+    QStringList lines;
+    QStringList line;
+    for (const SplitRow &s : splits) {
+        line.append(splitText(s, t));
+        if (line.size() == SplitsPerLine) {
+            lines.append(line.join(QStringLiteral("    ")));
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line.join(QStringLiteral("    ")));
+    QList<ListCell> cells = {{QString(), S::Left, columns.at(0).widthMm},
+                             {QString(), S::Left, columns.at(1).widthMm}};
+    int rest = 0;
+    for (qsizetype i = 2; i < columns.size(); ++i)
+        rest += columns.at(i).widthMm;
+    ListCell all{lines.join(u'\n'), S::Left, rest};
+    all.span = int(columns.size() - 2);
+    cells.append(all);
+    return cells;
+}
+
+QString resultText(const FinishEntry &e, const FinishTexts &t) {
+    if (e.status == QLatin1String("OK") && e.result.runningTime)
+        return durationText(*e.result.runningTime);
+    return t.statusName(e.status);
+}
+
+} // namespace
+
+ListDocument ResultListRequest::document() const {
+    S settings = S::defaults(S::ByClass);
+    settings.fields.clear();
+    // The title block as every printed list of the event has it.
+    ListDocument doc = ListMaker(table, event, QLocale(), listTexts).make(settings, {}, {});
+    doc.listName = splits ? texts.resultsWithSplits : texts.results;
+
+    QStringList classes;
+    bool anyScore = false;
+    for (const FinishEntry &e : results.competitors) {
+        if (!onlyClass.isEmpty() && e.cls.compare(onlyClass, Qt::CaseInsensitive) != 0)
+            continue;
+        if (classes.isEmpty() || classes.constLast().compare(e.cls, Qt::CaseInsensitive) != 0) {
+            classes.append(e.cls);
+            const Course *course = courseOfClass(courses, e.cls);
+            anyScore = anyScore || (course && course->kind == Course::Kind::Score);
+        }
+    }
+    const QList<Column> columns = columnsOf(texts, anyScore);
+    QStringList headings;
+    for (const Column &c : columns)
+        headings.append(c.heading);
+    doc.columnHeadings = cellsOf(columns, headings);
+
+    const QString club = QStringLiteral("TEAM");
+    for (const QString &cls : std::as_const(classes)) {
+        const Course *course = courseOfClass(courses, cls);
+        const bool score = course && course->kind == Course::Kind::Score;
+        const QList<const FinishEntry *> entries = classEntries(results, cls);
+        const QList<QList<SplitRow>> splitRows =
+            splits ? classSplits(entries, !score) : QList<QList<SplitRow>>();
+        const FinishEntry *winner = entries.isEmpty() ? nullptr : entries.first();
+        const bool hasWinner = winner && winner->place == 1 && winner->result.runningTime;
+        ListGroup group;
+        group.id = cls;
+        group.heading = cls;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const FinishEntry &e = *entries.at(i);
+            QString behind;
+            // Behind the winner in time on a line course, among those with a place.
+            if (hasWinner && e.place > 0 && !score)
+                behind = e.place == 1 ? QString()
+                                      : u'+' + shortDurationText(*e.result.runningTime -
+                                                                 *winner->result.runningTime);
+            const QString clubText = e.row >= 0 ? table.FieldValue(e.row, club).trimmed() : QString();
+            QStringList texts_ = {e.place > 0 ? QString::number(e.place) : QString(),
+                                  e.number,
+                                  QStringList{e.surname, e.name}.join(u' ').trimmed(),
+                                  clubText,
+                                  resultText(e, texts),
+                                  behind};
+            if (anyScore)
+                texts_.insert(4, score ? QString::number(e.result.points) : QString());
+            group.lines.append(cellsOf(columns, texts_));
+            group.keys.append(e.row >= 0 ? table.KeyAt(e.row) : QString());
+            if (splits)
+                group.lines.append(splitsLine(columns, splitRows.at(i), texts));
+        }
+        doc.groups.append(group);
+    }
+    return doc;
+}
+
+std::optional<ResultsFormat> resultsFormatForPath(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return ResultsFormat::Pdf;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return ResultsFormat::Html;
+    if (suffix == QLatin1String("xml"))
+        return ResultsFormat::IofXml;
+    return std::nullopt;
+}
