@@ -8,12 +8,15 @@ QList<SplitRow> splitsOf(const FinishEntry &entry) {
     QList<SplitRow> rows;
     const CourseCheck::Result &r = entry.result;
     std::optional<int> lastTotal = 0;
+    bool previousTaken = true;
     for (qsizetype i = 0; i < r.legs.size(); ++i) {
         const CourseCheck::Leg &leg = r.legs.at(i);
         SplitRow row;
         row.index = int(i + 1);
         row.code = leg.code;
         row.taken = leg.state == CourseCheck::Leg::State::Punched;
+        row.wholeLeg = row.taken && previousTaken;
+        previousTaken = row.taken;
         if (row.taken) {
             row.legTime = leg.legTime;
             row.total = leg.split;
@@ -26,6 +29,7 @@ QList<SplitRow> splitsOf(const FinishEntry &entry) {
         SplitRow finish;
         finish.taken = true;
         finish.total = r.runningTime;
+        finish.wholeLeg = previousTaken;
         if (lastTotal)
             finish.legTime = *r.runningTime - *lastTotal;
         rows.append(finish);
@@ -57,7 +61,7 @@ QList<QList<SplitRow>> classSplits(const QList<const FinishEntry *> &entries, bo
     QHash<LegKey, QList<SplitRow *>> legs;
     for (QList<SplitRow> &rows : all)
         for (SplitRow &row : rows)
-            if (row.taken && row.legTime)
+            if (row.wholeLeg && row.legTime)
                 legs[{row.index, row.code}].append(&row);
     for (QList<SplitRow *> &rows : legs) {
         std::stable_sort(rows.begin(), rows.end(), [](const SplitRow *a, const SplitRow *b) {

@@ -15,6 +15,9 @@ struct SplitRow {
     std::optional<int> legTime; // seconds since the previous control taken (or the start)
     std::optional<int> total;   // seconds since the start
     int legPlace = 0;           // the leg's place among the class; 0: none
+    // The leg is one leg of the course: the control before it (or the start) was taken, so its
+    // time can be placed among the others'.
+    bool wholeLeg = false;
     bool finishRow() const { return index == 0; }
 };
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +19,11 @@ int wrapFlags(const QString &text, const QFontMetricsF &fm, qreal width) {
         if (fm.horizontalAdvance(word) > width)
             return Qt::TextWrapAnywhere;
     return Qt::TextWordWrap;
+}
+
+// The room a line of text takes: its advance rounded up, as the painter's box is.
+qreal roomOf(const QFontMetricsF &fm, const QString &text) {
+    return std::ceil(fm.horizontalAdvance(text)) + 1;
 }
 
 // A measuring device of the layout's resolution.
@@ -103,7 +109,7 @@ void TicketLayout::addFacts(const SplitTicket &t) {
     const QFontMetricsF lm(label, &device), vm(value, &device);
     qreal labelWidth = 0;
     for (const auto &f : std::as_const(facts))
-        labelWidth = std::max(labelWidth, lm.horizontalAdvance(f.first));
+        labelWidth = std::max(labelWidth, roomOf(lm, f.first));
     // A label wider than half the ticket leaves its value the other half.
     labelWidth = std::min(labelWidth + mm(2), m_width / 2);
     const qreal valueWidth = m_width - labelWidth;
@@ -143,14 +149,14 @@ void TicketLayout::addLegs(const SplitTicket &t) {
         const QFontMetricsF fm(font(points), &device), bm(font(points, true), &device);
         widths = QList<qreal>(headings.size(), 0);
         for (qsizetype c = 0; c < headings.size(); ++c)
-            widths[c] = bm.horizontalAdvance(headings.at(c));
+            widths[c] = roomOf(bm, headings.at(c));
         for (const SplitTicket::Row &r : t.rows) {
             const QStringList cells = cellsOf(r);
             for (qsizetype c = 0; c < cells.size(); ++c)
                 if (!(r.index.isEmpty() && c == 1))
-                    widths[c] = std::max(widths[c], fm.horizontalAdvance(cells.at(c)));
+                    widths[c] = std::max(widths[c], roomOf(fm, cells.at(c)));
             if (r.index.isEmpty()) // the finish row's name over "#" and the control
-                widths[1] = std::max(widths[1], fm.horizontalAdvance(r.control) - widths[0] - gap);
+                widths[1] = std::max(widths[1], roomOf(fm, r.control) - widths[0] - gap);
         }
         qreal total = gap * qreal(widths.size() - 1);
         for (qreal w : std::as_const(widths))
