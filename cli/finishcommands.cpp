@@ -20,12 +20,12 @@
 #include "listpainter.h"
 #endif
 #include "localfolder.h"
-#include "resultlist.h"
-#include "translationtable.h"
 #include "readoutlog.h"
+#include "resultlist.h"
 #include "simulatedstation.h"
 #include "startlog.h"
 #include "stationlink.h"
+#include "translationtable.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -151,8 +151,7 @@ struct FinishStation {
 };
 
 int finish(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.classGiven || !a.out.isEmpty() ||
-        a.splits || a.languageGiven)
+    if (a.words.size() != 2 || a.classGiven || !a.out.isEmpty() || a.splits || a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli [--virtual-station[=FILE]] "
                                            "[--virtual-station-latency=MS] finish DB"));
     const QString db = a.words.at(1);
@@ -284,8 +283,8 @@ int writeResults(const FinishArgs &a, const FinishInputs &inputs, const FinishRe
             a.splits,
             onlyClass,
             FinishTexts::translated(translate),
-            ListTexts::translated(translate, FieldLists(FieldLists::DesignKeys,
-                                                        translate(FieldLists::DesignNames)))};
+            ListTexts::translated(
+                translate, FieldLists(FieldLists::DesignKeys, translate(FieldLists::DesignNames)))};
         const ListDocument document = request.document();
 #if defined(ORVANTA_CLI_PRINT)
         if (format == ResultsFormat::Pdf)
@@ -339,8 +338,8 @@ int results(const FinishArgs &a) {
 }
 
 int stillOutList(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
-        a.splits || a.languageGiven)
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() || a.splits ||
+        a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli still-out DB"));
     const QString db = a.words.at(1);
     FinishInputs inputs;
@@ -356,8 +355,8 @@ int stillOutList(const FinishArgs &a) {
 
 // The reads of today in log order: ID, the card's number, the number it counts for, the status.
 int listReads(const FinishArgs &a) {
-    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
-        a.splits || a.languageGiven)
+    if (a.words.size() != 2 || a.virtualStation || a.classGiven || !a.out.isEmpty() || a.splits ||
+        a.languageGiven)
         return badArguments(QStringLiteral("usage: orvanta-cli reads DB"));
     const QString db = a.words.at(1);
     FinishInputs inputs;
@@ -386,8 +385,8 @@ int decide(const FinishArgs &a) {
     const QString usage =
         QStringLiteral("usage: orvanta-cli decide DB assign ID NUMBER | choose ID | status NUMBER "
                        "OK|MP|DNF|DNS|OT|DSQ|clear");
-    if (a.words.size() < 4 || a.virtualStation || a.classGiven || !a.out.isEmpty() ||
-        a.splits || a.languageGiven)
+    if (a.words.size() < 4 || a.virtualStation || a.classGiven || !a.out.isEmpty() || a.splits ||
+        a.languageGiven)
         return badArguments(usage);
     const QString db = a.words.at(1);
     const QString &kind = a.words.at(2);

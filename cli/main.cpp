@@ -23,12 +23,12 @@ QString usage() {
 }
 
 #if defined(ORVANTA_CLI_PRINT)
-// `results … --out FILE.pdf` paints the results.
+// `results … --out FILE.pdf` paints the results (any argument ending in .pdf asks for fonts).
 bool writesResults(int argc, char **argv) {
     if (qstrcmp(argv[1], "results") != 0)
         return false;
     for (int i = 2; i < argc; ++i)
-        if (qstrncmp(argv[i], "--out", 5) == 0)
+        if (QByteArray(argv[i]).toLower().endsWith(".pdf"))
             return true;
     return false;
 }

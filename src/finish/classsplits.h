@@ -9,8 +9,8 @@
 // One row of a competitor's splits as printed: a control of the course (or a control taken on a
 // score course), then the finish.
 struct SplitRow {
-    int index = 0;    // 1-based position on the course; 0 for the finish row
-    int code = 0;     // the control's station code; 0 for the finish row
+    int index = 0; // 1-based position on the course; 0 for the finish row
+    int code = 0;  // the control's station code; 0 for the finish row
     bool taken = false;
     std::optional<int> legTime; // seconds since the previous control taken (or the start)
     std::optional<int> total;   // seconds since the start

@@ -20,11 +20,12 @@ struct Column {
 };
 
 QList<Column> columnsOf(const FinishTexts &t, bool points) {
-    QList<Column> columns = {{t.place, 12, S::Right},    {t.number, 14, S::Right},
-                             {t.competitor, 52, S::Left}, {t.club, 36, S::Left},
-                             {t.result, 28, S::Left},     {t.behind, 20, S::Right}};
+    // Widths that hold the Russian headings and statuses whole on an A4 page.
+    QList<Column> columns = {{t.place, 15, S::Right},     {t.number, 16, S::Right},
+                             {t.competitor, 45, S::Left}, {t.club, 32, S::Left},
+                             {t.result, 34, S::Left},     {t.behind, 28, S::Right}};
     if (points)
-        columns.insert(4, {t.points, 14, S::Right});
+        columns.insert(4, {t.points, 12, S::Right});
     return columns;
 }
 
@@ -39,8 +40,8 @@ QString splitText(const SplitRow &s, const FinishTexts &t) {
     const QString name = s.finishRow() ? t.finish : QString::number(s.code);
     if (!s.taken)
         return name + QStringLiteral(": –");
-    QString text = name + QStringLiteral(": ") +
-                   (s.total ? shortDurationText(*s.total) : QStringLiteral("–"));
+    QString text =
+        name + QStringLiteral(": ") + (s.total ? shortDurationText(*s.total) : QStringLiteral("–"));
     if (s.legTime) {
         text += QStringLiteral(" (") + shortDurationText(*s.legTime);
         if (s.legPlace > 0)
@@ -127,7 +128,8 @@ ListDocument ResultListRequest::document() const {
                 behind = e.place == 1 ? QString()
                                       : u'+' + shortDurationText(*e.result.runningTime -
                                                                  *winner->result.runningTime);
-            const QString clubText = e.row >= 0 ? table.FieldValue(e.row, club).trimmed() : QString();
+            const QString clubText =
+                e.row >= 0 ? table.FieldValue(e.row, club).trimmed() : QString();
             QStringList texts_ = {e.place > 0 ? QString::number(e.place) : QString(),
                                   e.number,
                                   QStringList{e.surname, e.name}.join(u' ').trimmed(),

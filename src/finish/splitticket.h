@@ -39,7 +39,7 @@ struct SplitTicket {
     QString status; // the status's shown name
     bool ok = false;
     struct Row {
-        QString index; // "1", …; empty for the finish row
+        QString index;   // "1", …; empty for the finish row
         QString control; // the station code, or the finish's name
         QString leg;
         QString total;

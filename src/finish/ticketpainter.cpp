@@ -97,8 +97,10 @@ void TicketLayout::addParagraph(const QString &text, const QFont &f, int align, 
 // label).
 void TicketLayout::addFacts(const SplitTicket &t) {
     const FinishTexts &x = t.texts;
-    QList<std::pair<QString, QString>> facts = {{x.number, t.number}, {x.cls, t.cls},
-                                                {x.time, t.time},     {x.place, t.place},
+    QList<std::pair<QString, QString>> facts = {{x.number, t.number},
+                                                {x.cls, t.cls},
+                                                {x.time, t.time},
+                                                {x.place, t.place},
                                                 {x.status, t.status}};
     facts.erase(std::remove_if(facts.begin(), facts.end(),
                                [](const auto &f) { return f.second.trimmed().isEmpty(); }),
@@ -117,8 +119,7 @@ void TicketLayout::addFacts(const SplitTicket &t) {
         const int labelFlags = Qt::AlignLeft | Qt::AlignTop | wrapFlags(name, lm, labelWidth);
         const int valueFlags = Qt::AlignLeft | Qt::AlignTop | wrapFlags(text, vm, valueWidth);
         const qreal lh =
-            lm.boundingRect(QRectF(0, 0, labelWidth - mm(2), Unbounded), labelFlags, name)
-                .height();
+            lm.boundingRect(QRectF(0, 0, labelWidth - mm(2), Unbounded), labelFlags, name).height();
         const qreal vh =
             vm.boundingRect(QRectF(0, 0, valueWidth, Unbounded), valueFlags, text).height();
         const qreal h = std::max(lh, vh);
@@ -235,7 +236,8 @@ void TicketLayout::paint(QPainter &painter, qreal pageHeight,
         }
         y += b.height;
         if (b.rule) {
-            painter.drawLine(QPointF(0, y + mm(RuleGapMm) / 3), QPointF(m_width, y + mm(RuleGapMm) / 3));
+            painter.drawLine(QPointF(0, y + mm(RuleGapMm) / 3),
+                             QPointF(m_width, y + mm(RuleGapMm) / 3));
             y += mm(RuleGapMm);
         }
     }

@@ -91,8 +91,8 @@ QImage renderSplitTicket(const SplitTicket &ticket, TicketPaper paper, qreal dpi
 }
 
 bool PrinterTicketSink::output(const SplitTicket &ticket, TicketPaper paper, QString &error) {
-    QPrinterInfo info = m_printer.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                            : QPrinterInfo::printerInfo(m_printer);
+    QPrinterInfo info =
+        m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
     if (info.isNull()) {
         error = m_printer.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()
                     ? ticket.texts.noPrinter

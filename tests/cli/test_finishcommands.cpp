@@ -1,6 +1,8 @@
 // orvanta-cli's finish desk commands, run as the real program on files in a temporary folder: a
 // card read out (stored, matched, checked), the results and the competitors still out.
 #include "cli/clirun.h"
+#include "iofschema.h"
+#include "lists/pdftext.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -174,6 +176,64 @@ private Q_SLOTS:
         QCOMPARE(run({QStringLiteral("still-out"), m_db}).out, QByteArray("201\t10:01:00\n"));
     }
 
+    // The results written to a file: the IOF result list (valid, positions for OK only), the
+    // printed list as HTML (with splits, in English) and as PDF (in the Local folder's Russian).
+    void resultsToFiles() {
+        finishCard(card(101, "10:00:00", {"1F100500", "20101000", "21101500", "F0104000"}));
+        finishCard(card(102, "10:02:00", {"1F100500", "20101000", "21101500", "F0103200"}));
+        finishCard(card(103, "10:04:00", {"1F100500", "21101500", "F0103000"}));
+        const QString xml = m_dir.filePath(QStringLiteral("results.xml"));
+        const CliRun x = run({QStringLiteral("results"), m_db, QStringLiteral("--out"), xml});
+        QCOMPARE(x.exitCode, 0);
+        QVERIFY(x.out.isEmpty());
+        const QByteArray list = read(xml);
+        QCOMPARE(list.count("<PersonResult>"), 3);
+        QCOMPARE(list.count("<Position>"), 2);
+        QVERIFY(list.contains("<Status>MissingPunch</Status>"));
+        QVERIFY(list.contains(
+            "<SplitTime status=\"Missing\">\n          <ControlCode>32</ControlCode>"));
+        if (IofSchema::missing().isEmpty()) {
+            const QString invalid = IofSchema::validateFile(xml);
+            QVERIFY2(invalid.isEmpty(), qUtf8Printable(invalid));
+        }
+
+        const QString html = m_dir.filePath(QStringLiteral("results.html"));
+        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--class=M21"),
+                      QStringLiteral("--splits"), QStringLiteral("--language=en"),
+                      QStringLiteral("--out"), html})
+                     .exitCode,
+                 0);
+        const QString page = QString::fromUtf8(read(html));
+        QVERIFY(page.contains(QStringLiteral("<h2>Results with splits</h2>")));
+        QVERIFY(page.contains(QStringLiteral(">+10:00<"))); // 101 behind 102
+        QVERIFY(page.contains(QStringLiteral("Mispunch")));
+        // 103 started last and was quickest to 31.
+        QVERIFY(page.contains(QStringLiteral("31: 3:00 (3:00, 2)")));
+        QVERIFY(page.contains(QStringLiteral("31: 1:00 (1:00, 1)    32: –")));
+
+        if (!havePdfToText())
+            return;
+        const QString pdf = m_dir.filePath(QStringLiteral("results.pdf"));
+        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--out"), pdf}).exitCode, 0);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Результаты")), qUtf8Printable(text));
+        QVERIFY(text.contains(QStringLiteral("Ошибка отметки")));
+        QVERIFY(text.contains(QStringLiteral("Petrov Ilya")));
+    }
+
+    void resultsFileCannotBeWritten() {
+        for (const char *name : {"results.xml", "results.html", "results.pdf"}) {
+            const CliRun r =
+                run({QStringLiteral("results"), m_db, QStringLiteral("--out"),
+                     m_dir.filePath(QStringLiteral("no/such/folder/")) + QLatin1String(name)});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.toLower().contains("cannot write"), r.err.constData());
+        }
+        const CliRun help = run({QStringLiteral("--help")});
+        QVERIFY(help.out.contains("results DB [--class C] [--out FILE.pdf|FILE.html|FILE.xml]"));
+        QVERIFY(help.out.contains("--splits"));
+    }
+
     void decisionsChangeTheResults() {
         finishCard(card(555, "10:04:00", {"1F100500", "20101000", "21101500", "F0103400"}));
         finishCard(card(101, "10:00:00", {"1F100500", "F0103000"}));
@@ -214,7 +274,14 @@ private Q_SLOTS:
 
     void badArguments_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("results --out") << QStringList{"results", "DB", "--out", "r.pdf"};
+        QTest::newRow("results --out, other extension")
+            << QStringList{"results", "DB", "--out", "r.txt"};
+        QTest::newRow("results --splits as text") << QStringList{"results", "DB", "--splits"};
+        QTest::newRow("results --splits to IOF XML")
+            << QStringList{"results", "DB", "--splits", "--out", "r.xml"};
+        QTest::newRow("results, unknown language")
+            << QStringList{"results", "DB", "--out", "r.html", "--language=de"};
+        QTest::newRow("still-out --splits") << QStringList{"still-out", "DB", "--splits"};
         QTest::newRow("results without DB") << QStringList{"results"};
         QTest::newRow("finish with --class") << QStringList{"finish", "DB", "--class", "M21"};
         QTest::newRow("still-out with two files") << QStringList{"still-out", "DB", "DB"};

@@ -47,9 +47,11 @@ struct ResultsFixture {
         add("106", "M21", "Popov", "Ivan", " ", nullptr, {{240, "10:50:00"}});
         add("201", "W21", "Orlova", "Anna", "Dynamo", "10:01:00", {{240, "10:41:00"}});
         read("555", "10:00:00", {{240, "10:20:00"}});
-        log.decisions.append(
-            {ReadoutDecision::Kind::Status, {}, QStringLiteral("105"), QStringLiteral("1"),
-             QStringLiteral("DSQ")});
+        log.decisions.append({ReadoutDecision::Kind::Status,
+                              {},
+                              QStringLiteral("105"),
+                              QStringLiteral("1"),
+                              QStringLiteral("DSQ")});
         recompute();
     }
 
@@ -65,7 +67,8 @@ struct ResultsFixture {
     }
 
     void add(const char *number, const char *cls, const char *surname, const char *name,
-             const char *club, const char *start, const QList<std::pair<int, const char *>> &punches) {
+             const char *club, const char *start,
+             const QList<std::pair<int, const char *>> &punches) {
         const int row = table.AddBlankRecord(table.NewCompetitorKey());
         table.SetFieldValue(row, QStringLiteral("NUMBER"), QLatin1String(number));
         table.SetFieldValue(row, QStringLiteral("CLASS"), QLatin1String(cls));

@@ -99,8 +99,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("facts"); // time, place, status, missing
         QTest::addColumn<QList<Row>>("rows");
-        QTest::newRow("OK") << QStringLiteral("101")
-                            << QStringList{"0:30:00", "2", "OK", ""}
+        QTest::newRow("OK") << QStringLiteral("101") << QStringList{"0:30:00", "2", "OK", ""}
                             << QList<Row>{{"1", "31", "5:00", "5:00", "4"},
                                           {"2", "32", "5:00", "10:00", "1"},
                                           {"3", "33", "5:00", "15:00", "2"},
@@ -111,11 +110,11 @@ private Q_SLOTS:
                                                 {"2", "32", "–", "–", ""},
                                                 {"3", "33", "12:00", "16:00", ""},
                                                 {"", "Finish", "20:00", "36:00", "4"}};
-        QTest::newRow("no finish") << QStringLiteral("104")
-                                   << QStringList{"", "", "Did not finish", ""}
-                                   << QList<Row>{{"1", "31", "3:00", "3:00", "1"},
-                                                 {"2", "32", "6:00", "9:00", "3"},
-                                                 {"3", "33", "5:00", "14:00", "2"}};
+        QTest::newRow("no finish")
+            << QStringLiteral("104") << QStringList{"", "", "Did not finish", ""}
+            << QList<Row>{{"1", "31", "3:00", "3:00", "1"},
+                          {"2", "32", "6:00", "9:00", "3"},
+                          {"3", "33", "5:00", "14:00", "2"}};
     }
     void ticketContent() {
         QFETCH(QString, number);
@@ -159,8 +158,7 @@ private Q_SLOTS:
     // number; one class alone when asked.
     void resultListSplits() {
         ResultsFixture f;
-        const ResultListRequest request{f.table, f.event, f.results, f.courses,
-                                        true,    {},      {},        {}};
+        const ResultListRequest request{f.table, f.event, f.results, f.courses, true, {}, {}, {}};
         const ListDocument doc = request.document();
         QCOMPARE(doc.listName, QStringLiteral("Results with splits"));
         const ListGroup &m21 = doc.groups.at(0);
@@ -174,11 +172,12 @@ private Q_SLOTS:
         QVERIFY(m21.lines.at(5).at(2).text.contains(QStringLiteral("32: –    33: 16:00 (12:00)")));
         QVERIFY(listToHtml(doc).contains(QStringLiteral("<td colspan=\"4\"")));
 
-        const ResultListRequest w21{f.table, f.event, f.results, f.courses, true,
-                                    QStringLiteral("w21"), {}, {}};
+        const ResultListRequest w21{
+            f.table, f.event, f.results, f.courses, true, QStringLiteral("w21"), {}, {}};
         const ListDocument one = w21.document();
         QCOMPARE(one.groups.size(), 1);
-        QCOMPARE(one.groups.at(0).lines.at(1).at(2).text, QStringLiteral("Finish: 40:00 (40:00, 1)"));
+        QCOMPARE(one.groups.at(0).lines.at(1).at(2).text,
+                 QStringLiteral("Finish: 40:00 (40:00, 1)"));
     }
 
     // Every text of the ticket and the list that is not the event's own data goes through the
@@ -187,12 +186,13 @@ private Q_SLOTS:
         ResultsFixture f;
         const auto mark = [](const QString &design) -> QString { return u'«' + design + u'»'; };
         const FinishTexts texts = FinishTexts::translated(mark);
-        const SplitTicket t = SplitTicket::of(f.results, f.entry("103"), f.courses, QString(),
-                                              texts, QDateTime());
+        const SplitTicket t =
+            SplitTicket::of(f.results, f.entry("103"), f.courses, QString(), texts, QDateTime());
         QCOMPARE(t.status, QStringLiteral("«Mispunch»"));
         QCOMPARE(t.rows.constLast().control, QStringLiteral("«Finish»"));
-        const ResultListRequest request{f.table, f.event, f.results, f.courses, true, {},
-                                        texts,   ListTexts::translated(mark, FieldLists())};
+        const ResultListRequest request{
+            f.table, f.event, f.results, f.courses,
+            true,    {},      texts,     ListTexts::translated(mark, FieldLists())};
         const ListDocument doc = request.document();
         QCOMPARE(doc.listName, QStringLiteral("«Results with splits»"));
         for (const ListCell &c : doc.columnHeadings)

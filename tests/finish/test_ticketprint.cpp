@@ -38,8 +38,12 @@ SplitTicket widestTicket(const FinishTexts &texts) {
     for (int i = 1; i <= 30; ++i)
         t.rows.append({QString::number(i), QString::number(200 + i), QStringLiteral("1:58:59"),
                        QStringLiteral("10:58:59"), QStringLiteral("188"), true});
-    t.rows.append({{}, texts.finish, QStringLiteral("1:00:00"), QStringLiteral("10:59:59"),
-                   QStringLiteral("199"), true});
+    t.rows.append({{},
+                   texts.finish,
+                   QStringLiteral("1:00:00"),
+                   QStringLiteral("10:59:59"),
+                   QStringLiteral("199"),
+                   true});
     QStringList codes;
     for (int i = 0; i < 20; ++i)
         codes.append(QString::number(230 + i));
@@ -88,8 +92,8 @@ private Q_SLOTS:
         const TicketLayout layout(t, TicketPaper(paper), dpi);
         const QStringList cut = layout.cutTexts();
         QVERIFY2(cut.isEmpty(), qUtf8Printable(cut.join(u'\n')));
-        QVERIFY(qAbs(layout.width() - TicketPaperSize::of(TicketPaper(paper)).printableMm * dpi /
-                                          25.4) < 1);
+        QVERIFY(qAbs(layout.width() -
+                     TicketPaperSize::of(TicketPaper(paper)).printableMm * dpi / 25.4) < 1);
         QStringList shown;
         for (const TicketLayout::Band &b : layout.bands())
             for (const TicketLayout::Item &i : b.items) {
