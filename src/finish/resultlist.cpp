@@ -119,7 +119,7 @@ ListDocument ResultListRequest::document() const {
         const bool hasWinner = winner && winner->place == 1 && winner->result.runningTime;
         ListGroup group;
         group.id = cls;
-        group.heading = cls;
+        group.heading = cls.isEmpty() ? listTexts.blank : cls;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FinishEntry &e = *entries.at(i);
             QString behind;

@@ -81,6 +81,9 @@ SplitTicket SplitTicket::of(const FinishResults &results, const FinishEntry &ent
     if (entry.place > 0)
         t.place = QString::number(entry.place);
     t.status = texts.statusName(entry.status);
+    const Course *course = entry.matched() ? courseOfClass(courses, entry.cls) : nullptr;
+    if (course && course->kind == Course::Kind::Score)
+        t.points = QString::number(entry.result.points);
     t.ok = entry.status == QLatin1String("OK");
     for (const SplitRow &s : placedSplits(results, entry, courses)) {
         Row row;

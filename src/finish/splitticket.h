@@ -37,6 +37,7 @@ struct SplitTicket {
     QString time;   // the running time, H:MM:SS; empty when unknown
     QString place;  // OK only
     QString status; // the status's shown name
+    QString points; // a score course's points after the penalty; empty on a line course
     bool ok = false;
     struct Row {
         QString index;   // "1", …; empty for the finish row

@@ -93,15 +93,13 @@ void TicketLayout::addParagraph(const QString &text, const QFont &f, int align, 
     m_bands.append({h + gapAfter, {{QRectF(0, 0, m_width, h), text, f, flags}}, false});
 }
 
-// Label and value pairs: number, class, time, place, status (the value wrapped beside its
+// Label and value pairs: number, class, time, points, place, status (the value wrapped beside its
 // label).
 void TicketLayout::addFacts(const SplitTicket &t) {
     const FinishTexts &x = t.texts;
-    QList<std::pair<QString, QString>> facts = {{x.number, t.number},
-                                                {x.cls, t.cls},
-                                                {x.time, t.time},
-                                                {x.place, t.place},
-                                                {x.status, t.status}};
+    QList<std::pair<QString, QString>> facts = {{x.number, t.number}, {x.cls, t.cls},
+                                                {x.time, t.time},     {x.points, t.points},
+                                                {x.place, t.place},   {x.status, t.status}};
     facts.erase(std::remove_if(facts.begin(), facts.end(),
                                [](const auto &f) { return f.second.trimmed().isEmpty(); }),
                 facts.end());

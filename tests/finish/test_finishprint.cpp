@@ -180,6 +180,41 @@ private Q_SLOTS:
                  QStringLiteral("Finish: 40:00 (40:00, 1)"));
     }
 
+    // A class on a score course ranks and shows its points: a column of its own in the list
+    // (empty for line courses), no time behind, points on the ticket and in the result list.
+    void scoreClass() {
+        ResultsFixture f;
+        Course score;
+        score.name = QStringLiteral("S");
+        score.classes = {QStringLiteral("W21")};
+        score.kind = Course::Kind::Score;
+        score.controls = {{CourseControl::Kind::Control, 41, 10},
+                          {CourseControl::Kind::Control, 42, 20}};
+        f.courses.append(score);
+        f.add("202", "W21", "Volkova", "Olga", " ", "10:03:00",
+              {{41, "10:05:00"}, {41, "10:10:00"}, {42, "10:20:00"}, {240, "10:50:00"}});
+        f.recompute();
+        const ResultListRequest request{f.table, f.event, f.results, f.courses, false, {}, {}, {}};
+        const ListDocument doc = request.document();
+        QCOMPARE(doc.columnHeadings.at(4).text, QStringLiteral("Points"));
+        QCOMPARE(lineTexts(doc.groups.at(1)),
+                 (QList<Row>{{"1", "202", "Volkova Olga", "", "30", "0:47:00", ""},
+                             {"2", "201", "Orlova Anna", "Dynamo", "0", "0:40:00", ""}}));
+        QCOMPARE(lineTexts(doc.groups.at(0)).at(1),
+                 (Row{"2", "101", "Ivanov Petr", "Dynamo", "", "0:30:00", "+5:00"}));
+        const SplitTicket t =
+            SplitTicket::of(f.results, f.entry("202"), f.courses, {}, FinishTexts(), QDateTime());
+        QCOMPARE(t.points, QStringLiteral("30"));
+        QCOMPARE(t.rows.size(), 3); // the two controls taken and the finish, without places
+        QCOMPARE(t.rows.at(0).place, QString());
+
+        IOF_SKIP_WITHOUT_SCHEMA();
+        const QByteArray xml = IofResults::WriteResultList(f.table, f.results, f.courses, {},
+                                                           QDateTime::currentDateTime());
+        QVERIFY(IofSchema::validate(xml).isEmpty());
+        QVERIFY(xml.contains("<Score type=\"Points\">30</Score>"));
+    }
+
     // Every text of the ticket and the list that is not the event's own data goes through the
     // translation, and Local/Strings.txt has a Russian line for each.
     void everyTextIsTranslated() {
