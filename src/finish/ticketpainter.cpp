@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,21 @@ constexpr qreal Unbounded = 1e6;
 constexpr qreal SmallestTablePoints = 5;
 constexpr qreal RuleGapMm = 1.2; // room for a rule under a band
 
-// Text flags that wrap `text` inside `width`: at spaces, or anywhere when a word is wider.
+// Where a line may break: at spaces and after hyphens (as in double names).
+QStringList wordsOf(const QString &text) {
+    static const QRegularExpression breaks(QStringLiteral("\\s+|(?<=-)"));
+    return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+bool wordsFit(const QString &text, const QFontMetricsF &fm, qreal width) {
+    const QStringList words = wordsOf(text);
+    return std::all_of(words.begin(), words.end(),
+                       [&](const QString &w) { return fm.horizontalAdvance(w) <= width; });
+}
+
+// Text flags that wrap `text` inside `width`: between words, or anywhere when a word is wider.
 int wrapFlags(const QString &text, const QFontMetricsF &fm, qreal width) {
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-        if (fm.horizontalAdvance(word) > width)
-            return Qt::TextWrapAnywhere;
-    return Qt::TextWordWrap;
+    return wordsFit(text, fm, width) ? Qt::TextWordWrap : Qt::TextWrapAnywhere;
 }
 
 // The room a line of text takes: its advance rounded up, as the painter's box is.
@@ -57,7 +67,7 @@ TicketLayout::TicketLayout(const SplitTicket &ticket, TicketPaper paper, qreal d
         addParagraph(ticket.eventTitle.trimmed(), font(m_base + 1, true), Qt::AlignHCenter,
                      mm(1.5));
     if (!ticket.name.isEmpty())
-        addParagraph(ticket.name, font(m_base + 5, true), Qt::AlignLeft, mm(1));
+        addParagraph(ticket.name, font(m_base + 5, true), Qt::AlignLeft, mm(1), m_base + 1);
     addFacts(ticket);
     if (!m_bands.isEmpty())
         m_bands.last().rule = true;
@@ -85,12 +95,19 @@ qreal TicketLayout::height() const {
     return h;
 }
 
-void TicketLayout::addParagraph(const QString &text, const QFont &f, int align, qreal gapAfter) {
+void TicketLayout::addParagraph(const QString &text, const QFont &f, int align, qreal gapAfter,
+                                qreal smallestPoints) {
     const QImage device = measuringImage(m_dpi);
-    const QFontMetricsF fm(f, &device);
+    // A word wider than the paper takes a smaller font, down to `smallestPoints`, before it is
+    // broken inside.
+    QFont shown = f;
+    while (shown.pointSizeF() - 0.5 >= smallestPoints &&
+           !wordsFit(text, QFontMetricsF(shown, &device), m_width))
+        shown.setPointSizeF(shown.pointSizeF() - 0.5);
+    const QFontMetricsF fm(shown, &device);
     const int flags = align | Qt::AlignTop | wrapFlags(text, fm, m_width);
     const qreal h = fm.boundingRect(QRectF(0, 0, m_width, Unbounded), flags, text).height();
-    m_bands.append({h + gapAfter, {{QRectF(0, 0, m_width, h), text, f, flags}}, false});
+    m_bands.append({h + gapAfter, {{QRectF(0, 0, m_width, h), text, shown, flags}}, false});
 }
 
 // Label and value pairs: number, class, time, points, place, status (the value wrapped beside its

@@ -50,7 +50,8 @@ public:
 private:
     qreal mm(qreal millimetres) const { return millimetres * m_dpi / 25.4; }
     QFont font(qreal points, bool bold = false) const;
-    void addParagraph(const QString &text, const QFont &font, int align, qreal gapAfter = 0);
+    void addParagraph(const QString &text, const QFont &font, int align, qreal gapAfter = 0,
+                      qreal smallestPoints = 0);
     void addFacts(const SplitTicket &ticket);
     void addLegs(const SplitTicket &ticket);
 

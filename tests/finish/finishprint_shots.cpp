@@ -37,6 +37,16 @@ int main(int argc, char **argv) {
             renderSplitTicket(t, paper, 203).save(path);
             QTextStream(stdout) << path << '\n';
         }
+    // A long name on the narrow roll wraps.
+    ResultsFixture wide;
+    wide.table.SetFieldValue(0, QStringLiteral("SURNAME"),
+                             QStringLiteral("Константинопольская-Римская"));
+    wide.table.SetFieldValue(0, QStringLiteral("NAME"), QStringLiteral("Александра-Виктория"));
+    wide.recompute();
+    renderSplitTicket(SplitTicket::of(wide.results, wide.entry("101"), wide.courses,
+                                      f.event.eventTitle.join(u' '), texts, at),
+                      TicketPaper::Receipt58, 203)
+        .save(dir + QStringLiteral("/ticket_long_name_58mm.png"));
     QString error;
     writeSplitTicketPdf(dir + QStringLiteral("/ticket_103_58mm.pdf"),
                         SplitTicket::of(f.results, f.entry("103"), f.courses,

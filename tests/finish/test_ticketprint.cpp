@@ -101,6 +101,9 @@ private Q_SLOTS:
                 QVERIFY2(i.rect.left() >= 0 && i.rect.right() <= layout.width() + 0.5,
                          qUtf8Printable(i.text));
                 QVERIFY2(i.font.pointSizeF() >= 5, qUtf8Printable(i.text));
+                // A long name takes a smaller font and breaks between its words, not inside.
+                if (i.text == t.name)
+                    QVERIFY(!(i.flags & Qt::TextWrapAnywhere));
             }
         QVERIFY(shown.contains(t.name));
         QVERIFY(shown.contains(QStringLiteral("10:58:59")));
