@@ -6,12 +6,17 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 using S = ListOutputSettings;
 
 // Controls on one line of a competitor's splits.
 constexpr int SplitsPerLine = 3;
+const QString ClubKey = QStringLiteral("TEAM");
+// Where the points of a score course go, when a class runs one.
+constexpr qsizetype PointsColumn = 4;
 
 struct Column {
     QString heading;
@@ -25,7 +30,7 @@ QList<Column> columnsOf(const FinishTexts &t, bool points) {
                              {t.competitor, 45, S::Left}, {t.club, 32, S::Left},
                              {t.result, 34, S::Left},     {t.behind, 28, S::Right}};
     if (points)
-        columns.insert(4, {t.points, 12, S::Right});
+        columns.insert(PointsColumn, {t.points, 12, S::Right});
     return columns;
 }
 
@@ -82,6 +87,57 @@ QString resultText(const FinishEntry &e, const FinishTexts &t) {
     return t.statusName(e.status);
 }
 
+// The classes of the results in their order, or the one asked for.
+QStringList resultClasses(const FinishResults &results, const QString &onlyClass) {
+    QStringList classes;
+    for (const FinishEntry &e : results.competitors) {
+        if (!onlyClass.isEmpty() && e.cls.compare(onlyClass, Qt::CaseInsensitive) != 0)
+            continue;
+        if (classes.isEmpty() || classes.constLast().compare(e.cls, Qt::CaseInsensitive) != 0)
+            classes.append(e.cls);
+    }
+    return classes;
+}
+
+bool isScore(const QList<Course> &courses, const QString &cls) {
+    const Course *course = courseOfClass(courses, cls);
+    return course && course->kind == Course::Kind::Score;
+}
+
+// The lines of one class: each competitor's result, and its splits when asked.
+ListGroup classGroup(const ResultListRequest &r, const QString &cls, const QList<Column> &columns,
+                     bool pointsColumn) {
+    const bool score = isScore(r.courses, cls);
+    const QList<const FinishEntry *> entries = classEntries(r.results, cls);
+    const QList<QList<SplitRow>> splitRows =
+        r.splits ? classSplits(entries, !score) : QList<QList<SplitRow>>();
+    // Time behind the winner, on a line course, for those with a place.
+    const FinishEntry *winner = entries.isEmpty() ? nullptr : entries.first();
+    const bool timed = !score && winner && winner->place == 1 && winner->result.runningTime;
+    ListGroup group;
+    group.id = cls;
+    group.heading = cls.isEmpty() ? r.listTexts.blank : cls;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const FinishEntry &e = *entries.at(i);
+        QString behind;
+        if (timed && e.place > 1)
+            behind = u'+' + shortDurationText(*e.result.runningTime - *winner->result.runningTime);
+        QStringList cells = {e.place > 0 ? QString::number(e.place) : QString(),
+                             e.number,
+                             QStringList{e.surname, e.name}.join(u' ').trimmed(),
+                             e.row >= 0 ? r.table.FieldValue(e.row, ClubKey).trimmed() : QString(),
+                             resultText(e, r.texts),
+                             behind};
+        if (pointsColumn)
+            cells.insert(PointsColumn, score ? QString::number(e.result.points) : QString());
+        group.lines.append(cellsOf(columns, cells));
+        group.keys.append(e.row >= 0 ? r.table.KeyAt(e.row) : QString());
+        if (r.splits)
+            group.lines.append(splitsLine(columns, splitRows.at(i), r.texts));
+    }
+    return group;
+}
+
 } // namespace
 
 ListDocument ResultListRequest::document() const {
@@ -91,60 +147,16 @@ ListDocument ResultListRequest::document() const {
     ListDocument doc = ListMaker(table, event, QLocale(), listTexts).make(settings, {}, {});
     doc.listName = splits ? texts.resultsWithSplits : texts.results;
 
-    QStringList classes;
-    bool anyScore = false;
-    for (const FinishEntry &e : results.competitors) {
-        if (!onlyClass.isEmpty() && e.cls.compare(onlyClass, Qt::CaseInsensitive) != 0)
-            continue;
-        if (classes.isEmpty() || classes.constLast().compare(e.cls, Qt::CaseInsensitive) != 0) {
-            classes.append(e.cls);
-            const Course *course = courseOfClass(courses, e.cls);
-            anyScore = anyScore || (course && course->kind == Course::Kind::Score);
-        }
-    }
+    const QStringList classes = resultClasses(results, onlyClass);
+    const bool anyScore = std::any_of(classes.begin(), classes.end(),
+                                      [&](const QString &cls) { return isScore(courses, cls); });
     const QList<Column> columns = columnsOf(texts, anyScore);
     QStringList headings;
     for (const Column &c : columns)
         headings.append(c.heading);
     doc.columnHeadings = cellsOf(columns, headings);
-
-    const QString club = QStringLiteral("TEAM");
-    for (const QString &cls : std::as_const(classes)) {
-        const Course *course = courseOfClass(courses, cls);
-        const bool score = course && course->kind == Course::Kind::Score;
-        const QList<const FinishEntry *> entries = classEntries(results, cls);
-        const QList<QList<SplitRow>> splitRows =
-            splits ? classSplits(entries, !score) : QList<QList<SplitRow>>();
-        const FinishEntry *winner = entries.isEmpty() ? nullptr : entries.first();
-        const bool hasWinner = winner && winner->place == 1 && winner->result.runningTime;
-        ListGroup group;
-        group.id = cls;
-        group.heading = cls.isEmpty() ? listTexts.blank : cls;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const FinishEntry &e = *entries.at(i);
-            QString behind;
-            // Behind the winner in time on a line course, among those with a place.
-            if (hasWinner && e.place > 0 && !score)
-                behind = e.place == 1 ? QString()
-                                      : u'+' + shortDurationText(*e.result.runningTime -
-                                                                 *winner->result.runningTime);
-            const QString clubText =
-                e.row >= 0 ? table.FieldValue(e.row, club).trimmed() : QString();
-            QStringList texts_ = {e.place > 0 ? QString::number(e.place) : QString(),
-                                  e.number,
-                                  QStringList{e.surname, e.name}.join(u' ').trimmed(),
-                                  clubText,
-                                  resultText(e, texts),
-                                  behind};
-            if (anyScore)
-                texts_.insert(4, score ? QString::number(e.result.points) : QString());
-            group.lines.append(cellsOf(columns, texts_));
-            group.keys.append(e.row >= 0 ? table.KeyAt(e.row) : QString());
-            if (splits)
-                group.lines.append(splitsLine(columns, splitRows.at(i), texts));
-        }
-        doc.groups.append(group);
-    }
+    for (const QString &cls : classes)
+        doc.groups.append(classGroup(*this, cls, columns, anyScore));
     return doc;
 }
 
