@@ -5,6 +5,7 @@
 #include "lists/pdftext.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,9 +215,17 @@ private Q_SLOTS:
         if (!havePdfToText())
             return;
         const QString pdf = m_dir.filePath(QStringLiteral("results.pdf"));
-        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--out"), pdf}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--splits"),
+                      QStringLiteral("--out"), pdf})
+                     .exitCode,
+                 0);
         const QString text = pdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("Результаты")), qUtf8Printable(text));
+        QVERIFY2(text.contains(QStringLiteral("Результаты со сплитами")), qUtf8Printable(text));
+        // The splits run across the columns after the number, whole.
+        QVERIFY2(text.contains(QRegularExpression(
+                     QStringLiteral("31: 5:00 \\(5:00, 3\\)\\s+32: 10:00 \\(5:00, 1\\)"))),
+                 qUtf8Printable(text));
+        QVERIFY(text.contains(QStringLiteral("Финиш: 40:00 (25:00, 3)")));
         QVERIFY(text.contains(QStringLiteral("Ошибка отметки")));
         QVERIFY(text.contains(QStringLiteral("Petrov Ilya")));
     }
