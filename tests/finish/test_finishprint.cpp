@@ -8,6 +8,8 @@
 #include "splitticket.h"
 #include "translationtable.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -245,6 +247,22 @@ private Q_SLOTS:
             if (russian.lookup(*text).isEmpty())
                 lacking.append(*text);
         QVERIFY2(lacking.isEmpty(), qUtf8Printable(lacking.join(u'\n')));
+    }
+
+    // The paper and printer of the tickets are this terminal's, kept between runs; a value
+    // that is none of the papers gives the 80 mm roll.
+    void ticketSettingsAreKept() {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        QCOMPARE(TicketSettings::load(settings).paper, TicketPaper::Receipt80);
+        TicketSettings{TicketPaper::Receipt58, QStringLiteral("Receipt-1")}.save(settings);
+        const TicketSettings back = TicketSettings::load(settings);
+        QCOMPARE(back.paper, TicketPaper::Receipt58);
+        QCOMPARE(back.printer, QStringLiteral("Receipt-1"));
+        settings.setValue(QStringLiteral("Finish/TicketPaper"), QStringLiteral("a4"));
+        QCOMPARE(TicketSettings::load(settings).paper, TicketPaper::A4);
+        settings.setValue(QStringLiteral("Finish/TicketPaper"), QStringLiteral("57"));
+        QCOMPARE(TicketSettings::load(settings).paper, TicketPaper::Receipt80);
     }
 
     // The result list is valid against the standard's schema: a class result per class (with
