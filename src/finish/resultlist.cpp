@@ -27,8 +27,8 @@ struct Column {
 QList<Column> columnsOf(const FinishTexts &t, bool points) {
     // Widths that hold the Russian headings and statuses whole on an A4 page.
     QList<Column> columns = {{t.place, 15, S::Right},     {t.number, 16, S::Right},
-                             {t.competitor, 45, S::Left}, {t.club, 32, S::Left},
-                             {t.result, 34, S::Left},     {t.behind, 28, S::Right}};
+                             {t.competitor, 44, S::Left}, {t.club, 30, S::Left},
+                             {t.result, 45, S::Left},     {t.behind, 28, S::Right}};
     if (points)
         columns.insert(PointsColumn, {t.points, 12, S::Right});
     return columns;

@@ -158,7 +158,7 @@ void TicketLayout::addLegs(const SplitTicket &t) {
         return QStringList{r.index, r.control, r.leg, r.total, r.place};
     };
     const QImage device = measuringImage(m_dpi);
-    const qreal gap = mm(1);
+    const qreal gap = mm(1.8); // headings apart on the narrowest roll
     qreal points = m_base;
     QList<qreal> widths;
     for (;; points -= 0.5) {

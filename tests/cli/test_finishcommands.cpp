@@ -214,6 +214,11 @@ private Q_SLOTS:
 
         if (!havePdfToText())
             return;
+        // The longest status in Russian is printed whole.
+        QCOMPARE(run({QStringLiteral("decide"), m_db, QStringLiteral("status"),
+                      QStringLiteral("103"), QStringLiteral("DSQ")})
+                     .exitCode,
+                 0);
         const QString pdf = m_dir.filePath(QStringLiteral("results.pdf"));
         QCOMPARE(run({QStringLiteral("results"), m_db, QStringLiteral("--splits"),
                       QStringLiteral("--out"), pdf})
@@ -226,7 +231,7 @@ private Q_SLOTS:
                      QStringLiteral("31: 5:00 \\(5:00, 3\\)\\s+32: 10:00 \\(5:00, 1\\)"))),
                  qUtf8Printable(text));
         QVERIFY(text.contains(QStringLiteral("Финиш: 40:00 (25:00, 3)")));
-        QVERIFY(text.contains(QStringLiteral("Ошибка отметки")));
+        QVERIFY2(text.contains(QStringLiteral("Дисквалифицирован")), qUtf8Printable(text));
         QVERIFY(text.contains(QStringLiteral("Petrov Ilya")));
     }
 
