@@ -570,10 +570,10 @@ QByteArray TEventJournal::compactedHead(const QString &generation, qsizetype &id
 }
 
 QByteArray TEventJournal::compactedCompetitors() const {
-    QByteArray body;
+    Utf8Lines body; // the table does not change while its lines are written
     for (int row = 0; row < m_table.Count(); ++row)
-        appendUtf8Line(body, m_table.uncheckedKeyRef(row), m_table.uncheckedFieldsRef(row));
-    return body;
+        body.append(m_table.uncheckedKeyRef(row), m_table.uncheckedFieldsRef(row));
+    return body.take();
 }
 
 bool TEventJournal::writeCompacted(JournalResult &result) {

@@ -111,6 +111,10 @@ QString numberedKey(QChar letter, qint64 number) {
     return letter + QString::number(number).rightJustified(6, QLatin1Char('0'));
 }
 
+bool appendField(QString &out, QStringView text) {
+    return appendQuoted(out, text);
+}
+
 QString quoteField(const QString &text) {
     QString out;
     appendQuoted(out, text);

@@ -27,6 +27,8 @@ QString numberedKey(QChar letter, qint64 number);
 // A text as it is written into a payload: enclosed in double quotes with inner quotes doubled
 // when it holds a TAB or a quote; line breaks (CR LF, CR, LF) become single spaces.
 QString quoteField(const QString &text);
+// QuoteField's text appended to `out`; false when line breaks had to become spaces.
+bool appendField(QString &out, QStringView text);
 // The record's texts joined by the writing rule; one empty text is written as "".
 QString joinFields(const QStringList &texts);
 // The same, appended to `out` (for building many lines without a new string each). True when

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 PendingLines::Encoder PendingLines::utf8Encoder() {
-    return [](QByteArray &out, const QString &key, const QStringList &fields) {
-        return JournalFormat::appendUtf8Line(out, key, fields);
+    return [](Utf8Lines &out, const QString &key, const QStringList &fields) {
+        return out.append(key, fields);
     };
 }
 
@@ -58,10 +58,11 @@ void PendingLines::restore(std::vector<Line> lines) {
 }
 
 QByteArray PendingLines::encode(const Encoder &encoder, std::vector<bool> &readsBack) const {
-    QByteArray out;
+    // The lines keep every text alive and unchanged while the writer looks them up.
+    Utf8Lines out;
     std::vector<bool> each(m_lines.size());
     for (size_t i = 0; i < m_lines.size(); ++i)
         each[i] = encoder(out, m_lines[i].key, m_lines[i].fields);
     readsBack = std::move(each);
-    return out;
+    return out.take();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utf8lines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ public:
     };
     // Makes the UTF-8 of one line with its line end, appended to `out`; returns false when the
     // texts read back otherwise (line breaks mended). A seam: a test makes it fail part way.
-    using Encoder = std::function<bool(QByteArray &out, const QString &key, const QStringList &)>;
+    using Encoder = std::function<bool(Utf8Lines &out, const QString &key, const QStringList &)>;
     static Encoder utf8Encoder();
 
     void add(const TCompetitorTable &table, int row);

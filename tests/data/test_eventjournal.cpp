@@ -1179,7 +1179,7 @@ private Q_SLOTS:
         int encoded = 0;
         const PendingLines::Encoder real = PendingLines::utf8Encoder();
         a.journal.setLineEncoder(
-            [&](QByteArray &out, const QString &key, const QStringList &fields) {
+            [&](Utf8Lines &out, const QString &key, const QStringList &fields) {
                 if (++encoded > 30)
                     throw std::bad_alloc();
                 return real(out, key, fields);
