@@ -113,8 +113,12 @@ void TCompetitorTable::setFieldAt(int row, int column, const QString &value) {
 }
 
 QString TCompetitorTable::storedText(const QString &value) {
+    // Two returns rather than one choice between them: the text is handed on, not copied once
+    // more, which an import of many rows does for every cell.
     QString stored = stripBlanks(value);
-    return stored.isEmpty() ? Blank : stored;
+    if (stored.isEmpty())
+        return Blank;
+    return stored;
 }
 
 int TCompetitorTable::paddedLength(int column) const {

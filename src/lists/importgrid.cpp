@@ -29,10 +29,19 @@ std::pair<QString, QString> splitAtFirstSpace(const QString &text) {
     return {t.left(space), t.mid(space + 1)};
 }
 
+// The cell as the field would store it, without its blanks, as a view: a pass over every row
+// reads the cells without taking a share of each (the table's strings are not touched twice).
+QStringView strippedView(QStringView cell) {
+    while (!cell.isEmpty() && cell.front().unicode() <= 0x20)
+        cell = cell.sliced(1);
+    while (!cell.isEmpty() && cell.back().unicode() <= 0x20)
+        cell.chop(1);
+    return cell;
+}
+
 bool isBlankRow(const QStringList &cells) {
-    return std::all_of(cells.begin(), cells.end(), [](const QString &cell) {
-        return TCompetitorTable::stripBlanks(cell).isEmpty();
-    });
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const QString &cell) { return strippedView(cell).isEmpty(); });
 }
 
 // A person as a re-import meets it again: surname, name and (when known) birth year, without
@@ -134,15 +143,16 @@ public:
         }
     }
 
-    bool contains(const QString &number) const {
+    bool isEmpty() const { return m_twice.empty() && m_twiceTexts.isEmpty(); }
+    bool contains(QStringView number) const {
         if (const std::optional<quint64> key = digitKey(number))
             return std::binary_search(m_twice.begin(), m_twice.end(), *key);
-        return m_twiceTexts.contains(number);
+        return !number.isEmpty() && m_twiceTexts.contains(number.toString());
     }
 
 private:
     // The digits' value and their count, so that "007" and "7" stay apart; none for other texts.
-    static std::optional<quint64> digitKey(const QString &text) {
+    static std::optional<quint64> digitKey(QStringView text) {
         if (text.isEmpty() || text.size() > 16)
             return std::nullopt;
         quint64 value = 0;
@@ -542,11 +552,13 @@ QStringList ImportGrid::sharedNumbers(const TCompetitorTable &table, const Targe
     if (column < 0 || targets.numberCell < 0)
         return {};
     const HeldTwice twice(table, column);
+    if (twice.isEmpty()) // the usual case: no row is looked at again
+        return {};
     QStringList shared;
     for (const int r : rows) {
-        const QString number = numberCell(m_cells[r], targets);
+        const QStringView number = strippedView(m_cells[r][targets.numberCell]);
         if (twice.contains(number) && !shared.contains(number))
-            shared.append(number);
+            shared.append(number.toString());
     }
     return shared;
 }
