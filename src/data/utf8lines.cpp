@@ -85,6 +85,8 @@ bool Utf8Lines::writeText(char *&out, const QString &text) {
 }
 
 Utf8Lines::Written &Utf8Lines::slotOf(const QString &text) {
-    const quint64 where = quint64(quintptr(text.constData())) ^ quint64(text.size());
+    // By where the characters start alone: a shorter text over the same characters meets the
+    // longer one in its slot and is told apart by its size.
+    const quint64 where = quint64(quintptr(text.constData()));
     return m_written[size_t((where * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits))];
 }

@@ -1,4 +1,5 @@
 #include "journalformat.h"
+#include "utf8lines.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -75,6 +76,41 @@ private Q_SLOTS:
         QByteArray text("x");
         appendUtf8(text, payload);
         QCOMPARE(text + '\n', "x" + encoded(payload));
+
+        // The bulk writer: the same line twice, the second copied from the first.
+        Utf8Lines lines;
+        QCOMPARE(lines.append(key, texts), readsBack);
+        QCOMPARE(lines.append(key, texts), readsBack);
+        QCOMPARE(lines.bytes(), line + line);
+        Utf8Lines fields;
+        QCOMPARE(fields.appendFields(texts), readsBack);
+        QCOMPARE(fields.bytes(), direct);
+    }
+
+    // Lines sharing strings in other columns and other lines, beside equal texts in strings of
+    // their own and a shorter text over the same characters: each line is the bytes the one-line
+    // writer gives it, and a repeated text that was mended says so again.
+    void utf8LinesShareRepeatedTexts() {
+        const QString club = QStringLiteral("СК \"Юность\"");
+        const QString year = QString::number(1990);
+        const QString broken = QStringLiteral("Лесная\r\nтропа");
+        const QString clubStart = QString::fromRawData(club.constData(), 2);
+        const QList<QStringList> records = {
+            {year, club, QStringLiteral(" "), year},
+            {club, QString::number(1990), clubStart, broken},
+            {broken, year, QString(club), QString()},
+            {clubStart, club, QStringLiteral("М21")},
+            {QString()},
+        };
+        Utf8Lines lines;
+        QByteArray expected;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString key = QStringLiteral("c%1").arg(i, 6, 10, QLatin1Char('0'));
+            const bool readsBack = appendUtf8Line(expected, key, records[i]);
+            QCOMPARE(lines.append(key, records[i]), readsBack);
+            QCOMPARE(readsBack, !records[i].contains(broken));
+        }
+        QCOMPARE(lines.bytes(), expected);
     }
 
     // Every kind of unit at every place of texts up to three blocks of the wide writer long, in
@@ -99,10 +135,12 @@ private Q_SLOTS:
                         text.replace(at, 1, unit);
                         QByteArray direct;
                         appendFieldsUtf8(direct, {text, text});
+                        Utf8Lines lines;
+                        lines.appendFields({text, text});
                         const QByteArray expected(
                             QStringEncoder(QStringEncoder::Utf8)
                                 .encode(JournalFormat::joinFields({text, text}) + u'\n'));
-                        if (direct + '\n' != expected)
+                        if (direct + '\n' != expected || lines.bytes() != direct)
                             QFAIL(qPrintable(QStringLiteral("length %1, unit %2 at %3 in %4")
                                                  .arg(length)
                                                  .arg(unit[0].unicode(), 0, 16)
