@@ -2,7 +2,9 @@
 
 #include "journalformat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,11 @@ bool Utf8Lines::append(const QString &key, const QStringList &texts) {
     std::memcpy(out, JournalFormat::LineEnd, 2);
     m_out.resize(out + 2 - m_out.constData());
     return readsBack;
+}
+
+QByteArray Utf8Lines::take() {
+    std::fill(m_written.begin(), m_written.end(), Written());
+    return std::exchange(m_out, {});
 }
 
 bool Utf8Lines::appendFields(const QStringList &texts) {

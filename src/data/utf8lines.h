@@ -5,7 +5,6 @@
 #include <QStringEncoder>
 #include <QStringList>
 
-#include <utility>
 #include <vector>
 
 // Competitor lines of the database file written as UTF-8, one after another, into one buffer:
@@ -24,7 +23,8 @@ public:
     bool appendFields(const QStringList &texts);
 
     const QByteArray &bytes() const { return m_out; }
-    QByteArray take() { return std::exchange(m_out, {}); }
+    // The bytes written; the writer starts afresh (it forgets the texts it met).
+    QByteArray take();
 
 private:
     // Where a text's bytes were written, by where its characters are held.

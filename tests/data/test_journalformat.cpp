@@ -110,7 +110,12 @@ private Q_SLOTS:
             QCOMPARE(lines.append(key, records[i]), readsBack);
             QCOMPARE(readsBack, !records[i].contains(broken));
         }
-        QCOMPARE(lines.bytes(), expected);
+        QCOMPARE(lines.take(), expected);
+        // Taken, the writer knows none of the texts: the bytes they were copied from are gone.
+        QVERIFY(lines.append(QStringLiteral("c000009"), records[0]));
+        QByteArray again;
+        appendUtf8Line(again, QStringLiteral("c000009"), records[0]);
+        QCOMPARE(lines.bytes(), again);
     }
 
     // Every kind of unit at every place of texts up to three blocks of the wide writer long, in
