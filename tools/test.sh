@@ -4,7 +4,7 @@
 #   tools/test.sh asan     clang with AddressSanitizer + UBSan, plus a short fuzz run
 #   tools/test.sh tsan     clang with ThreadSanitizer, without windows: builds and runs only the
 #                          window-less tests of tests/data and tests/data/multiprocess,
-#                          test_openevent and test_unixsignals
+#                          test_openevent, test_searchtexts and test_unixsignals
 #   tools/test.sh format   fails when a tracked C++ file differs from what clang-format 14 makes
 #                          of it with the root .clang-format
 # With CI=true compiler warnings are errors.

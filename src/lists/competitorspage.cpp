@@ -75,6 +75,7 @@ CompetitorsPage::CompetitorsPage(const TCompetitorTable &table, const Captions &
     , m_table(table)
     , m_captions(captions)
     , m_shown(table, captions.fieldLists().FieldKeys()) {
+    m_shown.setBackgroundTextsFrom(ShownList::BackgroundTextsFrom);
     auto *column = new QVBoxLayout(otherPanel());
     column->setContentsMargins(4, 4, 0, 4);
     column->setSpacing(4);

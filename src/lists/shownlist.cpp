@@ -29,7 +29,7 @@ void ShownList::setFieldKeys(const QStringList &fieldKeys) {
     if (fieldKeys == m_fieldKeys)
         return;
     m_fieldKeys = fieldKeys;
-    m_upper.clear();
+    forgetTexts();
     settingsMoved();
 }
 
@@ -185,40 +185,15 @@ void ShownList::forget(int row) {
 
 void ShownList::forgetAll() {
     m_rows.clear();
-    m_upper.clear();
+    forgetTexts();
     m_order.clear();
     m_orderValid = false;
 }
 
-QString ShownList::subject(int row, const Search &search) const {
-    // As FieldValue reads them: an empty field is a blank. A field that is no stored column
-    // (-1) is read through FieldValue, each time it is asked for.
-    QString computed;
-    const auto text = [&](size_t i) -> const QString & {
-        const int column = search.columns[i];
-        if (column < 0) {
-            computed = m_table.FieldValue(
-                row, search.field.isEmpty() ? m_fieldKeys.value(qsizetype(i)) : search.field);
-            return computed;
-        }
-        const QString &stored = m_table.fieldRef(row, column);
-        return stored.isEmpty() ? TCompetitorTable::Blank : stored;
-    };
-    const bool anywhere = search.field.isEmpty();
-    qsizetype length = 0;
-    for (size_t i = 0; i < search.columns.size(); ++i)
-        length += text(i).size() + (anywhere ? 1 : 0);
-    QString joined;
-    joined.reserve(length); // one allocation, upper-cased in place
-    for (size_t i = 0; i < search.columns.size(); ++i) {
-        joined += text(i);
-        if (anywhere)
-            joined += kBar;
-    }
-    m_caseless.makeUpper(joined);
-    if (!search.wholeCell)
-        joined.replace(kYo, kYe);
-    return joined;
+void ShownList::forgetTexts() {
+    m_upper.clear();
+    m_build.reset();
+    m_changedSinceBuild.clear();
 }
 
 // Without "Whole Cell" Ё and Е are one letter, and a text of several words finds a competitor
@@ -226,8 +201,8 @@ QString ShownList::subject(int row, const Search &search) const {
 bool ShownList::matches(int row, const Search &search) const {
     QString &text = (*search.texts)[size_t(row)];
     if (text.isNull())
-        text = subject(row, search);
-    if (search.wholeCell)
+        text = search.read.textOf(m_table, row, m_caseless);
+    if (search.read.wholeCell())
         return text == search.pattern;
     if (!search.words.isEmpty())
         return std::all_of(search.words.cbegin(), search.words.cend(),
@@ -247,6 +222,7 @@ void ShownList::rebuild() {
     Searches searches;
     if (!m_text.isEmpty() || !m_field.isEmpty())
         searches.push_back(searchFor(now));
+    startTextBuild();
     const bool same = sameFilter(false);
     std::vector<int> shown = onlyTouchedMoved(same) ? placeTouched(searches, m_inFound)
                                                     : filterAndSort(searches, m_inFound);
@@ -273,6 +249,7 @@ void ShownList::refresh() {
     searches.reserve(m_criteria.size());
     for (const Criterion &criterion : m_criteria)
         searches.push_back(searchFor(criterion));
+    startTextBuild();
     const bool same = sameFilter(true);
     std::vector<int> shown =
         onlyTouchedMoved(same) ? placeTouched(searches, false) : filterAndSort(searches, false);
@@ -282,7 +259,7 @@ void ShownList::refresh() {
 void ShownList::dropStaleCaches() {
     const QString upperStamp = cacheStamp();
     if (upperStamp != m_upperStamp) {
-        m_upper.clear();
+        forgetTexts();
         m_upperStamp = upperStamp;
     }
     const QString stamp = sortStamp();
@@ -301,23 +278,51 @@ QString ShownList::subjectsKey(const Criterion &criterion) {
 }
 
 ShownList::Search ShownList::searchFor(const Criterion &criterion) {
-    Search search;
-    search.field = criterion.field;
-    search.wholeCell = criterion.wholeCell;
-    search.pattern = m_caseless.upper(criterion.text);
+    Search search{SearchedFields(m_table, m_fieldKeys, criterion.field, criterion.wholeCell),
+                  m_caseless.upper(criterion.text),
+                  {},
+                  nullptr};
     if (!criterion.wholeCell) {
         search.pattern.replace(kYo, kYe);
         search.words = search.pattern.split(u' ', Qt::SkipEmptyParts);
         if (search.words.size() < 2)
             search.words.clear(); // one word is the text as it stands, blanks and all
     }
-    for (const QString &fieldKey :
-         criterion.field.isEmpty() ? m_fieldKeys : QStringList{criterion.field})
-        search.columns.push_back(m_table.columnOf(fieldKey));
-    search.texts = &m_upper[subjectsKey(criterion)];
+    const QString textsKey = subjectsKey(criterion);
+    search.texts = &m_upper[textsKey];
+    if (m_build && textsKey == subjectsKey(Criterion{}))
+        takeBuiltTexts(*search.texts);
     if (search.texts->size() != m_rows.size())
         search.texts->assign(m_rows.size(), QString());
     return search;
+}
+
+void ShownList::startTextBuild() {
+    if (m_backgroundFrom <= 0 || m_table.Count() < m_backgroundFrom || m_build ||
+        m_upper.contains(subjectsKey(Criterion{})))
+        return;
+    m_build = std::make_unique<SearchTextBuild>(m_table, m_fieldKeys, m_caseless.locale());
+}
+
+// A keystroke that comes before the worker is done waits for it: the worker started earlier
+// on the same work, so the wait is shorter than making the texts here would be.
+void ShownList::takeBuiltTexts(std::vector<QString> &texts) {
+    SearchTextBuild::Texts built = m_build->take();
+    m_build.reset();
+    if (texts.size() != m_rows.size())
+        texts.assign(m_rows.size(), QString());
+    // Both in key order. A competitor reported since the copy was made, or not in it, keeps
+    // no text and gets it at its first test.
+    qsizetype from = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const QString &key = m_rows[row].key;
+        while (from < built.keys.size() && built.keys.at(from) < key)
+            ++from;
+        if (from < built.keys.size() && built.keys.at(from) == key && texts[row].isNull() &&
+            !m_changedSinceBuild.contains(key))
+            texts[row] = std::move(built.texts[size_t(from)]);
+    }
+    m_changedSinceBuild.clear();
 }
 
 bool ShownList::passes(int row, const Searches &searches) const {
@@ -466,8 +471,11 @@ void ShownList::noteChanges(const CompetitorChanges &changes) {
         return;
     }
     for (const QStringList *list : {&changes.added, &changes.changed, &changes.removed})
-        for (const QString &key : *list)
+        for (const QString &key : *list) {
             m_touched.insert(key);
+            if (m_build)
+                m_changedSinceBuild.insert(key);
+        }
     if (!changes.added.isEmpty() || !changes.removed.isEmpty())
         align();
     for (const QString &key : changes.changed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caselesstext.h"
+#include "searchtexts.h"
 
 #include <QHash>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct CompetitorChanges;
 // and the key, joined by "|") and its key are made once and kept until the competitor or the
 // sort fields change; changes reach it through noteChanges(), which the page connects to the
 // open event's competitorRowsChanged. Every change of the table must be told so.
+//
+// The searched texts are kept likewise. On a large table the texts of the search a keystroke
+// starts with ("Anywhere") can be made on a worker thread whenever none are kept (after a load,
+// a change of day or of fields), so that the first keystroke finds them made.
 class ShownList : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +44,11 @@ public:
     void setFieldKeys(const QStringList &fieldKeys);
     const QStringList &fieldKeys() const { return m_fieldKeys; }
     void setLocale(const QLocale &locale);
+    // From this many competitors on, the texts of "Anywhere" are made on a worker while the list
+    // has none; 0 (as made): always at the first search, on the caller's thread.
+    void setBackgroundTextsFrom(int competitors) { m_backgroundFrom = competitors; }
+    // What the competitors page asks for: below it the first search costs a few milliseconds.
+    static constexpr int BackgroundTextsFrom = 5000;
 
     // The search settings. Each setter does what a change of its control does.
     QString searchText() const { return m_text; }
@@ -119,11 +130,9 @@ private:
     };
     // What a rebuild tests each row against: every one of the searches (none: every row).
     struct Search {
-        QString field;
-        bool wholeCell = false;
+        SearchedFields read;                   // what is read of each row
         QString pattern;                       // upper-cased search text (Ё as Е unless whole)
         QStringList words;                     // its words, when it has several
-        std::vector<int> columns;              // the searched fields' columns
         std::vector<QString> *texts = nullptr; // m_upper's subjects for the searched field
     };
     // The key of m_upper's subjects for a criterion: "Whole Cell" keeps Ё, the others read it
@@ -153,7 +162,6 @@ private:
     // Made once and kept in the row's cache.
     const CaselessText::Key &sortKeyOf(int row);
     bool sortsBefore(int a, int b) const;
-    QString subject(int row, const Search &search) const;
     QString sortStamp() const;
     QString cacheStamp() const;
     // Lines the kept rows up with the table's rows again (by key: both are in key order); rows
@@ -161,6 +169,11 @@ private:
     void align();
     void forget(int row);
     void forgetAll();
+    void forgetTexts();
+    // The worker's texts of "Anywhere": started when none are kept and no search about to run
+    // reads them; taken (waiting for the worker if need be) by the first search that does.
+    void startTextBuild();
+    void takeBuiltTexts(std::vector<QString> &texts);
     void settingsMoved() { m_settingsMoved = true; }
     // After a setter stored its value: `moved` when the value is another (`sort`: a sort
     // field); the rebuild the setting asks for, then settingsChanged.
@@ -193,6 +206,11 @@ private:
     // kept likewise, for the days they were made for.
     QHash<QString, std::vector<QString>> m_upper;
     QString m_upperStamp;
+    int m_backgroundFrom = 0;
+    // The worker's texts while not yet taken, and the competitors the table reported since it
+    // copied the table: their texts are made again here.
+    std::unique_ptr<SearchTextBuild> m_build;
+    QSet<QString> m_changedSinceBuild;
 
     // The rows of m_keys in their order, while m_orderValid (after a rebuild).
     std::vector<int> m_order;
