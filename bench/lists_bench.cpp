@@ -13,6 +13,7 @@
 #include "eventgenerator.h"
 #include "eventjournal.h"
 #include "fieldlists.h"
+#include "searchtexts.h"
 #include "shownlist.h"
 #include "summarytable.h"
 
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -272,17 +274,21 @@ void BM_PlainSort(benchmark::State &state) {
 }
 
 // The page's list as the window thread keeps it: the shown list and the view's model over it,
-// filled once (every sort key made) as the page is after a load.
+// filled once (every sort key made) as the page is after a load; the searched texts are made on
+// a worker meanwhile, as the page asks.
 struct PageList {
     ShownList list;
     CompetitorListModel model{list};
     explicit PageList(const TCompetitorTable &table)
         : list(table, fieldKeys(), russian()) {
+        list.setBackgroundTextsFrom(ShownList::BackgroundTextsFrom);
         list.rebuild();
     }
 };
 
-// The first letter typed after a load: every row's searched text is made for it.
+// The first letter typed after a load, the second argument's milliseconds after the list was
+// filled (0: at once; 300: an official's quickest reach for the search box). Its searched texts
+// are the worker's, taken (and waited for while the worker runs) by this keystroke.
 void BM_ColdFirstKeystroke(benchmark::State &state) {
     const TCompetitorTable &table = eventOf(int(state.range(0)));
     Clock_::duration timed{};
@@ -290,6 +296,7 @@ void BM_ColdFirstKeystroke(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto page = std::make_unique<PageList>(table);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
         state.ResumeTiming();
         const auto begin = Clock_::now();
         page->list.setSearchText(QStringLiteral("к"));
@@ -301,6 +308,23 @@ void BM_ColdFirstKeystroke(benchmark::State &state) {
     }
     state.counters["shown"] = shown;
     state.counters["ms"] = perIteration(timed, state) / 1e6;
+}
+
+// The worker's texts for a whole table: the copy of the table (on the caller's thread, counter
+// copy_ms) and the worker's whole run, from the caller's thread.
+void BM_SearchTextBuild(benchmark::State &state) {
+    const TCompetitorTable &table = eventOf(int(state.range(0)));
+    Clock_::duration copying{};
+    size_t made = 0;
+    for (auto _ : state) {
+        const auto begin = Clock_::now();
+        SearchTextBuild build(table, fieldKeys(), russian());
+        copying += Clock_::now() - begin;
+        made = build.take().texts.size();
+    }
+    state.counters["copy_ms"] = perIteration(copying, state) / 1e6;
+    if (made != size_t(table.Count()))
+        state.SkipWithError("not every row's text made");
 }
 
 // One letter typed into the empty search box (the searched texts kept from before): a large
@@ -422,7 +446,10 @@ BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryClubClass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryRowsByNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdFirstKeystroke)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdFirstKeystroke)
+    ->ArgsProduct({{22000, Competitors}, {0, 300}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTextBuild)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLetterSearch)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackspaceToEmpty)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventCheck)->Arg(22000)->Arg(Competitors)->Unit(benchmark::kMillisecond);

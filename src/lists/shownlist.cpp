@@ -305,12 +305,34 @@ void ShownList::startTextBuild() {
 }
 
 // A keystroke that comes before the worker is done waits for it: the worker started earlier
-// on the same work, so the wait is shorter than making the texts here would be.
+// on the same work, so the wait is shorter than making the texts here would be. No text of
+// "Anywhere" is made here while the worker runs, so its texts replace none.
 void ShownList::takeBuiltTexts(std::vector<QString> &texts) {
     SearchTextBuild::Texts built = m_build->take();
     m_build.reset();
-    if (texts.size() != m_rows.size())
-        texts.assign(m_rows.size(), QString());
+    if (rowsAre(built.keys)) {
+        texts = std::move(built.texts);
+        for (const QString &key : std::as_const(m_changedSinceBuild))
+            if (const int row = m_table.IndexOfKey(key); row >= 0)
+                texts[size_t(row)] = QString();
+    } else {
+        mergeBuiltTexts(built, texts);
+    }
+    m_changedSinceBuild.clear();
+}
+
+bool ShownList::rowsAre(const QStringList &keys) const {
+    // The kept keys share their text with the table, as the copy's do: the same pointer is the
+    // same key, without reading the text.
+    return keys.size() == qsizetype(m_rows.size()) &&
+           std::equal(keys.cbegin(), keys.cend(), m_rows.cbegin(),
+                      [](const QString &key, const RowCache &row) {
+                          return key.constData() == row.key.constData() || key == row.key;
+                      });
+}
+
+void ShownList::mergeBuiltTexts(SearchTextBuild::Texts &built, std::vector<QString> &texts) {
+    texts.assign(m_rows.size(), QString());
     // Both in key order. A competitor reported since the copy was made, or not in it, keeps
     // no text and gets it at its first test.
     qsizetype from = 0;
@@ -318,11 +340,10 @@ void ShownList::takeBuiltTexts(std::vector<QString> &texts) {
         const QString &key = m_rows[row].key;
         while (from < built.keys.size() && built.keys.at(from) < key)
             ++from;
-        if (from < built.keys.size() && built.keys.at(from) == key && texts[row].isNull() &&
+        if (from < built.keys.size() && built.keys.at(from) == key &&
             !m_changedSinceBuild.contains(key))
             texts[row] = std::move(built.texts[size_t(from)]);
     }
-    m_changedSinceBuild.clear();
 }
 
 bool ShownList::passes(int row, const Searches &searches) const {

@@ -98,6 +98,12 @@ private Q_SLOTS:
                                 QStringLiteral("Щукин"));
             return CompetitorChanges{false, {key}, {}, {}};
         }) << "щукин" << key(3000);
+        QTest::newRow("one added, another edited") << TableChange([](TCompetitorTable &table) {
+            const QString key = table.NewCompetitorKey();
+            table.AddBlankRecord(key);
+            table.SetFieldValue(7, QStringLiteral("SURNAME"), QStringLiteral("Щукин"));
+            return CompetitorChanges{false, {key}, {table.KeyAt(7)}, {}};
+        }) << "щукин" << key(7);
         QTest::newRow("competitor removed") << TableChange([](TCompetitorTable &table) {
             const QString key = table.KeyAt(5);
             table.DeleteRow(5);
