@@ -310,7 +310,7 @@ void ShownList::startTextBuild() {
 void ShownList::takeBuiltTexts(std::vector<QString> &texts) {
     SearchTextBuild::Texts built = m_build->take();
     m_build.reset();
-    if (rowsAre(built.keys)) {
+    if (keptRowsAre(built.keys)) {
         texts = std::move(built.texts);
         for (const QString &key : std::as_const(m_changedSinceBuild))
             if (const int row = m_table.IndexOfKey(key); row >= 0)
@@ -321,13 +321,15 @@ void ShownList::takeBuiltTexts(std::vector<QString> &texts) {
     m_changedSinceBuild.clear();
 }
 
-bool ShownList::rowsAre(const QStringList &keys) const {
+bool ShownList::keptRowsAre(const QStringList &keys) const {
     // The kept keys share their text with the table, as the copy's do: the same pointer is the
     // same key, without reading the text.
     return keys.size() == qsizetype(m_rows.size()) &&
            std::equal(keys.cbegin(), keys.cend(), m_rows.cbegin(),
                       [](const QString &key, const RowCache &row) {
-                          return key.constData() == row.key.constData() || key == row.key;
+                          return (key.constData() == row.key.constData() &&
+                                  key.size() == row.key.size()) ||
+                                 key == row.key;
                       });
 }
 

@@ -175,7 +175,7 @@ private:
     void startTextBuild();
     void takeBuiltTexts(std::vector<QString> &texts);
     // Whether the kept rows are those of `keys`, one for one (nothing added or removed).
-    bool rowsAre(const QStringList &keys) const;
+    bool keptRowsAre(const QStringList &keys) const;
     void mergeBuiltTexts(SearchTextBuild::Texts &built, std::vector<QString> &texts);
     void settingsMoved() { m_settingsMoved = true; }
     // After a setter stored its value: `moved` when the value is another (`sort`: a sort
