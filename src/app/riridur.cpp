@@ -123,6 +123,7 @@ TRiridur::TRiridur(OpenEvent &event, Options options, QWidget *parent)
     m_clockPanel->setText(TimeToText(m_event.clock().msecsOfDay() / 1000 * 1000));
     m_event.panelClock().setShown(m_clockPanel->text());
     installStartPage();
+    installFinishPage();
     installCompetitorsPage();
     installBulkTools();
     installCoursesPage();

@@ -38,6 +38,7 @@ class QStackedWidget;
 class QTranslator;
 class SplitPage;
 class StartPage;
+class FinishPage;
 class StartScreen;
 class StartSchedule;
 class CallUpVoice;
@@ -120,6 +121,7 @@ public:
     SplitPage *splitPage(int index) const;
     EventSettingsPage *eventSettingsPage() const { return m_settingsPage; }
     StartPage *startPage() const { return m_startPage; }
+    FinishPage *finishPage() const { return m_finishPage; }
     StartScreen *startScreen() const { return m_startScreen; }
     // Keeps the start signal and the big clock on the schedule while the start page is not shown.
     StartSchedule *startSchedule() const { return m_schedule; }
@@ -266,6 +268,8 @@ private:
     void connectBigClock(TStartClock *bigClock);
     void installCallUpVoice();
     void installCompetitorsPage();
+    // The finish page and its desk (riridurfinish.cpp).
+    void installFinishPage();
     void installBulkTools();
     void installEventCheck();
     QList<EventCheck::Finding> checkEvent() const;
@@ -340,6 +344,7 @@ private:
     KeyRouter *m_keys = nullptr;
     QPointer<HardwarePage> m_hardwarePage;
     StartPage *m_startPage = nullptr;
+    FinishPage *m_finishPage = nullptr;
     StartScreen *m_startScreen = nullptr;
     StartSchedule *m_schedule = nullptr;
     std::unique_ptr<CallUpVoice> m_callUpVoice;

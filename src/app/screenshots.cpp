@@ -14,6 +14,7 @@
 #include "eventpump.h"
 #include "eventsettingspage.h"
 #include "exportfields.h"
+#include "finishpageshots.h"
 #include "finishshots.h"
 #include "icons.h"
 #include "importbox.h"
@@ -641,6 +642,7 @@ bool saveScreenshots(TRiridur &window, QWidget *stationWindow, TSetUnitMonitor *
     ok = shootReadDecisions(window, sizes, out) && ok;
     ok = saveFirstMinutesShots(window, sizes, out) && ok;
     ok = shootStartHistory(window, sizes, out) && ok;
+    ok = shootFinishPage(window, sizes, out) && ok;
     ok = appIcon().pixmap(128, 128).save(out.filePath(QStringLiteral("icon.png")), "PNG") && ok;
     if (stationWindow)
         ok = shoot(*stationWindow, out.filePath(QStringLiteral("virtual-station.png"))) && ok;

@@ -19,7 +19,7 @@ QString durationText(int seconds) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<int> clockSeconds(const QString &text) {
+std::optional<int> clockSeconds(QStringView text) {
     if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
         return std::nullopt;
     bool okH = false, okM = false, okS = false;
@@ -30,6 +30,10 @@ std::optional<int> clockSeconds(const QString &text) {
         !text.at(3).isDigit() || !text.at(6).isDigit())
         return std::nullopt;
     return h * 3600 + m * 60 + s;
+}
+
+std::optional<int> clockSeconds(const QString &text) {
+    return clockSeconds(QStringView(text));
 }
 
 QString clockText(int seconds) {

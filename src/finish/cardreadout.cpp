@@ -32,11 +32,12 @@ void decodeCells(CardRead &read) {
             if (value != ServiceCardValue::emptyCell())
                 read.cardStart = cellTime(value);
         } else if (index == CardLayout::NumberCell) {
+            // A blank card holds no number (zero): its read is nobody's until assigned.
+            const int number = CardText::cellNumber(value);
             const int suffix = CardText::byteAt(value, 3);
-            QString number = QString::number(CardText::cellNumber(value));
-            if (suffix != 0)
-                number += QLatin1Char('.') + QString::number(suffix);
-            read.number = number;
+            read.number = number == 0 ? QString() : QString::number(number);
+            if (number != 0 && suffix != 0)
+                read.number += QLatin1Char('.') + QString::number(suffix);
         } else if (index >= CardLayout::FirstReadCell) {
             const int code = CardText::byteAt(value, 0);
             const std::optional<int> time = cellTime(value);

@@ -45,21 +45,68 @@ std::pair<const CardRead *, bool> countingRead(const QList<const CardRead *> &re
     return {first, true};
 }
 
-// The status set by hand for each number of the day, the latest one standing.
-QHash<QString, QString> handStatuses(const ReadoutContents &log, const QString &day) {
-    QHash<QString, QString> statuses;
-    for (const ReadoutDecision &d : log.decisions)
-        if (d.kind == ReadoutDecision::Kind::Status && d.day == day)
-            statuses.insert(startNumberKey(d.number), d.status);
-    return statuses;
+// Numbers in their numeric order (9 before 10), suffixes after the plain number.
+bool numberLess(const QString &a, const QString &b) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return x != y ? x < y : a < b;
 }
 
-FinishEntry entryFor(const FinishLookup &event, const CardRead &read, const QString &number) {
-    const TCompetitorTable &table = event.table;
+} // namespace
+
+FinishLookup::FinishLookup(const TCompetitorTable &t, const QList<Course> &c,
+                           const DayStarts &starts)
+    : table(t)
+    , courses(c)
+    , started(starts.startedKeys()) {
+    const QString key = QStringLiteral("NUMBER");
+    numberOfKey.reserve(table.Count());
+    for (int row = table.Count() - 1; row >= 0; --row) {
+        const QString number = startNumberKey(table.FieldValue(row, key).trimmed());
+        numberOfKey.insert(table.KeyAt(row), number);
+        if (!number.isEmpty())
+            rowOfNumber.insert(number, row);
+    }
+}
+
+int FinishLookup::rowOf(const QString &number) const {
+    return number.isEmpty() ? -1 : rowOfNumber.value(number, -1);
+}
+
+int FinishLookup::firstRowOf(const QString &number) const {
+    const QString field = QStringLiteral("NUMBER");
+    for (int row = 0; row < table.Count(); ++row)
+        if (startNumberKey(table.FieldValue(row, field).trimmed()) == number)
+            return row;
+    return -1;
+}
+
+QStringList FinishLookup::updateKey(const QString &key) {
+    const int row = table.IndexOfKey(key);
+    if (row < 0)
+        return {};
+    const QString before = numberOfKey.value(key);
+    const QString now = startNumberKey(table.FieldValue(row, QStringLiteral("NUMBER")).trimmed());
+    numberOfKey.insert(key, now);
+    if (before != now) {
+        // The number it left may belong to another competitor of the same number.
+        if (!before.isEmpty() && rowOfNumber.value(before, -1) == row) {
+            const int other = firstRowOf(before);
+            if (other >= 0)
+                rowOfNumber.insert(before, other);
+            else
+                rowOfNumber.remove(before);
+        }
+        if (!now.isEmpty() && rowOfNumber.value(now, table.Count()) > row)
+            rowOfNumber.insert(now, row);
+    }
+    return {before, now};
+}
+
+FinishEntry FinishLookup::entryFor(const CardRead &read, const QString &number) const {
     FinishEntry e;
     e.number = number;
     e.readId = read.id;
-    e.row = event.rowOfNumber.value(number, -1);
+    e.row = rowOf(number);
     if (e.row >= 0) {
         e.surname = table.FieldValue(e.row, QStringLiteral("SURNAME")).trimmed();
         e.name = table.FieldValue(e.row, QStringLiteral("NAME")).trimmed();
@@ -71,18 +118,50 @@ FinishEntry entryFor(const FinishLookup &event, const CardRead &read, const QStr
     check.cardStart = read.cardStart;
     if (e.row >= 0)
         check.startTime = clockSeconds(table.FieldValue(e.row, QStringLiteral("START")).trimmed());
-    check.startLogged = event.started.count(number) > 0;
+    check.startLogged = started.count(number) > 0;
     // A class without a course is checked for its start and finish alone.
-    const Course *course = e.row >= 0 ? courseOfClass(event.courses, e.cls) : nullptr;
+    const Course *course = e.row >= 0 ? courseOfClass(courses, e.cls) : nullptr;
     e.result = CourseCheck::check(course ? *course : Course{}, check);
     e.status = e.row >= 0 ? statusText(e.result.status) : kUnknown;
     return e;
 }
 
-// Numbers in their numeric order (9 before 10), suffixes after the plain number.
-bool numberLess(const QString &a, const QString &b) {
-    const double x = a.toDouble(), y = b.toDouble();
-    return x != y ? x < y : a < b;
+QList<FinishEntry> FinishLookup::entriesOf(const QString &number,
+                                           const QList<const CardRead *> &reads,
+                                           const ReadoutContents &log,
+                                           const QHash<QString, QString> &byHand) const {
+    if (reads.isEmpty())
+        return {};
+    const auto [read, pending] = countingRead(reads, log);
+    FinishEntry e = entryFor(*read, number);
+    if (!e.matched()) {
+        // Each read nobody has stays on its own, to be assigned.
+        QList<FinishEntry> unknown;
+        for (const CardRead *r : reads)
+            unknown.append(entryFor(*r, number));
+        return unknown;
+    }
+    e.choicePending = pending;
+    const QString hand = byHand.value(number);
+    if (const auto status = statusOfText(hand)) {
+        e.result.status = *status;
+        e.status = hand;
+        e.statusByHand = true;
+    }
+    return {e};
+}
+
+QHash<QString, QString> handStatuses(const ReadoutContents &log, const QString &day) {
+    QHash<QString, QString> statuses;
+    for (const ReadoutDecision &d : log.decisions)
+        if (d.kind == ReadoutDecision::Kind::Status && d.day == day)
+            statuses.insert(startNumberKey(d.number), d.status);
+    return statuses;
+}
+
+QString readNumberKey(const CardRead &read, const QHash<QString, QString> &assigned) {
+    const auto it = assigned.constFind(read.id);
+    return it != assigned.cend() ? *it : startNumberKey(read.number);
 }
 
 void placeClass(QList<FinishEntry> &entries) {
@@ -103,18 +182,6 @@ void placeClass(QList<FinishEntry> &entries) {
         const bool tied = i > 0 && !CourseCheck::ranksBefore(entries.at(i - 1).result, e.result);
         e.place = tied ? entries.at(i - 1).place : int(i + 1);
     }
-}
-
-} // namespace
-
-FinishLookup::FinishLookup(const TCompetitorTable &t, const QList<Course> &c,
-                           const DayStarts &starts)
-    : table(t)
-    , courses(c)
-    , started(starts.startedKeys()) {
-    const QString key = QStringLiteral("NUMBER");
-    for (int row = table.Count() - 1; row >= 0; --row)
-        rowOfNumber.insert(startNumberKey(table.FieldValue(row, key).trimmed()), row);
 }
 
 QHash<QString, QString> assignedNumbers(const ReadoutContents &log) {
@@ -163,7 +230,7 @@ FinishResults FinishResults::compute(const FinishLookup &event, const ReadoutCon
     for (const CardRead &r : log.reads) {
         if (r.day != day)
             continue;
-        const QString number = assigned.value(r.id, startNumberKey(r.number));
+        const QString number = readNumberKey(r, assigned);
         auto &list = readsOf[number];
         if (list.isEmpty())
             order.append(number);
@@ -174,23 +241,12 @@ FinishResults FinishResults::compute(const FinishLookup &event, const ReadoutCon
     FinishResults results;
     QMap<QString, QList<FinishEntry>> classes; // by the class's name, caseless
     for (const QString &number : std::as_const(order)) {
-        const QList<const CardRead *> &reads = readsOf.value(number);
-        const auto [read, pending] = countingRead(reads, log);
-        FinishEntry e = entryFor(event, *read, number);
-        if (!e.matched()) {
-            // Each read nobody has stays on its own, to be assigned.
-            for (const CardRead *r : reads)
-                results.unknown.append(entryFor(event, *r, number));
-            continue;
-        }
-        e.choicePending = pending;
-        const QString hand = byHand.value(number);
-        if (const auto status = statusOfText(hand)) {
-            e.result.status = *status;
-            e.status = hand;
-            e.statusByHand = true;
-        }
-        classes[e.cls.toCaseFolded()].append(e);
+        const QList<FinishEntry> entries =
+            event.entriesOf(number, readsOf.value(number), log, byHand);
+        if (!entries.first().matched())
+            results.unknown += entries;
+        else
+            classes[entries.first().cls.toCaseFolded()].append(entries.first());
     }
     for (auto it = classes.begin(); it != classes.end(); ++it) {
         placeClass(it.value());
@@ -205,7 +261,7 @@ const FinishEntry *FinishResults::entryOfRead(const QString &readId,
     QString number;
     for (const CardRead &r : log.reads)
         if (r.id == readId)
-            number = assigned.value(r.id, startNumberKey(r.number));
+            number = readNumberKey(r, assigned);
     for (const FinishEntry &e : unknown)
         if (e.readId == readId)
             return &e;
@@ -216,13 +272,20 @@ const FinishEntry *FinishResults::entryOfRead(const QString &readId,
 }
 
 QList<StartLogEntry> stillOut(const DayStarts &starts, const FinishResults &results) {
-    std::set<QString> seen; // read out, or their latest start taken already
+    std::set<QString> readOut;
     for (const FinishEntry &e : results.competitors)
-        seen.insert(startNumberKey(e.number));
+        readOut.insert(startNumberKey(e.number));
+    return stillOut(starts, [&](const QString &key) { return readOut.count(key) > 0; });
+}
+
+QList<StartLogEntry> stillOut(const DayStarts &starts,
+                              const std::function<bool(const QString &)> &readOut) {
+    std::set<QString> seen; // their latest start taken already
     QList<StartLogEntry> out;
     const QList<StartLogEntry> &entries = starts.entries();
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        if (seen.insert(startNumberKey(entries.at(i).number)).second)
+        const QString key = startNumberKey(entries.at(i).number);
+        if (seen.insert(key).second && !readOut(key))
             out.append(entries.at(i));
     }
     std::reverse(out.begin(), out.end()); // equal start times in log order

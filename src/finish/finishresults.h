@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <set>
 
 class TCompetitorTable;
@@ -40,10 +41,29 @@ struct FinishLookup {
     FinishLookup(const TCompetitorTable &table, const QList<Course> &courses,
                  const DayStarts &starts);
 
+    // The first row of `number` (card form); -1 for none and for an empty number.
+    int rowOf(const QString &number) const;
+    // The entry of one read counted for `number`.
+    FinishEntry entryFor(const CardRead &read, const QString &number) const;
+    // The entries of one number from its reads of the day (log order): one for a competitor's
+    // number (the read that counts, a status set by hand applied), one per read for a number
+    // nobody has; none without reads.
+    QList<FinishEntry> entriesOf(const QString &number, const QList<const CardRead *> &reads,
+                                 const ReadoutContents &log,
+                                 const QHash<QString, QString> &byHand) const;
+    // The competitor of table key `key` was added or changed: its number is taken again. Returns
+    // the numbers it had before and has now (either may be empty).
+    QStringList updateKey(const QString &key);
+
     const TCompetitorTable &table;
     const QList<Course> &courses;
-    QHash<QString, int> rowOfNumber; // by the number in its card form
+    // By the number in its card form; a competitor without a number is never a card's.
+    QHash<QString, int> rowOfNumber;
+    QHash<QString, QString> numberOfKey; // each key's number as last taken
     std::set<QString> started;
+
+private:
+    int firstRowOf(const QString &number) const;
 };
 
 // The results of a day, always recomputed from everything the read-out log holds.
@@ -68,6 +88,14 @@ struct FinishResults {
 // their card form); a read not among them counts for its card's number.
 QHash<QString, QString> assignedNumbers(const ReadoutContents &log);
 
+// The number of `read`: its assignment, else the card's.
+QString readNumberKey(const CardRead &read, const QHash<QString, QString> &assigned);
+// The status set by hand for each number of day `day`, the latest one standing.
+QHash<QString, QString> handStatuses(const ReadoutContents &log, const QString &day);
+// Orders the entries of one class (OK by rank, the others by number) and gives the OK ones
+// their places, ties sharing one.
+void placeClass(QList<FinishEntry> &entries);
+
 // The course a class runs (classes compared without regard to case); null when none.
 const Course *courseOfClass(const QList<Course> &courses, const QString &cls);
 
@@ -78,3 +106,6 @@ std::optional<CourseCheck::Status> statusOfText(const QString &text);
 
 // The starts of the day whose numbers have no read that counts for a competitor, by start time.
 QList<StartLogEntry> stillOut(const DayStarts &starts, const FinishResults &results);
+// The same with `readOut` telling the numbers (card form) read out.
+QList<StartLogEntry> stillOut(const DayStarts &starts,
+                              const std::function<bool(const QString &)> &readOut);

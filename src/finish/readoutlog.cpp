@@ -1,5 +1,6 @@
 #include "readoutlog.h"
 
+#include "databasewatcher.h"
 #include "eventpump.h"
 #include "filelock.h"
 #include "sharedappend.h"
@@ -33,7 +34,8 @@ QString punchesText(const QList<CourseCheck::Punch> &punches) {
 }
 
 bool parsePunches(const QString &text, QList<CourseCheck::Punch> &into) {
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    // Views into the line: a log of a large event holds hundreds of thousands of punches.
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype at = word.indexOf(QLatin1Char('@'));
         bool ok = false;
         const int code = word.left(at).toInt(&ok);
@@ -46,7 +48,8 @@ bool parsePunches(const QString &text, QList<CourseCheck::Punch> &into) {
 }
 
 bool parseRead(const QStringList &f, ReadoutContents &into) {
-    if (f.size() != 8 || f.at(1).isEmpty() || f.at(3).isEmpty())
+    // The number is empty for a card that holds none.
+    if (f.size() != 8 || f.at(1).isEmpty())
         return false;
     CardRead read;
     read.id = f.at(1);
@@ -205,4 +208,39 @@ bool ReadoutLog::writeLines(const QByteArray &lines) {
     const SharedAppend appended =
         appendToSharedFile(m_path, m_path, lines, m_pump, m_lockWaitMs, LockRetryMs);
     return appended.ok() || fail(appended.why);
+}
+
+void ReadoutLogFollower::follow(const QString &path) {
+    m_path = path;
+    m_read = 0;
+    m_device = 0;
+    m_fileId = 0;
+}
+
+ReadoutLogFollower::Update ReadoutLogFollower::update(ReadoutContents &added) {
+    added = {};
+    const FileStamp stamp = FileStamp::of(m_path);
+    if (!stamp.exists)
+        return Update::Nothing;
+    if (m_read > 0 && stamp.size == m_read && stamp.device == m_device && stamp.fileId == m_fileId)
+        return Update::Nothing; // one stat when nothing was added
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return Update::Nothing;
+    const qint64 size = file.size();
+    const bool replaced =
+        m_read > 0 && (size < m_read || stamp.device != m_device || stamp.fileId != m_fileId);
+    if (replaced)
+        m_read = 0;
+    m_device = stamp.device;
+    m_fileId = stamp.fileId;
+    if (size == m_read || !file.seek(m_read))
+        return replaced ? Update::Reread : Update::Nothing;
+    const QByteArray bytes = file.read(size - m_read);
+    const qsizetype whole = bytes.lastIndexOf('\n') + 1; // a torn last line waits
+    if (whole == 0)
+        return replaced ? Update::Reread : Update::Nothing;
+    added = ReadoutLog::ParseBytes(bytes.left(whole));
+    m_read += whole;
+    return replaced ? Update::Reread : Update::Added;
 }

@@ -89,3 +89,25 @@ private:
     QString m_error;
     bool m_writing = false;
 };
+
+// Follows a read-out log other terminals append to: each update() reads only the bytes added
+// since the last one and leaves an unfinished last line for a later look; a log that got shorter
+// or stands there as another file now is read whole again.
+class ReadoutLogFollower {
+public:
+    enum class Update {
+        Nothing, // no whole line was added (or the log cannot be read)
+        Added,   // the lines in `added` came after those read before
+        Reread,  // the log was read from its start: `added` holds all of it
+    };
+    // Follows the log at `path`, from nothing read.
+    void follow(const QString &path);
+    Update update(ReadoutContents &added);
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    qint64 m_read = 0; // the bytes of whole lines read
+    quint64 m_device = 0;
+    quint64 m_fileId = 0;
+};

@@ -4,6 +4,7 @@ if(NOT ORVANTA_BUILD_UI)
 endif()
 add_library(orvanta_finish_ui STATIC
   readdecisiondialog.h readdecisiondialog.cpp
+  finishpage.h finishpage.cpp
 )
 target_link_libraries(orvanta_finish_ui PUBLIC orvanta_finish orvanta_widgets_ui Qt6::Widgets
                                                orvanta_options)

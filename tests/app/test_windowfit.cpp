@@ -12,6 +12,7 @@
 #include "cpointeditor.h"
 #include "editcmp.h"
 #include "finish/readdesk.h"
+#include "finishpage.h"
 #include "importbox.h"
 #include "numberkeypad.h"
 #include "outlistwindow.h"
@@ -211,6 +212,23 @@ void TestWindowFit::everyWindowFitsTheScreen() {
         QCoreApplication::processEvents();
         problems << problemsOf(t.window.get(), area);
     }
+    // The finish page with the longest panel a read gives: a mispunch read again with other
+    // punches, not yet stored.
+    t.window->showPage(TRiridur::FinishTS);
+    FinishOutcome read;
+    read.number = QStringLiteral("1234");
+    read.surname = QStringLiteral("Константинопольская");
+    read.name = QStringLiteral("Александра");
+    read.cls = QStringLiteral("W21E");
+    read.status = QStringLiteral("MP");
+    read.runningTime = 3723;
+    read.missing = {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
+    read.startSource = CourseCheck::StartSource::StartTime;
+    read.repeat = FinishOutcome::Repeat::Other;
+    read.stored = false;
+    Q_EMIT t.window->finishPage()->desk().outcome(read);
+    QCoreApplication::processEvents();
+    problems << problemsOf(t.window.get(), area);
     // Its least size fits too.
     t.window->resize(t.window->minimumSize());
     t.window->touchWindows().fitToScreen(t.window.get());

@@ -3,6 +3,7 @@
 // the results and the competitors still out recomputed from the reads and the decisions.
 #include "cardreadout.h"
 #include "competitortable.h"
+#include "dayresults.h"
 #include "finishresults.h"
 #include "readoutlog.h"
 #include "station/cardrig.h"
@@ -21,7 +22,7 @@ public:
 };
 
 int at(const char *clock) {
-    return *clockSeconds(QLatin1String(clock));
+    return *clockSeconds(QString::fromLatin1(clock));
 }
 
 // An event of one day: course A (31, 32, 33) for M21, W21 has no course; a start log and the
@@ -337,6 +338,83 @@ private Q_SLOTS:
         }
         QCOMPARE(b.competitors.at(1).status, QStringLiteral("DSQ"));
         QCOMPARE(b.competitors.at(1).readId, id);
+    }
+
+    // The results kept up to date line by line are those computed from the whole log, after
+    // every kind of line: reads, a card of nobody assigned, a second read with other punches and
+    // the choice, a status by hand, starts appearing.
+    void dayResultsFollowedLineByLineEqualTheWhole() {
+        Finish f;
+        DayResults day;
+        ReadoutLogFollower follower;
+        follower.follow(f.log.path());
+        day.reset(f.table, f.courses, f.starts, {}, QStringLiteral("1"));
+        const auto same = [&](const char *step, const QStringList &changedKeys = {}) {
+            ReadoutContents added;
+            follower.update(added);
+            day.addLines(added);
+            day.setStarts(f.starts);
+            day.competitorsChanged(changedKeys);
+            const FinishResults whole = f.results();
+            QVERIFY2(day.competitorCount() == whole.competitors.size(), step);
+            for (const FinishEntry &e : whole.competitors) {
+                const FinishEntry *kept = day.entryOfNumber(e.number);
+                QVERIFY2(kept, step);
+                QVERIFY2(kept->status == e.status && kept->place == e.place &&
+                             kept->readId == e.readId && kept->choicePending == e.choicePending &&
+                             kept->result.runningTime == e.result.runningTime,
+                         step);
+            }
+            for (const FinishEntry &e : whole.unknown)
+                QVERIFY2(!day.entryOfRead(e.readId)->matched(), step);
+            QVERIFY2(day.stillOut() == stillOut(f.starts, whole), step);
+        };
+        f.startOnCard("101", "10:00:00");
+        f.punchCourse({31, 32, 33}, "10:40:00");
+        const QString first = f.readOut();
+        same("a read");
+        f.startOnCard("102", "10:02:00");
+        f.punchCourse({31, 32, 33}, "10:30:00");
+        f.readOut();
+        same("a faster one");
+        f.starts.addStart(QStringLiteral("103"), QStringLiteral("10:04:00"));
+        same("a start");
+        f.plainCard(555);
+        f.punchCourse({31, 32, 33}, "10:35:00");
+        const QString unknown = f.readOut();
+        same("a card of nobody");
+        QVERIFY(f.log.appendDecision(
+            {ReadoutDecision::Kind::Assign, unknown, QStringLiteral("103"), {}, {}}));
+        same("assigned");
+        f.startOnCard("101", "10:00:00");
+        f.punchCourse({31, 32}, "10:20:00");
+        const QString second = f.readOut();
+        same("read again with other punches");
+        QVERIFY(f.log.appendDecision({ReadoutDecision::Kind::Choose, second, {}, {}, {}}));
+        same("the other read chosen");
+        QVERIFY(f.log.appendDecision({ReadoutDecision::Kind::Status,
+                                      {},
+                                      QStringLiteral("102"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("DSQ")}));
+        same("disqualified by hand");
+        QVERIFY(f.log.appendDecision({ReadoutDecision::Kind::Choose, first, {}, {}, {}}));
+        same("the first read chosen again");
+
+        // The table changes under the results: a class changed, a competitor renumbered onto a
+        // card nobody had, and away from the number it had.
+        const QString first101 = f.table.KeyAt(0);
+        f.table.SetFieldValue(0, QStringLiteral("CLASS"), QStringLiteral("W21"));
+        same("another class", {first101});
+        f.plainCard(777);
+        f.punchCourse({31, 32, 33}, "10:50:00");
+        f.readOut();
+        same("a card of nobody again");
+        const int row201 = 3;
+        f.table.SetFieldValue(row201, QStringLiteral("NUMBER"), QStringLiteral("777"));
+        same("renumbered onto it", {f.table.KeyAt(row201)});
+        f.table.SetFieldValue(0, QStringLiteral("NUMBER"), QStringLiteral("888"));
+        same("renumbered away from its reads", {first101});
     }
 };
 

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::newRow("no end") << QByteArray("read\tr\t1\t5\t\t31@10:00:00\t\r\n");
         QTest::newRow("bad punch") << QByteArray("read\tr\t1\t5\t\t31@10:0:00\t\tend\r\n");
         QTest::newRow("bad start") << QByteArray("read\tr\t1\t5\t25:00:00\t\t\tend\r\n");
-        QTest::newRow("no number") << QByteArray("read\tr\t1\t\t\t\t\tend\r\n");
+        QTest::newRow("no id") << QByteArray("read\t\t1\t5\t\t\t\tend\r\n");
         QTest::newRow("assign without number") << QByteArray("assign\tr\t\tend\r\n");
         QTest::newRow("unknown kind") << QByteArray("erase\tr\tend\r\n");
     }
@@ -179,6 +179,51 @@ private Q_SLOTS:
         const ReadoutContents back = ReadoutLog::Read(m_path);
         QCOMPARE(back.reads.size(), 1);
         QCOMPARE(back.reads.first().id, QStringLiteral("r4"));
+    }
+
+    void followerReadsOnlyWhatWasAdded() {
+        const auto line = [](const char *id) -> QByteArray {
+            return ReadoutLog::FormatRead(sampleRead(QLatin1String(id), QStringLiteral("101")))
+                       .toUtf8() +
+                   "\r\n";
+        };
+        const auto ids = [](const ReadoutContents &c) {
+            QStringList out;
+            for (const CardRead &r : c.reads)
+                out.append(r.id);
+            return out;
+        };
+        using U = ReadoutLogFollower::Update;
+        ReadoutLogFollower follower;
+        follower.follow(m_path);
+        ReadoutContents added;
+        QCOMPARE(follower.update(added), U::Nothing); // no log yet
+
+        appendBytes(m_path, line("r1") + line("r2"));
+        QCOMPARE(follower.update(added), U::Added);
+        QCOMPARE(ids(added), (QStringList{"r1", "r2"}));
+        // A line being written waits until it is whole.
+        const QByteArray r4 = line("r4");
+        appendBytes(m_path, line("r3") + r4.left(20));
+        QCOMPARE(follower.update(added), U::Added);
+        QCOMPARE(ids(added), QStringList{"r3"});
+        QCOMPARE(follower.update(added), U::Nothing);
+        appendBytes(m_path, r4.mid(20));
+        QCOMPARE(follower.update(added), U::Added);
+        QCOMPARE(ids(added), QStringList{"r4"});
+
+        // Shorter than what was read: another file, read whole.
+        QVERIFY(QFile::remove(m_path));
+        appendBytes(m_path, line("r9"));
+        QCOMPARE(follower.update(added), U::Reread);
+        QCOMPARE(ids(added), QStringList{"r9"});
+        // Put in its place by a rename, though longer: read whole too.
+        const QString other = m_path + QStringLiteral(".new");
+        appendBytes(other, line("r7") + line("r8"));
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QFile::rename(other, m_path));
+        QCOMPARE(follower.update(added), U::Reread);
+        QCOMPARE(ids(added), (QStringList{"r7", "r8"}));
     }
 };
 
