@@ -149,6 +149,40 @@ BigFinish &bigFinish() {
     return *g_finish;
 }
 
+// The day computed whole from the logs, as the first showing of the page does it.
+void BM_PageEnteredFirst(benchmark::State &state) {
+    BigFinish &f = bigFinish();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<FinishPage>(f.table, f.link, f.clock, f.pump);
+        page->desk().setCoursesSource([&f] { return f.courses; });
+        page->setEventSource([&f] { return f.db(); }, [] { return 1; });
+        page->resize(1024, 520);
+        page->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        page->FinishTSEnter();
+        page->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageEnteredFirst)->Unit(benchmark::kMillisecond);
+
+// Shown again on the same day: what was computed stands, the logs are followed.
+void BM_PageEnteredAgain(benchmark::State &state) {
+    BigFinish &f = bigFinish();
+    for (auto _ : state) {
+        f.page->FinishTSExit();
+        f.page->FinishTSEnter();
+        f.page->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PageEnteredAgain)->Unit(benchmark::kMillisecond);
+
 void BM_CardLaidToPanelShown(benchmark::State &state) {
     BigFinish &f = bigFinish();
     for (auto _ : state) {
@@ -199,7 +233,7 @@ void BM_FollowOneNewLine(benchmark::State &state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_FollowOneNewLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowOneNewLine)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_ReadOneNewLineOnly(benchmark::State &state) {
     BigFinish &f = bigFinish();
@@ -220,41 +254,8 @@ void BM_ReadOneNewLineOnly(benchmark::State &state) {
         benchmark::DoNotOptimize(added.reads.size());
     }
 }
-BENCHMARK(BM_ReadOneNewLineOnly)->Unit(benchmark::kMillisecond);
-
-// The day computed whole from the logs, as the first showing of the page does it.
-void BM_PageEnteredFirst(benchmark::State &state) {
-    BigFinish &f = bigFinish();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto page = std::make_unique<FinishPage>(f.table, f.link, f.clock, f.pump);
-        page->desk().setCoursesSource([&f] { return f.courses; });
-        page->setEventSource([&f] { return f.db(); }, [] { return 1; });
-        page->resize(1024, 520);
-        page->show();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FinishTSEnter();
-        page->repaint();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_PageEnteredFirst)->Unit(benchmark::kMillisecond);
-
-// Shown again on the same day: what was computed stands, the logs are followed.
-void BM_PageEnteredAgain(benchmark::State &state) {
-    BigFinish &f = bigFinish();
-    for (auto _ : state) {
-        f.page->FinishTSExit();
-        f.page->FinishTSEnter();
-        f.page->repaint();
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_PageEnteredAgain)->Unit(benchmark::kMillisecond);
+// Bounded, so that the log the later runs meet stays the size of the event.
+BENCHMARK(BM_ReadOneNewLineOnly)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 
