@@ -5,6 +5,7 @@
 #include "touchwindows.h"
 
 #include "eventsettingspage.h"
+#include "finishpage.h"
 #include "journaldebugpage.h"
 #include "neweventdialog.h"
 #include "openevent.h"
@@ -75,7 +76,7 @@ void TRiridur::closeEvent(QCloseEvent *event) {
     if (!m_closeWithoutAsking) {
         // A command waiting for the file runs the event loop; the window stays until it ends.
         if (m_journalBusy || !settleUnwritten() ||
-            (m_startPage && !m_startPage->settlePendingStarts())) {
+            (m_startPage && !m_startPage->settlePendingStarts()) || !settlePendingReads()) {
             event->ignore();
             return;
         }
@@ -89,6 +90,8 @@ void TRiridur::closeEvent(QCloseEvent *event) {
             logUnwritten();
         if (m_startPage)
             m_startPage->writeOrReportPendingStarts();
+        if (m_finishPage)
+            writeOrReportPendingReads(m_finishPage->desk());
     }
     QWidget::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "localfolder.h"
 #include "newevent.h"
 #include "pathdialog.h"
+#include "pendingreads.h"
 #include "translator.h"
 
 #include <QList>
@@ -100,8 +101,10 @@ public:
         std::function<QSize()> screenSize; // default: the window's screen
         QString databaseOnCommandLine;     // opened as the open command opens a file
         UnwrittenQuestion askUnwritten;    // default: askUnwrittenWithMessageBox
-        NewEventQuestion askNewEvent;      // default: NewEventDialog, folders by pathDialog
-        bool translate = true;             // false: the design captions (English)
+        // Asked on closing with reads the read-out log has not taken; default: a message box.
+        PendingReadsQuestion askPendingReads;
+        NewEventQuestion askNewEvent; // default: NewEventDialog, folders by pathDialog
+        bool translate = true;        // false: the design captions (English)
     };
 
     // What the translation pass at the first showing did.
@@ -304,6 +307,8 @@ private:
     // Before the event's data is replaced or the window closes: true when nothing unwritten is
     // left, or the user wrote it or let it go; false when the user cancelled.
     bool settleUnwritten();
+    // Reads the read-out log has not taken: written, or let go by the official; false: stay open.
+    bool settlePendingReads();
     void logUnwritten();
     bool databaseOpen() const;
     // Captions under the page buttons' icons where the bar has room for them.

@@ -4,6 +4,7 @@
 
 #include "finishpage.h"
 #include "openevent.h"
+#include "pendingreads.h"
 
 void TRiridur::installFinishPage() {
     auto *page =
@@ -29,4 +30,16 @@ void TRiridur::installFinishPage() {
     // reads among them are checked again.
     connect(&m_event, &OpenEvent::competitorRowsChanged, &page->desk(),
             &FinishDesk::noteCompetitorRowsChanged);
+}
+
+bool TRiridur::settlePendingReads() {
+    if (!m_finishPage)
+        return true;
+    const PendingReadsQuestion ask =
+        m_options.askPendingReads
+            ? m_options.askPendingReads
+            : [this](const QStringList &lines, const QString &error) {
+                  return askPendingReadsWithMessageBox(this, lines, error, &captions());
+              };
+    return ::settlePendingReads(m_finishPage->desk(), ask);
 }

@@ -5,6 +5,7 @@ endif()
 add_library(orvanta_finish_ui STATIC
   readdecisiondialog.h readdecisiondialog.cpp
   finishpage.h finishpage.cpp
+  pendingreads.h pendingreads.cpp
 )
 target_link_libraries(orvanta_finish_ui PUBLIC orvanta_finish orvanta_widgets_ui Qt6::Widgets
                                                orvanta_options)

@@ -76,6 +76,11 @@ struct TerminalFixture {
                 return std::nullopt;
             return newEventAnswers.takeFirst();
         };
+        options.askPendingReads = [this](const QStringList &lines, const QString &) {
+            pendingReadsQuestions.append(lines);
+            return pendingReadsAnswers.isEmpty() ? PendingReadsAnswer::Cancel
+                                                 : pendingReadsAnswers.takeFirst();
+        };
         // An invalid size: the window's real screen (and its stored geometry).
         if (screen.isValid())
             options.screenSize = [this] { return screenSize; };
@@ -109,6 +114,10 @@ struct TerminalFixture {
     QList<NewEventAnswer> newEventProposals;
     QList<NewEventAnswer> newEventAnswers;
     bool realNewEventDialog = false;
+    // Closing with reads the read-out log has not taken: the lines asked about, and the
+    // answers (cancelled when none is left).
+    QList<QStringList> pendingReadsQuestions;
+    QList<PendingReadsAnswer> pendingReadsAnswers;
 };
 
 inline QSettings storedSettings() {

@@ -2,8 +2,10 @@
 // station: starting from the keyboard, the keypad and the grid, nothing without a card, the
 // start signal's target, the page's layout and the drawing of the grid.
 #include "app/terminalfixture.h"
+#include "finishpage.h"
 #include "latecompetitors.h"
 #include "mainclock.h"
+#include "readoutlog.h"
 #include "startclock.h"
 #include "startpage.h"
 #include "startpagewidgets.h"
@@ -138,6 +140,7 @@ private Q_SLOTS:
     void signalCountsDownToTheNextStartTime();
     void logThatRefusesTheLineShowsAnError();
     void closingAsksForStartsNotLogged();
+    void closingAsksForReadsNotStored();
     void numberNoCardHoldsTurnsTheBoxRed();
     void latecomerChosenIsStarted();
     void clockBoxSwitchesTheBigClock();
@@ -443,6 +446,32 @@ void TestStartPageInWindow::closingAsksForStartsNotLogged() {
     QVERIFY(s.t->window->close());
     QVERIFY(asked.isEmpty());
     QCOMPARE(s.log(), QByteArray("101\t09:59:30\t1\r\n"));
+}
+
+// A read the read-out log has not taken keeps the terminal open, as a start does.
+void TestStartPageInWindow::closingAsksForReadsNotStored() {
+    StartTerminal s;
+    QTest::keyClicks(s.page->numberBox(), QStringLiteral("101"));
+    QTest::keyClick(s.page->numberBox(), Qt::Key_Return);
+    QCOMPARE(s.page->history()->count(), 1);
+    const QString readoutPath = ReadoutLog::PathFor(s.db);
+    QVERIFY(QDir().mkdir(readoutPath));
+    QTest::mouseClick(s.t->window->pageButton(Page::FinishTS), Qt::LeftButton);
+    FinishPage *finish = s.t->window->finishPage();
+    finish->desk().checkCard(); // the started card, still on the station
+    QVERIFY(finish->writeAgainButton()->isVisible());
+
+    QVERIFY(!s.t->window->close());
+    QVERIFY(s.t->window->isVisible());
+    QCOMPARE(s.t->pendingReadsQuestions.size(), 1);
+    QCOMPARE(s.t->pendingReadsQuestions.first().size(), 1);
+    QVERIFY(s.t->pendingReadsQuestions.first().first().startsWith(QLatin1String("read\t")));
+
+    QVERIFY(QDir().rmdir(readoutPath));
+    s.t->pendingReadsAnswers = {PendingReadsAnswer::WriteAgain};
+    QVERIFY(s.t->window->close());
+    QCOMPARE(s.t->pendingReadsQuestions.size(), 1); // written without asking again
+    QCOMPARE(ReadoutLog::Read(readoutPath).reads.size(), 1);
 }
 
 // A number no card can hold is not started: the box keeps it and turns red until it changes.
