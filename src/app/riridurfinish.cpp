@@ -1,10 +1,12 @@
 // The main window's finish page: its desk on the open event's station, clock and tones, told when
-// the page is shown and left and when the competitors changed.
+// the page is shown and left and when the competitors changed; its tickets' settings in the
+// user's settings.
 #include "riridur.h"
 
 #include "finishpage.h"
 #include "openevent.h"
 #include "pendingreads.h"
+#include "usersettings.h"
 
 void TRiridur::installFinishPage() {
     auto *page =
@@ -16,6 +18,10 @@ void TRiridur::installFinishPage() {
                          [this] { return m_event.settings().currentDay(); });
     page->setTableBusy([this] { return m_event.journalWorkRunning(); });
     page->setCaptions(&captions());
+    page->setTouchWindows(&touchWindows());
+    page->setEventSettings(&m_event.settings());
+    // The ticket paper and printer are this terminal's, kept with the user's settings.
+    page->setSettings([] { return openUserSettings(); });
     page->desk().setTone(&m_event.tone());
     connect(this, &TRiridur::layoutChanged, page, &FinishPage::setSideBySide);
     connect(this, &TRiridur::pageShown, page, [page](int index) {

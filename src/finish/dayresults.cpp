@@ -134,6 +134,13 @@ QSet<QString> DayResults::competitorsChanged(const QStringList &keys) {
     return touched;
 }
 
+FinishResults DayResults::classResults(const QString &cls) const {
+    FinishResults results;
+    for (const QString &number : m_classes.value(cls.toCaseFolded()))
+        results.competitors.append(m_entries.value(number));
+    return results;
+}
+
 void DayResults::recompute(const QString &number, QSet<QString> &classes) {
     // What the number showed before goes first: its class may change or its reads may have
     // become somebody else's.

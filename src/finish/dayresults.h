@@ -45,6 +45,10 @@ public:
     // The earlier reads of the same number as read `readId`, in log order.
     QList<const CardRead *> readsBefore(const QString &readId) const;
     int competitorCount() const { return int(m_entries.size()); }
+    // The entries of class `cls` (compared without regard to case) in their order, as results
+    // of their own: what a split ticket places its legs among.
+    FinishResults classResults(const QString &cls) const;
+    const DayStarts &starts() const { return m_starts; }
     // The competitor's row of a number (startNumberKey form); -1 for none.
     int rowOf(const QString &number) const { return m_index ? m_index->rowOf(number) : -1; }
 

@@ -110,6 +110,23 @@ void FinishDesk::rebuild(const ReadoutContents &log) {
     Q_EMIT stillOutChanged();
 }
 
+FinishResults FinishDesk::computeResults() const {
+    return FinishResults::compute(m_table, m_courses, m_results.starts(), m_results.log(),
+                                  m_dayText);
+}
+
+void FinishDesk::takeDecisions() {
+    // A line the log could not take is not in the file to be followed: the day is computed
+    // again from the lines held and the pending ones.
+    if (!m_log.pendingLines().isEmpty())
+        m_rebuildDue = true;
+    if (!follow())
+        Q_EMIT readsChanged();
+    // The read on the panel may be the one decided about, or share its number.
+    if (m_outcome.isRead())
+        showRead(m_outcome.readId, m_outcome.stored, false);
+}
+
 int FinishDesk::clockSeconds() const {
     return m_clock.msecsOfDay() / 1000;
 }
@@ -270,10 +287,11 @@ void FinishDesk::storeAndShow(const CardRead &read) {
     showRead(read.id, stored);
 }
 
-void FinishDesk::showRead(const QString &readId, bool stored) {
+void FinishDesk::showRead(const QString &readId, bool stored, bool fresh) {
     FinishOutcome o;
     o.readId = readId;
     o.stored = stored;
+    o.fresh = fresh;
     const FinishEntry *e = m_results.entryOfRead(readId);
     const QList<const CardRead *> before = m_results.readsBefore(readId);
     const CardRead *read = nullptr;
@@ -298,7 +316,8 @@ void FinishDesk::showRead(const QString &readId, bool stored) {
         o.repeat = same ? FinishOutcome::Repeat::Same : FinishOutcome::Repeat::Other;
     }
     m_outcome = o;
-    sound(o);
+    if (fresh)
+        sound(o);
     Q_EMIT outcome(o);
 }
 

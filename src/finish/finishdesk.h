@@ -50,6 +50,8 @@ struct FinishOutcome {
     CourseCheck::StartSource startSource = CourseCheck::StartSource::None;
     // False when the read waits to be written to the read-out log (the log's error says why).
     bool stored = true;
+    // A read just made; false when the panel shows a read again after an official's decision.
+    bool fresh = true;
 
     bool ok() const { return kind == Kind::Result && status == QLatin1String("OK"); }
     bool isRead() const { return kind == Kind::Result || kind == Kind::Unknown; }
@@ -115,6 +117,13 @@ public:
     bool follow();
 
     const DayResults &results() const { return m_results; }
+    const QList<Course> &courses() const { return m_courses; }
+    // The day's results computed whole from the reads and decisions held (what the officials'
+    // decisions are worked out from).
+    FinishResults computeResults() const;
+    // An official's decision was appended to the log (written, or kept pending): the results
+    // take it now.
+    void takeDecisions();
     const FinishOutcome &lastOutcome() const { return m_outcome; }
     bool stationFound() const { return m_stationFound; }
     QString dayText() const { return m_dayText; }
@@ -153,7 +162,7 @@ private:
     bool newCardLaid(QString &cell4);
     void readLaidCard(const QString &cell4);
     void storeAndShow(const CardRead &read);
-    void showRead(const QString &readId, bool stored);
+    void showRead(const QString &readId, bool stored, bool fresh = true);
     void showFailure(FinishOutcome::Kind kind);
     void sound(const FinishOutcome &outcome);
     void setStationFound(bool found);

@@ -1,6 +1,8 @@
 #include "finishpage.h"
 
 #include "captions.h"
+#include "readdecisiondialog.h"
+#include "readdecisions.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -83,6 +85,7 @@ FinishPage::FinishPage(const TCompetitorTable &table, TStationLink &link, const 
                        EventPump &pump, QWidget *parent)
     : SplitPage(Rule::FinishLeft, QStringLiteral("FinishTS"), QStringLiteral("FinLeftPanel"),
                 QStringLiteral("FinRightPanel"), parent)
+    , m_table(table)
     , m_cards(link, clock, pump)
     , m_desk(table, link, m_cards, clock, pump) {
     m_readsModel = new FinishReadsModel(m_desk, this);
@@ -105,6 +108,7 @@ FinishPage::FinishPage(const TCompetitorTable &table, TStationLink &link, const 
     logRow->addWidget(m_logError, 1);
     logRow->addWidget(m_writeAgain);
     left->addLayout(logRow);
+    buildOutputRows(left);
     buildReads(panel());
     left->addWidget(m_reads, 1);
 
@@ -140,6 +144,7 @@ FinishPage::FinishPage(const TCompetitorTable &table, TStationLink &link, const 
         if (!id.isEmpty())
             Q_EMIT readTouched(id);
     });
+    connect(this, &FinishPage::readTouched, this, &FinishPage::decideAbout);
     showWaiting();
     showLogError();
     showStillOutCount();
@@ -227,8 +232,11 @@ void FinishPage::setCaptions(const Captions *captions) {
 }
 
 void FinishPage::retranslate() {
-    if (m_shown)
-        showOutcome(m_desk.lastOutcome());
+    if (m_shown) {
+        FinishOutcome again = m_desk.lastOutcome();
+        again.fresh = false; // shown again, not read again
+        showOutcome(again);
+    }
     else
         showWaiting();
     showLogError();
@@ -262,8 +270,23 @@ void FinishPage::showWaiting() {
         l->clear();
 }
 
+void FinishPage::decideAbout(const QString &readId) {
+    m_ticketRead = readId;
+    // Worked out from the results whole, as they stand at the touch.
+    ReadDecisions decisions(m_desk.readoutLog(), m_table);
+    decisions.update(m_desk.results().log(), m_desk.computeResults(),
+                     {m_desk.courses(), m_desk.results().starts(), m_desk.dayText()});
+    if (ReadDecisionDialog::decide(this, m_touch, decisions, readId))
+        m_desk.takeDecisions();
+}
+
 void FinishPage::showOutcome(const FinishOutcome &o) {
     const FinishPageTexts texts(m_captions);
+    if (o.isRead() && o.fresh) {
+        m_ticketRead = o.readId;
+        if (m_tickets.afterEveryRead)
+            printTicketOf(o.readId);
+    }
     m_shown = true;
     m_showsOk = o.ok();
     m_result->setStyleSheet(panelSheet(o.ok() ? PanelTone::Ok : PanelTone::Wrong));

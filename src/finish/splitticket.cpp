@@ -6,6 +6,7 @@ namespace {
 
 const QString kPaperKey = QStringLiteral("Finish/TicketPaper");
 const QString kPrinterKey = QStringLiteral("Finish/TicketPrinter");
+const QString kAfterReadKey = QStringLiteral("Finish/TicketAfterRead");
 
 QString paperText(TicketPaper paper) {
     switch (paper) {
@@ -60,12 +61,14 @@ TicketSettings TicketSettings::load(QSettings &settings) {
         if (paper.compare(paperText(p), Qt::CaseInsensitive) == 0)
             s.paper = p;
     s.printer = settings.value(kPrinterKey).toString();
+    s.afterEveryRead = settings.value(kAfterReadKey, false).toBool();
     return s;
 }
 
 void TicketSettings::save(QSettings &settings) const {
     settings.setValue(kPaperKey, paperText(paper));
     settings.setValue(kPrinterKey, printer);
+    settings.setValue(kAfterReadKey, afterEveryRead);
 }
 
 SplitTicket SplitTicket::of(const FinishResults &results, const FinishEntry &entry,

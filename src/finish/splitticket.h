@@ -20,10 +20,12 @@ struct TicketPaperSize {
 };
 
 // The paper and printer of this terminal's tickets, stored in the user's settings
-// ("Finish/TicketPaper": 58, 80 or A4; "Finish/TicketPrinter": empty for the default printer).
+// ("Finish/TicketPaper": 58, 80 or A4; "Finish/TicketPrinter": empty for the default printer;
+// "Finish/TicketAfterRead": a ticket printed after every read).
 struct TicketSettings {
     TicketPaper paper = TicketPaper::Receipt80;
     QString printer;
+    bool afterEveryRead = false;
     static TicketSettings load(QSettings &settings);
     void save(QSettings &settings) const;
 };

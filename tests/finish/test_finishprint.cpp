@@ -255,10 +255,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
         QCOMPARE(TicketSettings::load(settings).paper, TicketPaper::Receipt80);
-        TicketSettings{TicketPaper::Receipt58, QStringLiteral("Receipt-1")}.save(settings);
+        QVERIFY(!TicketSettings::load(settings).afterEveryRead);
+        TicketSettings{TicketPaper::Receipt58, QStringLiteral("Receipt-1"), true}.save(settings);
         const TicketSettings back = TicketSettings::load(settings);
         QCOMPARE(back.paper, TicketPaper::Receipt58);
         QCOMPARE(back.printer, QStringLiteral("Receipt-1"));
+        QVERIFY(back.afterEveryRead);
         settings.setValue(QStringLiteral("Finish/TicketPaper"), QStringLiteral("a4"));
         QCOMPARE(TicketSettings::load(settings).paper, TicketPaper::A4);
         settings.setValue(QStringLiteral("Finish/TicketPaper"), QStringLiteral("57"));
