@@ -47,7 +47,6 @@ void FinishPage::buildOutputRows(QVBoxLayout *left) {
     for (const auto &[caption, paper] : papers) {
         QPushButton *b = touchButton(caption, "FinishTicketPaper", parent);
         b->setCheckable(true);
-        b->setMinimumWidth(TouchHeight + 16);
         m_paper->addButton(b, int(paper));
         buttons->addWidget(b);
     }
@@ -60,8 +59,6 @@ void FinishPage::buildOutputRows(QVBoxLayout *left) {
     m_afterRead = new QCheckBox(QStringLiteral("Ticket after every read"), parent);
     m_afterRead->setObjectName(QStringLiteral("FinishTicketAfterRead"));
     m_afterRead->setMinimumHeight(TouchHeight);
-    m_afterRead->setStyleSheet(
-        QStringLiteral("QCheckBox::indicator { width: 28px; height: 28px; }"));
     second->addWidget(m_afterRead);
     m_outputMessage = new QLabel(parent);
     m_outputMessage->setObjectName(QStringLiteral("FinishOutputMessage"));

@@ -40,7 +40,6 @@ ResultsOutputDialog::ResultsOutputDialog(TouchWindows *touch, const QStringList 
     m_splits = new QCheckBox(shown(touch, "With splits"), this);
     m_splits->setObjectName(QStringLiteral("ResultsSplits"));
     m_splits->setMinimumHeight(ButtonHeight);
-    m_splits->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 28px; height: 28px; }"));
     layout->addWidget(m_splits);
     layout->addStretch(1);
 

@@ -17,6 +17,7 @@
 #include "numberkeypad.h"
 #include "outlistwindow.h"
 #include "readdecisiondialog.h"
+#include "resultsoutputdialog.h"
 #include "texttable.h"
 #include "touchwindows.h"
 #include "vacancies.h"
@@ -229,6 +230,11 @@ void TestWindowFit::everyWindowFitsTheScreen() {
     Q_EMIT t.window->finishPage()->desk().outcome(read);
     QCoreApplication::processEvents();
     problems << problemsOf(t.window.get(), area);
+    // And a ticket that could not be printed said under its buttons, in red with what to do.
+    Q_EMIT t.window->finishPage()->output().ticketDone(
+        false, QStringLiteral("The ticket could not be printed on Receipt-Printer-80"));
+    QCoreApplication::processEvents();
+    problems << problemsOf(t.window.get(), area);
     // Its least size fits too.
     t.window->resize(t.window->minimumSize());
     t.window->touchWindows().fitToScreen(t.window.get());
@@ -304,11 +310,18 @@ void TestWindowFit::everyWindowFitsTheScreen() {
             problems << problemsOf(&decision, area);
         }
     }
+    // The question before the results go out, with a long class name among the classes.
+    ResultsOutputDialog results(&t.window->touchWindows(),
+                                {QStringLiteral("M21E"), QStringLiteral("Женщины 21 элита")},
+                                t.window.get());
+    results.show();
+    QCoreApplication::processEvents();
+    problems << problemsOf(&results, area);
     if (russian)
         for (const QString &text : t.window->untranslatedTexts())
             if (!untranslated.contains(text))
                 problems
-                    << QStringLiteral("ReadDecisionDialog: no translation of \"%1\"").arg(text);
+                    << QStringLiteral("Finish windows: no translation of \"%1\"").arg(text);
 
     problems.removeDuplicates();
     // One line each: a failure message is cut after a kilobyte.
