@@ -16,7 +16,8 @@
 # one), the three vacancy windows, and on a 1366x768 and a 1024x600 screen the competitors page
 # with rows another terminal just changed and the settings page with an edit not yet in the
 # file, the finish desk's decision window in each of its forms (finish-WxH-*.png), the finish
-# page after an OK read, a mispunch and a card nobody has (at 1366x768 and 1024x600), then
+# page after an OK read, a mispunch and a card nobody has, with a ticket asked for and no printer,
+# and the question before the results go out (at 1366x768 and 1024x600), then
 # exits. Then
 # the same again into DIR/event800 on an event of realistic size (800 competitors, 20 classes,
 # 60 clubs). The user's own settings are not touched (a temporary home is used).

@@ -6,6 +6,7 @@
 #include "coursestore.h"
 #include "finishpage.h"
 #include "openevent.h"
+#include "resultsoutputdialog.h"
 #include "riridur.h"
 #include "screenshots.h"
 #include "simulatedstation.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <tuple>
 
@@ -130,6 +132,29 @@ bool shootFinishPage(TRiridur &window, ScreenshotSizes &sizes, const QDir &out) 
                                      .arg(QLatin1String(name), QLatin1String(read.name));
             ok = shootNow(window, out.filePath(file)) && ok;
         }
+    }
+    // A ticket asked for on a computer without a printer, and the question before the results
+    // go out.
+    finish->printTicketButton()->click();
+    finish->output().waitForDone();
+    QCoreApplication::processEvents();
+    ResultsOutputDialog results(&window.touchWindows(),
+                                {QStringLiteral("M21"), QStringLiteral("W21")}, &window);
+    for (const auto &[name, screen, size] :
+         {std::tuple{"landscape", QSize(1366, 768), QSize(1366, 720)},
+          std::tuple{"small", QSize(1024, 600), QSize(1024, 600)}}) {
+        sizes.set(screen);
+        resizeWindow(window, size);
+        ok = shootNow(window,
+                      out.filePath(
+                          QStringLiteral("%1-finish-noprinter.png").arg(QLatin1String(name)))) &&
+             ok;
+        results.show();
+        ok = shootNow(
+                 results,
+                 out.filePath(QStringLiteral("%1-finish-results.png").arg(QLatin1String(name)))) &&
+             ok;
+        results.hide();
     }
     station->takeCardAway();
     startPage->setStartQuestion({});

@@ -236,8 +236,7 @@ void FinishPage::retranslate() {
         FinishOutcome again = m_desk.lastOutcome();
         again.fresh = false; // shown again, not read again
         showOutcome(again);
-    }
-    else
+    } else
         showWaiting();
     showLogError();
     sizeColumns();

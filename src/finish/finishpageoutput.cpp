@@ -197,8 +197,7 @@ void FinishPage::outputResults() {
     ask.defaultSuffix = QStringLiteral("pdf");
     if (m_databasePath)
         ask.folder = QFileInfo(m_databasePath()).absolutePath();
-    const QString path =
-        m_askPath ? m_askPath(ask) : askWithFileDialog(this, ask, m_touch);
+    const QString path = m_askPath ? m_askPath(ask) : askWithFileDialog(this, ask, m_touch);
     if (path.isEmpty())
         return;
     const auto format = resultsFormatForPath(path);
@@ -231,8 +230,9 @@ void FinishPage::resultsDone(bool ok, const QString &path, const QString &error)
     const QString what =
         path.isEmpty()
             ? text(QStringLiteral("The results could not be printed: %1")).arg(text(error)) +
-                  u'\n' + text(QStringLiteral("Check the printer, or save the results to a PDF "
-                                              "file."))
+                  u'\n' +
+                  text(QStringLiteral("Check the printer, or save the results to a PDF "
+                                      "file."))
             : text(QStringLiteral("The results could not be written: %1")).arg(error) + u'\n' +
                   text(QStringLiteral("Choose another folder or file name and try again."));
     showOutputMessage(what, true);

@@ -25,8 +25,7 @@ public:
     };
 
     // `classes` in the order offered; `touch` translates and fits the window (none: English).
-    ResultsOutputDialog(TouchWindows *touch, const QStringList &classes,
-                        QWidget *parent = nullptr);
+    ResultsOutputDialog(TouchWindows *touch, const QStringList &classes, QWidget *parent = nullptr);
 
     // Opens the window modal; Action::None when it was closed.
     static Choice ask(QWidget *parent, TouchWindows *touch, const QStringList &classes);

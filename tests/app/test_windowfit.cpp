@@ -320,8 +320,7 @@ void TestWindowFit::everyWindowFitsTheScreen() {
     if (russian)
         for (const QString &text : t.window->untranslatedTexts())
             if (!untranslated.contains(text))
-                problems
-                    << QStringLiteral("Finish windows: no translation of \"%1\"").arg(text);
+                problems << QStringLiteral("Finish windows: no translation of \"%1\"").arg(text);
 
     problems.removeDuplicates();
     // One line each: a failure message is cut after a kilobyte.
