@@ -14,7 +14,7 @@
 #include <memory>
 
 class Captions;
-class FinishTexts;
+struct FinishTexts;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;

@@ -27,6 +27,11 @@ QPushButton *touchButton(const char *caption, const char *name, QWidget *parent)
     return b;
 }
 
+// `text` ended as a sentence, for another to follow.
+QString sentence(const QString &text) {
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
 const TEventSettings &noEvent() {
     static const TEventSettings none;
     return none;
@@ -51,8 +56,6 @@ void FinishPage::buildOutputRows(QVBoxLayout *left) {
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
-    m_resultsButton = touchButton("Results…", "FinishResults", parent);
-    buttons->addWidget(m_resultsButton);
     left->addLayout(buttons);
 
     auto *second = new QHBoxLayout;
@@ -60,14 +63,19 @@ void FinishPage::buildOutputRows(QVBoxLayout *left) {
     m_afterRead->setObjectName(QStringLiteral("FinishTicketAfterRead"));
     m_afterRead->setMinimumHeight(TouchHeight);
     second->addWidget(m_afterRead);
+    second->addStretch(1);
+    m_resultsButton = touchButton("Results…", "FinishResults", parent);
+    second->addWidget(m_resultsButton);
+    left->addLayout(second);
+
+    // Under the buttons, as wide as the panel: a printer's name or a path may be long.
     m_outputMessage = new QLabel(parent);
     m_outputMessage->setObjectName(QStringLiteral("FinishOutputMessage"));
     m_outputMessage->setWordWrap(true);
     // Set translated, with the printer's or the file's name in it.
     m_outputMessage->setProperty("keepsItsTexts", true);
     m_outputMessage->hide();
-    second->addWidget(m_outputMessage, 1);
-    left->addLayout(second);
+    left->addWidget(m_outputMessage);
 
     m_paper->button(int(m_tickets.paper))->setChecked(true);
     connect(m_printTicket, &QPushButton::clicked, this, &FinishPage::PrintTicketClick);
@@ -153,7 +161,7 @@ void FinishPage::ticketDone(bool ok, const QString &error) {
         return;
     }
     showOutputMessage(
-        error + u'\n' +
+        sentence(error) + u' ' +
             text(QStringLiteral("Check that the printer is switched on and connected, then "
                                 "touch \"Print ticket\" again.")),
         true);
@@ -229,11 +237,12 @@ void FinishPage::resultsDone(bool ok, const QString &path, const QString &error)
     }
     const QString what =
         path.isEmpty()
-            ? text(QStringLiteral("The results could not be printed: %1")).arg(text(error)) +
-                  u'\n' +
+            ? sentence(
+                  text(QStringLiteral("The results could not be printed: %1")).arg(text(error))) +
+                  u' ' +
                   text(QStringLiteral("Check the printer, or save the results to a PDF "
                                       "file."))
-            : text(QStringLiteral("The results could not be written: %1")).arg(error) + u'\n' +
-                  text(QStringLiteral("Choose another folder or file name and try again."));
+            : sentence(text(QStringLiteral("The results could not be written: %1")).arg(error)) +
+                  u' ' + text(QStringLiteral("Choose another folder or file name and try again."));
     showOutputMessage(what, true);
 }
