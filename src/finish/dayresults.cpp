@@ -141,6 +141,19 @@ FinishResults DayResults::classResults(const QString &cls) const {
     return results;
 }
 
+FinishResults DayResults::allResults() const {
+    FinishResults results;
+    QStringList classes = m_classes.keys();
+    std::sort(classes.begin(), classes.end());
+    for (const QString &cls : std::as_const(classes))
+        for (const QString &number : m_classes.value(cls))
+            results.competitors.append(m_entries.value(number));
+    for (const CardRead &r : m_log.reads)
+        if (const auto it = m_unknown.constFind(r.id); it != m_unknown.cend())
+            results.unknown.append(*it);
+    return results;
+}
+
 void DayResults::recompute(const QString &number, QSet<QString> &classes) {
     // What the number showed before goes first: its class may change or its reads may have
     // become somebody else's.

@@ -48,6 +48,10 @@ public:
     // The entries of class `cls` (compared without regard to case) in their order, as results
     // of their own: what a split ticket places its legs among.
     FinishResults classResults(const QString &cls) const;
+    // Every entry as results of their own, without computing anything again: classes in name
+    // order (caseless), each in its kept order; the reads nobody has in log order. What an
+    // official's decision is worked out on.
+    FinishResults allResults() const;
     const DayStarts &starts() const { return m_starts; }
     // The competitor's row of a number (startNumberKey form); -1 for none.
     int rowOf(const QString &number) const { return m_index ? m_index->rowOf(number) : -1; }

@@ -271,9 +271,9 @@ void FinishPage::showWaiting() {
 
 void FinishPage::decideAbout(const QString &readId) {
     m_ticketRead = readId;
-    // Worked out from the results whole, as they stand at the touch.
+    // Worked out from the results as the desk keeps them at the touch.
     ReadDecisions decisions(m_desk.readoutLog(), m_table);
-    decisions.update(m_desk.results().log(), m_desk.computeResults(),
+    decisions.update(m_desk.results().log(), m_desk.results().allResults(),
                      {m_desk.courses(), m_desk.results().starts(), m_desk.dayText()});
     if (ReadDecisionDialog::decide(this, m_touch, decisions, readId))
         m_desk.takeDecisions();

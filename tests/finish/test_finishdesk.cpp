@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RoundTripMs = 20;
@@ -367,6 +369,23 @@ private Q_SLOTS:
             }
             for (const FinishEntry &e : whole.unknown)
                 QVERIFY2(!day.entryOfRead(e.readId)->matched(), step);
+            // The whole of what is kept, in the order the whole computation gives.
+            const FinishResults kept = day.allResults();
+            QVERIFY2(kept.competitors.size() == whole.competitors.size(), step);
+            for (qsizetype i = 0; i < kept.competitors.size(); ++i) {
+                const FinishEntry &k = kept.competitors.at(i), &w = whole.competitors.at(i);
+                QVERIFY2(k.number == w.number && k.place == w.place && k.status == w.status &&
+                             k.readId == w.readId,
+                         step);
+            }
+            QStringList keptUnknown, wholeUnknown;
+            for (const FinishEntry &e : kept.unknown)
+                keptUnknown.append(e.readId);
+            for (const FinishEntry &e : whole.unknown)
+                wholeUnknown.append(e.readId);
+            std::sort(keptUnknown.begin(), keptUnknown.end());
+            std::sort(wholeUnknown.begin(), wholeUnknown.end());
+            QVERIFY2(keptUnknown == wholeUnknown, step);
             QVERIFY2(day.stillOut() == stillOut(f.starts, whole), step);
         };
         f.startOnCard("101", "10:00:00");
