@@ -16,6 +16,7 @@
 #include "competitortable.h"
 #include "eventpump.h"
 #include "finishpage.h"
+#include "readdecisions.h"
 #include "simulatedstation.h"
 #include "stationlink.h"
 
@@ -182,6 +183,28 @@ void BM_PageEnteredAgain(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_PageEnteredAgain)->Unit(benchmark::kMillisecond);
+
+// What a touch on a read works out before the decision window opens, beside the whole day
+// computed again (what it took before).
+void BM_DecisionWorkedOutAtTouch(benchmark::State &state) {
+    BigFinish &f = bigFinish();
+    FinishDesk &desk = f.page->desk();
+    const QString readId = desk.results().log().reads.constLast().id;
+    for (auto _ : state) {
+        ReadDecisions decisions(desk.readoutLog(), f.table);
+        decisions.update(desk.results().log(), desk.results().allResults(),
+                         {desk.courses(), desk.results().starts(), desk.dayText()});
+        benchmark::DoNotOptimize(decisions.situation(readId).found);
+    }
+}
+BENCHMARK(BM_DecisionWorkedOutAtTouch)->Unit(benchmark::kMillisecond);
+
+void BM_WholeDayComputedAgain(benchmark::State &state) {
+    BigFinish &f = bigFinish();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.page->desk().computeResults().competitors.size());
+}
+BENCHMARK(BM_WholeDayComputedAgain)->Unit(benchmark::kMillisecond);
 
 void BM_CardLaidToPanelShown(benchmark::State &state) {
     BigFinish &f = bigFinish();
