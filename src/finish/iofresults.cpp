@@ -2,46 +2,19 @@
 
 #include "classsplits.h"
 #include "competitortable.h"
+#include "iofdocument.h"
 
-#include <QXmlStreamWriter>
 
 namespace IofResults {
 
 namespace {
 
-class Writer {
+class Writer : public IofDocument {
 public:
     Writer(const IofXml::EventInfo &event, const QDateTime &now)
-        : m_xml(&m_bytes)
-        , m_date(event.date.isValid() ? event.date : now.date()) {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(2);
-        m_xml.writeStartDocument();
-        m_xml.writeDefaultNamespace(IofXml::Namespace.toString());
-        m_xml.writeStartElement(IofXml::Namespace.toString(), QStringLiteral("ResultList"));
-        m_xml.writeAttribute(QStringLiteral("iofVersion"), QStringLiteral("3.0"));
-        m_xml.writeAttribute(QStringLiteral("createTime"), IofXml::DateTimeText(now));
-        m_xml.writeAttribute(QStringLiteral("creator"), IofXml::Creator.toString());
-        start("Event");
-        text("Name", event.name);
-        if (event.date.isValid()) {
-            start("StartTime");
-            text("Date", event.date.toString(Qt::ISODate));
-            end();
-        }
-        end();
-    }
+        : IofDocument("ResultList", event, now)
+        , m_date(event.date.isValid() ? event.date : now.date()) {}
 
-    QByteArray finish() {
-        m_xml.writeEndDocument();
-        return m_bytes;
-    }
-
-    void start(const char *name) { m_xml.writeStartElement(QString::fromLatin1(name)); }
-    void end() { m_xml.writeEndElement(); }
-    void text(const char *name, const QString &value) {
-        m_xml.writeTextElement(QString::fromLatin1(name), value);
-    }
     void number(const char *name, int value) { text(name, QString::number(value)); }
 
     void classResult(const TCompetitorTable &table, const QString &cls, const Course *course,
@@ -128,8 +101,6 @@ private:
         return IofXml::DateTimeText(QDateTime(m_date, QTime(0, 0)).addSecs(seconds));
     }
 
-    QByteArray m_bytes;
-    QXmlStreamWriter m_xml;
     QDate m_date;
 };
 

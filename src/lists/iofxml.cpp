@@ -2,6 +2,7 @@
 
 #include "competitortable.h"
 #include "eventsettings.h"
+#include "iofdocument.h"
 #include "timeofday.h"
 
 #include <QFile>
@@ -71,41 +72,14 @@ std::optional<QDateTime> startMoment(const QString &start, const QDate &date) {
     return midnight.addMSecs(msecs);
 }
 
-class Writer {
+class Writer : public IofDocument {
 public:
     Writer(const char *root, const EventInfo &event, const QDateTime &now)
-        : m_xml(&m_bytes)
-        , m_now(now) {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(2);
-        m_xml.writeStartDocument();
-        m_xml.writeDefaultNamespace(Namespace.toString());
-        if (qstrcmp(root, "StartList") == 0)
-            m_xml.writeNamespace(GroupNamespace.toString(), QStringLiteral("group"));
-        m_xml.writeStartElement(Namespace.toString(), QString::fromLatin1(root));
-        m_xml.writeAttribute(QStringLiteral("iofVersion"), QStringLiteral("3.0"));
-        m_xml.writeAttribute(QStringLiteral("createTime"), DateTimeText(now));
-        m_xml.writeAttribute(QStringLiteral("creator"), Creator.toString());
-        start("Event");
-        text("Name", event.name);
-        if (event.date.isValid()) {
-            start("StartTime");
-            text("Date", event.date.toString(Qt::ISODate));
-            end();
-        }
-        end();
-    }
+        : IofDocument(root, event, now,
+                      qstrcmp(root, "StartList") == 0 ? GroupNamespace : QStringView(),
+                      QStringLiteral("group"))
+        , m_now(now) {}
 
-    QByteArray finish() {
-        m_xml.writeEndDocument();
-        return m_bytes;
-    }
-
-    void start(const char *name) { m_xml.writeStartElement(QString::fromLatin1(name)); }
-    void end() { m_xml.writeEndElement(); }
-    void text(const char *name, const QString &value) {
-        m_xml.writeTextElement(QString::fromLatin1(name), value);
-    }
     void named(const char *name, const QString &value) {
         start(name);
         text("Name", value);
@@ -159,8 +133,6 @@ public:
     }
 
 private:
-    QByteArray m_bytes;
-    QXmlStreamWriter m_xml;
     QDateTime m_now;
     QHash<QString, QString> m_startTexts; // start field -> date-time text ("" for none)
 };
