@@ -2,6 +2,8 @@
 
 // Target: orvanta_finish_ui (src/finish/ui.cmake).
 
+#include "pendinglinesbox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ class QWidget;
 
 // What the official answers when the terminal is closed with reads the read-out log has not
 // taken yet.
-enum class PendingReadsAnswer { WriteAgain, Close, Cancel };
+using PendingReadsAnswer = PendingLinesAnswer;
 using PendingReadsQuestion =
     std::function<PendingReadsAnswer(const QStringList &lines, const QString &error)>;
 

@@ -139,38 +139,16 @@ void StartPage::setStartWindows(TLateCompetitors *late, TStartClock *bigClock) {
     showBigClock();
 }
 
-namespace {
-PendingStartsAnswer askPendingWithMessageBox(QWidget *parent, const QStringList &lines,
-                                             const QString &error, const Captions *captions) {
-    const auto text = [captions](const QString &design) {
-        return captions ? captions->text(design) : design;
-    };
-    QMessageBox box(
-        QMessageBox::Warning, parent->window()->windowTitle(),
-        text(QStringLiteral("%1 start(s) are not in the start log yet.")).arg(lines.size()),
-        QMessageBox::NoButton, parent);
-    box.setInformativeText(text(error));
-    box.setDetailedText(lines.join(QLatin1Char('\n')));
-    QPushButton *again =
-        box.addButton(text(QStringLiteral("Write again")), QMessageBox::AcceptRole);
-    QPushButton *close =
-        box.addButton(text(QStringLiteral("Close anyway")), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    box.setDefaultButton(again);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == again)
-        return PendingStartsAnswer::WriteAgain;
-    return box.clickedButton() == close ? PendingStartsAnswer::Close : PendingStartsAnswer::Cancel;
-}
-} // namespace
-
 bool StartPage::settlePendingStarts() {
     while (!m_desk.writePendingLog()) {
         const QStringList lines = m_desk.startLog().pendingLines();
         const PendingStartsAnswer answer =
             m_askPending ? m_askPending(lines, m_desk.logError())
-                         : askPendingWithMessageBox(this, lines, m_desk.logError(), m_captions);
+                         : askPendingLinesWithMessageBox(
+                               this, QStringLiteral("%1 start(s) are not in the start log yet."),
+                               lines, m_desk.logError(), [c = m_captions](const QString &design) {
+                                   return c ? c->text(design) : design;
+                               });
         if (answer == PendingStartsAnswer::Cancel)
             return false;
         if (answer == PendingStartsAnswer::Close) {

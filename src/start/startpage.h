@@ -3,6 +3,7 @@
 // Target: orvanta_start_ui (src/start/ui.cmake).
 
 #include "cardoperations.h"
+#include "pendinglinesbox.h"
 #include "splitpage.h"
 #include "startdesk.h"
 
@@ -30,7 +31,7 @@ class TCompetitorTable;
 class TStationLink;
 
 // What to do with starts the start log has not taken yet when the terminal closes.
-enum class PendingStartsAnswer { WriteAgain, Close, Cancel };
+using PendingStartsAnswer = PendingLinesAnswer;
 // Asks the user, given the lines not yet logged and why.
 using PendingStartsQuestion =
     std::function<PendingStartsAnswer(const QStringList &lines, const QString &error)>;
