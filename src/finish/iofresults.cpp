@@ -4,7 +4,6 @@
 #include "competitortable.h"
 #include "iofdocument.h"
 
-
 namespace IofResults {
 
 namespace {
